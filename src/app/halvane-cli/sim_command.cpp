@@ -1,0 +1,99 @@
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "commands.h"
+#include "core/number_format.h"
+#include "game/script.h"
+#include "game/session.h"
+
+namespace halvane::cli {
+
+namespace {
+
+struct SimArgs {
+  std::string dataDir;
+  double seconds = 0;
+  double fps = 60;
+  uint32_t seed = 1;
+  std::string start;
+  std::string script;
+};
+
+void PrintSummary(const Game& g, std::ostream& out) {
+  const Main& m = g.main;
+  out << "summary: cash = " << FormatRoundTrip(m.cash) << " ($ " << g.converter.GetNumberIntoString(m.cash, false) << ")\n";
+  out << "summary: gems = " << m.gems << '\n';
+  out << "summary: ballsOnScreen = " << m.ballsOnScreen << '\n';
+  out << "summary: ballsSpawnedThisWorld = " << FormatRoundTripFloat(m.ballsSpawnedThisWorld) << '\n';
+  out << "summary: activeCashPerSec = " << FormatRoundTrip(m.activeCashPerSec) << '\n';
+  for (int s = 0; s < kStageCount; ++s)
+    out << "summary: stage " << s << (g.stage.stageUnlocked[s] ? "" : " (locked)")
+        << " cashEarnedThisWorld = " << FormatRoundTrip(g.stage.cashEarnedFromStageThisWorld[s]) << '\n';
+}
+
+}  // namespace
+
+// The start time as given on the command line: ISO local time.
+std::optional<DateTime> ParseStart(const std::string& text) {
+  auto v = DateTime::Parse(text);
+  if (!v) return std::nullopt;
+  if (v->Kind() == DateTimeKind::Unspecified) return DateTime(v->Ticks(), DateTimeKind::Local);
+  return v->ToLocalTime();
+}
+
+void AddSimCommand(CLI::App& app) {
+  auto* cmd = app.add_subcommand("sim", "run the game headless for a span of game time, optionally from a script");
+  auto a = std::make_shared<SimArgs>();
+  cmd->add_option("--data-dir", a->dataDir, "data folder (save file, log, preferences); default: a fresh temporary folder");
+  cmd->add_option("--seconds", a->seconds, "seconds to run after the script")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--fps", a->fps, "frames per second")->check(CLI::Range(1.0, 1000.0));
+  cmd->add_option("--seed", a->seed, "random seed");
+  cmd->add_option("--start", a->start, "device local time at start, e.g. 2026-05-01T09:30:00");
+  cmd->add_option("--script", a->script, "script file of commands")->check(CLI::ExistingFile);
+  cmd->callback([a] {
+    SessionOptions o;
+    o.dataDir = a->dataDir;
+    if (o.dataDir.empty()) {
+      char tmpl[] = "/tmp/halvane-sim-XXXXXX";
+      if (!mkdtemp(tmpl)) {
+        std::cerr << "sim: cannot make a temporary data folder\n";
+        ExitCode() = 1;
+        return;
+      }
+      o.dataDir = tmpl;
+    }
+    o.fps = a->fps;
+    o.seed = a->seed;
+    if (!a->start.empty()) {
+      o.start = ParseStart(a->start);
+      if (!o.start) {
+        std::cerr << "sim: --start is not a date-time: " << a->start << '\n';
+        ExitCode() = 2;
+        return;
+      }
+    }
+    std::string text;
+    if (!a->script.empty()) {
+      std::ifstream in(a->script);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    }
+    HeadlessSession session(o);
+    session.Start();
+    ScriptHost host = HostFor(session);
+    ScriptResult r = RunScript(host, text, std::cout, std::cerr);
+    if (r.exitCode != 0) {
+      ExitCode() = r.exitCode;
+      return;
+    }
+    if (!r.quit) {
+      session.Advance(a->seconds);
+      session.Quit();
+    }
+    PrintSummary(session.game, std::cout);
+  });
+}
+
+}  // namespace halvane::cli

@@ -1,0 +1,174 @@
+// Ball values, spawn intervals, upgrade prices and the buying operations.
+#include <cmath>
+
+#include "core/main.h"
+#include "game/game.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr double kValueGrowth = 1.34;
+constexpr double kPriceGrowth = 1.7000000476837158;  // 1.7f widened
+
+// A card's benefit at its current level, or nullopt when it is not in a slot.
+float CardBenefitIfActive(const Cards& cards, int c, float otherwise) {
+  if (!cards.cardActive[c]) return otherwise;
+  return cards.cardBenefit[c][cards.cardLevel[c]];
+}
+
+double PrestigeFactor(int ballPrestige) { return ballPrestige >= 1 ? std::pow(20.0, ballPrestige) : 1.0; }
+
+int LevelsPerPress(int buyMultiplierInt) {
+  switch (buyMultiplierInt) {
+    case 0: return 1;
+    case 1: return 5;
+    case 2: return 10;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void Main::BallValueCalc() {
+  const Cards& cards = game.cards;
+  double b = game.prestige.prestigeBonus;
+  for (int c : {0, 8, 19})
+    if (cards.cardActive[c]) b *= static_cast<double>(cards.cardBenefit[c][cards.cardLevel[c]]);
+  b *= 2;
+  b *= 5;
+  if (game.boosts.boostActive[0]) b *= 1.5;
+  if (game.perks.perkCount[0] >= 1) b *= static_cast<double>(game.perks.perkBenefit[0]);
+  for (int i = 0; i < kTypeSlots; ++i) {
+    double p = PrestigeFactor(ballPrestigeInt[i]);
+    ballValue[i] = p * (b * (ballBaseValue[i] * std::pow(kValueGrowth, ballValueLevel[i])) *
+                        (game.challenge.resourceBadges[i] * 0.2 + 1));
+  }
+}
+
+void Main::BallTimeCalc() {
+  const Cards& cards = game.cards;
+  float a = 1.0f;
+  if (cards.cardActive[1]) a = 1.0f - cards.cardBenefit[1][cards.cardLevel[1]];
+  if (cards.cardActive[8]) a = a / cards.qualityControlBallSpeedReduction;
+  if (game.boosts.boostActive[1]) a = a / 3.0f;
+  if (game.perks.perkCount[1] >= 1) a = a / game.perks.perkBenefit[1];
+  float g = game.prestige.prestigeCount <= 1 ? 0.95f : 0.96f;
+  for (int i = 0; i < kTypeSlots; ++i) {
+    float c = (i == cards.ballSpecializationInt) ? CardBenefitIfActive(cards, 17, 1.0f) : 1.0f;
+    double p = PrestigeFactor(ballPrestigeInt[i]);
+    float t = static_cast<float>(p * (std::pow(static_cast<double>(g), ballTimeLevel[i]) * ballBaseTime[i] * a / c));
+    if (!(t > 0.4f)) t = t > 0.25f ? t * 1.02f : t * 1.05f;
+    if (t <= 0.2f) t = 0.2f;
+    ballTime[i] = t;
+  }
+}
+
+void Main::BallValueUpgradeCostCalc() {
+  int k = LevelsPerPress(game.uiManager.buyMultiplierBallInt);
+  if (k == 0) return;
+  double perk = game.perks.perkBenefit[2];
+  for (int i = 0; i < kTypeSlots; ++i) {
+    double sum = 0;
+    for (int j = 0; j < k; ++j) sum += ballBaseValueUpgradeCost[i] * std::pow(kPriceGrowth, ballValueLevel[i] + j) * perk;
+    ballValueUpgradeCost[i] = sum;
+  }
+}
+
+void Main::BallTimeUpgradeCostCalc() {
+  ballTimeUpgradeIncreaseFactor = game.prestige.prestigeCount < 2 ? 1.75f : 1.78f;
+  int k = LevelsPerPress(game.uiManager.buyMultiplierBallInt);
+  if (k == 0) return;
+  double growth = ballTimeUpgradeIncreaseFactor;
+  double perk = game.perks.perkBenefit[3];
+  for (int i = 0; i < kTypeSlots; ++i) {
+    double sum = 0;
+    for (int j = 0; j < k; ++j) sum += ballBaseTimeUpgradeCost[i] * std::pow(growth, ballTimeLevel[i] + j) * perk;
+    ballTimeUpgradeCost[i] = sum;
+  }
+}
+
+void Main::BallPrestigeFiguresCalc() {
+  double perk = game.perks.perkBenefit[2];
+  for (int i = 0; i < kTypeSlots; ++i) {
+    if (!ballUnlocked[i]) continue;
+    int level = ballValueLevel[i];
+    if (level >= 50 && level <= 99) ballPrestigeAvailableInt[i] = 1;
+    else if (level >= 100 && level <= 149) ballPrestigeAvailableInt[i] = 2;
+    else if (level >= 150 && level <= 199) ballPrestigeAvailableInt[i] = 3;
+    if (ballPrestigeInt[i] < ballPrestigeAvailableInt[i])
+      ballPrestigeCost[i] = 5 * ballBaseValueUpgradeCost[i] * std::pow(kPriceGrowth, level) * perk;
+  }
+}
+
+void Main::BallValueUpgrade() {
+  int s = game.intSelect.ballUpgradeInt;
+  if (s < 0 || s >= kTypeSlots) return;
+  cash -= ballValueUpgradeCost[s];
+  cashSpentOnBallValueUpgrades += ballValueUpgradeCost[s];
+  ballValueLevel[s] += game.uiManager.buyMultiplierBall;
+  game.uiManager.BallUpgradePanelUpdate();
+  int prestigeCount = game.prestige.prestigeCount;
+  if (prestigeCount == 0 && s == 1 && ballValueLevel[1] == 4) {
+    game.routines.Stop(vipIntroRoutine);
+    vipIntroRoutine = game.routines.Start(VIPBallIntroRoutine(), "VIPBallIntroRoutine");
+  }
+  if (prestigeCount == 0 && s == 2 && ballValueLevel[2] == 2) {
+    game.routines.Stop(gemIntroRoutine);
+    gemIntroRoutine = game.routines.Start(GemBallIntroRoutine(), "GemBallIntroRoutine");
+  }
+  if (s == 2 && ballValueLevel[2] == 5 && !ratedBool &&
+      (prestigeCount == 0 || prestigeCount == 1 || prestigeCount == 3 || prestigeCount == 10))
+    game.uiManager.RatePanelOpen();
+  game.sounds.Sound0();
+}
+
+void Main::BallTimeUpgrade() {
+  int s = game.intSelect.ballUpgradeInt;
+  if (s < 0 || s >= kTypeSlots) return;
+  cash -= ballTimeUpgradeCost[s];
+  cashSpentOnBallTimeUpgrades += ballTimeUpgradeCost[s];
+  ballTimeLevel[s] += game.uiManager.buyMultiplierBall;
+  game.uiManager.BallUpgradePanelUpdate();
+  if (s == 1 && ballTimeLevel[1] == 2 && game.prestige.prestigeCount == 0) game.dailyGift.dailyGiftAvailableBool = true;
+  game.sounds.Sound0();
+}
+
+void Main::BallUnlock() {
+  int s = game.intSelect.ballUpgradeInt;
+  if (s < 0 || s >= kBallTypes) return;
+  ballUnlocked[s] = true;
+  ballDeactivatedBool[s] = false;
+  cash -= ballBaseTimeUpgradeCost[s];
+  cashSpentOnBallUnlocks += ballBaseTimeUpgradeCost[s];
+  game.uiManager.BallUpgradePanelUpdate();
+  if (ballFillTimerObject[s]) ballFillTimerObject[s]->Show(true);
+  MoveSpawnCircles();
+  if (s >= 1) StartSpawnFunction(s);
+  if (s == 1 && ballsTappedTotal == 0 && game.prestige.prestigeCount == 0) {
+    game.uiManager.TipPanelStart();
+    game.uiManager.SetTipTerm("41");
+  }
+  SpawnSpeedAdjustment();
+  game.sounds.Sound0();
+  if (s > bestBallUnlockedEver) {
+    bestBallUnlockedEver = s;
+    game.gameAnalytic.BallUnlock(s);
+    if (s == 1) cashBallLastTime = game.Now().AddMinutes(-4);
+  }
+}
+
+void Main::BallPrestige() {
+  int s = game.intSelect.ballUpgradeInt;
+  if (s < 0 || s >= kTypeSlots) return;
+  game.sounds.Sound0();
+  game.uiManager.prestigePanelPopUpValueBefore = ballValue[s];
+  game.uiManager.prestigePanelPopUpTimeBefore = ballTime[s];
+  ballPrestigeInt[s] += 1;
+  cash -= ballPrestigeCost[s];
+  game.uiManager.CashUpdate();
+  game.uiManager.BallUpgradePanelUpdate();
+  game.uiManager.BallPrestigePopUpOpen();
+}
+
+}  // namespace halvane

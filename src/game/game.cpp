@@ -1,0 +1,91 @@
+#include "game/game.h"
+
+namespace halvane {
+
+Game::Game(PlatformServices services)
+    : platform(services),
+      saveLoad(*this),
+      converter(*this),
+      intSelect(*this),
+      main(*this),
+      uiManager(*this),
+      stage(*this),
+      prestige(*this),
+      perks(*this),
+      boosts(*this),
+      cards(*this),
+      themes(*this),
+      dailyGift(*this),
+      codes(*this),
+      challenge(*this),
+      worldTimeAPI(*this),
+      playfabMisc(*this),
+      tournamentManager(*this),
+      ads(*this),
+      notifications(*this),
+      music(*this),
+      sounds(*this),
+      cashPopUp(*this),
+      splatter(*this),
+      gameAnalytic(*this),
+      playfield(*this) {
+  routines.Log([this](const std::string& line) { Log(line); });
+  saveLoad.Reflect(fields);
+  main.Reflect(fields);
+  intSelect.Reflect(fields);
+  uiManager.Reflect(fields);
+  stage.Reflect(fields);
+  prestige.Reflect(fields);
+  perks.Reflect(fields);
+  boosts.Reflect(fields);
+  cards.Reflect(fields);
+  themes.Reflect(fields);
+  dailyGift.Reflect(fields);
+  codes.Reflect(fields);
+  challenge.Reflect(fields);
+  worldTimeAPI.Reflect(fields);
+  playfabMisc.Reflect(fields);
+  tournamentManager.Reflect(fields);
+  ads.Reflect(fields);
+  notifications.Reflect(fields);
+  music.Reflect(fields);
+  sounds.Reflect(fields);
+  cashPopUp.Reflect(fields);
+  splatter.Reflect(fields);
+}
+
+void Game::Start() {
+  converter.CreateInstance();
+  playfield.Build();
+  saveLoad.Awake();
+  main.Start();
+}
+
+void Game::Frame(double realSeconds) {
+  double scaled = realSeconds * timeScale;
+  // Fixed physics steps of 0.02 s, as many as the elapsed game time calls for.
+  constexpr double kFixedStep = 0.02;
+  physicsAccumulator_ += scaled;
+  while (physicsAccumulator_ >= kFixedStep - 1e-9) {
+    physicsAccumulator_ -= kFixedStep;
+    playfield.FixedStep(static_cast<float>(kFixedStep));
+  }
+  playfield.FrameStep(static_cast<float>(scaled));
+  frameTime_ += scaled;
+  routines.RunDue(frameTime_);
+  routines.RunFrameWaiters();
+}
+
+void Game::OpenUrl(const std::string& url) {
+  if (urlOpener) urlOpener(url);
+  else Log("Open address: " + url);
+}
+
+void Game::Pause(bool paused) { main.OnApplicationPause(paused); }
+
+void Game::Quit() {
+  saveLoad.OnApplicationQuit();
+  quitRequested = true;
+}
+
+}  // namespace halvane

@@ -1,0 +1,116 @@
+#pragma once
+// The game scene: every controller once, wired to the others, the start-up sequence and the frame.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "challenge/challenge.h"
+#include "core/converter.h"
+#include "core/int_select.h"
+#include "core/main.h"
+#include "online/backend/playfab_misc.h"
+#include "online/time/world_time_api.h"
+#include "online/tournament/tournament_manager.h"
+#include "persistence/save_load.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
+#include "platform/fields.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/routines.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "playfield/cash_pop_up.h"
+#include "playfield/playfield.h"
+#include "playfield/splatter.h"
+#include "progression/boosts/boosts.h"
+#include "progression/cards/cards.h"
+#include "progression/gifts/codes.h"
+#include "progression/gifts/daily_gift.h"
+#include "progression/perks/perks.h"
+#include "progression/prestige/prestige.h"
+#include "progression/themes/themes.h"
+#include "services/ads/ads.h"
+#include "services/analytics/game_analytic.h"
+#include "services/audio/music.h"
+#include "services/audio/sounds.h"
+#include "services/notifications/notifications.h"
+#include "stage/stage.h"
+#include "ui/ui_manager.h"
+
+namespace halvane {
+
+// What the game reaches of the machine it runs on.
+struct PlatformServices {
+  Clock& clock;
+  Log& log;
+  Random& random;
+  Prefs& prefs;
+  std::string dataDir;  // the app's persistent data folder
+  AnalyticsSink* analytics = nullptr;
+  BuildSettings settings;
+};
+
+struct Game {
+  explicit Game(PlatformServices services);
+  Game(const Game&) = delete;
+
+  PlatformServices platform;
+  Routines routines;
+  Scene scene;
+  float timeScale = 1;       // game time scale; 0 stops every routine wait and the physics
+  int targetFrameRate = 60;
+  bool quitRequested = false;
+
+  // The controllers, in the order the scene holds them.
+  SaveLoad saveLoad;
+  Converter converter;
+  IntSelect intSelect;
+  Main main;
+  UIManager uiManager;
+  Stage stage;
+  Prestige prestige;
+  Perks perks;
+  Boosts boosts;
+  Cards cards;
+  Themes themes;
+  DailyGift dailyGift;
+  Codes codes;
+  Challenge challenge;
+  WorldTimeAPI worldTimeAPI;
+  PlayfabMisc playfabMisc;
+  TournamentManager tournamentManager;
+  Ads ads;
+  Notifications notifications;
+  Music music;
+  Sounds sounds;
+  CashPopUp cashPopUp;
+  Splatter splatter;
+  GameAnalytic gameAnalytic;
+  Playfield playfield;
+
+  FieldRegistry fields;  // every controller's fields and operations by name
+
+  // Start-up: the persistence hook, then every start behaviour, before the first frame.
+  void Start();
+  // One frame of `realSeconds` of device time: physics, per-frame steps, due routines.
+  void Frame(double realSeconds);
+  void Pause(bool paused);  // the app goes to the background (true) or comes back (false)
+  void Quit();
+
+  // Opens an outside page; the platform decides how (a browser, or a log line headless).
+  void OpenUrl(const std::string& url);
+  std::function<void(const std::string&)> urlOpener;
+
+  void Log(std::string_view line) { platform.log.Write(line); }
+  DateTime Now() const { return platform.clock.Now(); }
+  DateTime UtcNow() const { return platform.clock.UtcNow(); }
+  double GameTime() const { return routines.Time(); }
+
+ private:
+  double physicsAccumulator_ = 0;
+  double frameTime_ = 0;
+};
+
+}  // namespace halvane

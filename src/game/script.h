@@ -1,0 +1,32 @@
+#pragma once
+// The command language of `halvane-cli sim --script` and the in-game debug console.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace halvane {
+
+class HeadlessSession;
+struct Game;
+
+struct ScriptHost {
+  Game& game;
+  std::function<void(double)> advance;  // run the game for that many seconds of device time
+  std::function<void(double)> moveClock;  // move the device clock by hand
+  std::function<void(bool)> pause;        // to the background (true) or back (false)
+  std::function<void()> quit;
+};
+
+struct ScriptResult {
+  int exitCode = 0;  // 0 ran to the end or quit, 2 a line failed
+  bool quit = false;
+};
+
+ScriptHost HostFor(HeadlessSession& session);
+// Runs every line; stops at the first bad line with a message naming it on `err`.
+ScriptResult RunScript(ScriptHost& host, std::string_view text, std::ostream& out, std::ostream& err);
+// Runs one command line (the debug console); returns an error text, or empty when it ran.
+std::string RunCommand(ScriptHost& host, std::string_view line, std::ostream& out, bool* quit = nullptr);
+
+}  // namespace halvane

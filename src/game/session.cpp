@@ -1,0 +1,30 @@
+#include "game/session.h"
+
+#include <cmath>
+
+namespace halvane {
+
+HeadlessSession::HeadlessSession(const SessionOptions& o)
+    : platform(o.dataDir, o.start.value_or(SystemClock().Now()), o.seed, o.logToStderr),
+      game(PlatformServices{platform.clock, platform.log, platform.random, platform.prefs, o.dataDir, &platform.analytics}),
+      fps(o.fps > 0 ? o.fps : 60),
+      acceptConsent_(o.acceptConsent) {}
+
+void HeadlessSession::Start() {
+  game.Start();
+  if (acceptConsent_ && game.uiManager.gdprPanelOpenBool) game.uiManager.GDPRPanelClose();
+}
+
+void HeadlessSession::Advance(double seconds) {
+  double dt = 1.0 / fps;
+  double total = seconds + frameRemainder_;
+  // Whole frames only; a remainder is carried to the next call so time is never lost.
+  long frames = static_cast<long>(std::floor(total / dt + 1e-9));
+  frameRemainder_ = total - frames * dt;
+  for (long i = 0; i < frames && !game.quitRequested; ++i) {
+    platform.clock.Advance(dt);
+    game.Frame(dt);
+  }
+}
+
+}  // namespace halvane

@@ -1,0 +1,42 @@
+#pragma once
+// A game running on the headless platform, as `halvane-cli sim` and `shot` and the tests run it.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "game/game.h"
+#include "platform/headless/headless_platform.h"
+
+namespace halvane {
+
+struct SessionOptions {
+  std::string dataDir;                 // empty: nothing touches the disk
+  double fps = 60;
+  uint32_t seed = 1;
+  std::optional<DateTime> start;       // device local time at start; default: the machine's now
+  bool logToStderr = true;
+  bool acceptConsent = true;           // close the privacy-consent panel a new game opens (no one is there to click)
+};
+
+class HeadlessSession {
+ public:
+  explicit HeadlessSession(const SessionOptions& options);
+  HeadlessPlatform platform;
+  Game game;
+  double fps;
+
+  void Start();
+  // Runs frames (and moves the device clock with them) for `seconds` of device time.
+  void Advance(double seconds);
+  // The app going to the background and back, or quitting.
+  void Pause() { game.Pause(true); }
+  void Resume() { game.Pause(false); }
+  void Quit() { game.Quit(); }
+
+ private:
+  bool acceptConsent_;
+  double frameRemainder_ = 0;
+};
+
+}  // namespace halvane

@@ -1,0 +1,61 @@
+#include "platform/prefs.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace halvane {
+
+Prefs::Prefs(std::string path) : path_(std::move(path)) {
+  std::ifstream in(path_);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (parsed.is_object()) values_ = std::move(parsed);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  Save();
+}
+void Prefs::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  Save();
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  Save();
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+int Prefs::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+float Prefs::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_number() ? it->get<float>() : fallback;
+}
+bool Prefs::HasKey(const std::string& key) const { return values_.contains(key); }
+void Prefs::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  Save();
+}
+
+bool Prefs::Save() {
+  if (path_.empty()) return true;
+  std::string tmp = path_ + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    if (!out) return false;
+    out << values_.dump(2) << '\n';
+    if (!out.flush()) return false;
+  }
+  return std::rename(tmp.c_str(), path_.c_str()) == 0;
+}
+
+}  // namespace halvane

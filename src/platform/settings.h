@@ -1,0 +1,22 @@
+#pragma once
+// Settings of the build that are not game data: service addresses, store pages, keys.
+#include <string>
+
+namespace halvane {
+
+struct BuildSettings {
+  std::string worldTimeUrl = "http://127.0.0.1:8787/api/timezone/Etc/UTC";
+  std::string databaseUrl = "http://127.0.0.1:8787/db";
+  std::string backendUrl = "http://127.0.0.1:8787";
+  std::string backendTitleId = "HALVANE";
+  std::string adServiceKey;
+  std::string storePageUrl = "https://halvane.example/store";
+  std::string termsPageUrl = "https://halvane.example/privacy";
+  std::string discordUrl = "https://halvane.example/discord";
+  std::string musicArtistUrl = "https://halvane.example/music";
+  std::string supportEmail = "support@halvane.example";
+  std::string milestoneEventToken = "cash_1000";
+  std::string milestoneEventKey = "milestone";
+};
+
+}  // namespace halvane

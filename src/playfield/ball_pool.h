@@ -1,0 +1,33 @@
+#pragma once
+// The ball pool: 1200 pooled balls as arrays indexed by slot. Slots are switched on and off, never created.
+#include <array>
+#include <cstdint>
+
+#include "platform/scene.h"
+
+namespace halvane {
+
+constexpr int kPoolSize = 1200;
+constexpr int kStageCount = 10;
+constexpr int kCashBallNumber = 10000;  // the cash ball's ball number, outside the pool
+
+enum class BallPicture : uint8_t { Plain, Vip, Gem, Promotion, ThemePlain, ThemeVip, ThemePromotion };
+
+// The per-ball component state of every pool slot.
+struct BallPool {
+  std::array<bool, kPoolSize> objectActive{};      // the slot's object is switched on
+  std::array<double, kPoolSize> ballValue{};
+  std::array<int, kPoolSize> ballColorInt{};
+  std::array<bool, kPoolSize> vipBallBool{};
+  std::array<bool, kPoolSize> gemBallBool{};
+  std::array<bool, kPoolSize> promotionBallBool{};
+  std::array<bool, kPoolSize> ballPromotedBool{};
+  std::array<std::array<bool, kStageCount>, kPoolSize> passThroughGateBool{};
+  std::array<Vec2, kPoolSize> position{};          // world position (the ball's placement)
+  std::array<float, kPoolSize> scale{};            // size factor of the ball
+  std::array<Color, kPoolSize> color{};
+  std::array<BallPicture, kPoolSize> picture{};
+  std::array<int32_t, kPoolSize> body{};           // physics body of the slot
+};
+
+}  // namespace halvane
