@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   halvane::cli::AddFormatCommand(app);
   halvane::cli::AddSimCommand(app);
-  // save, bench and shot join as their parts land
+  halvane::cli::AddSaveCommand(app);
+  // bench and shot join as their parts land
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,62 @@
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "commands.h"
+#include "persistence/player_data_text.h"
+#include "persistence/save_file.h"
+
+namespace halvane::cli {
+
+void AddSaveCommand(CLI::App& app) {
+  auto* save = app.add_subcommand("save", "the save file to and from its text form");
+  save->require_subcommand(1);
+
+  auto* dump = save->add_subcommand("dump", "print a save file's record in text form");
+  auto dumpPath = std::make_shared<std::string>();
+  dump->add_option("file", *dumpPath, "save file")->required();
+  dump->callback([dumpPath] {
+    std::string error;
+    auto bytes = ReadFileBytes(*dumpPath, &error);
+    if (!bytes) {
+      std::cerr << "save dump: " << error << '\n';
+      ExitCode() = 1;
+      return;
+    }
+    DecodeResult r = DecodeSave(*bytes);
+    if (!r) {
+      std::cerr << "save dump: " << *dumpPath << ": " << r.error << '\n';
+      ExitCode() = 1;
+      return;
+    }
+    std::cout << DumpText(*r.record);
+  });
+
+  auto* build = save->add_subcommand("build", "write a save file from its text form");
+  auto in = std::make_shared<std::string>(), out = std::make_shared<std::string>();
+  build->add_option("input", *in, "text form")->required();
+  build->add_option("output", *out, "save file to write")->required();
+  build->callback([in, out] {
+    std::ifstream file(*in);
+    if (!file) {
+      std::cerr << "save build: cannot read " << *in << '\n';
+      ExitCode() = 1;
+      return;
+    }
+    std::stringstream ss;
+    ss << file.rdbuf();
+    ParseTextResult r = ParseText(ss.str());
+    if (!r) {
+      std::cerr << "save build: " << *in << ": " << r.error << '\n';
+      ExitCode() = 1;
+      return;
+    }
+    std::string error;
+    if (!WriteFileAtomic(*out, EncodeSave(*r.record), &error)) {
+      std::cerr << "save build: " << error << '\n';
+      ExitCode() = 1;
+    }
+  });
+}
+
+}  // namespace halvane::cli
