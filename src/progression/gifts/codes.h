@@ -1,0 +1,27 @@
+#pragma once
+// Codes: gift codes typed by the player, each paying its cash or gems once.
+#include <array>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace halvane {
+
+struct Game;
+class FieldRegistry;
+
+constexpr int kGiftCodeSlots = 80;
+
+class Codes {
+ public:
+  explicit Codes(Game& game) : game(game) {}
+  Game& game;
+
+  std::array<bool, kGiftCodeSlots> codeUsedBool{};
+  std::string code;           // the text last entered
+  Node* codeText = nullptr;   // the field the player types into
+
+  void Reflect(FieldRegistry& r);
+};
+
+}  // namespace halvane

@@ -1,0 +1,27 @@
+#pragma once
+// DailyGift: 10 gems once a day from 8 in the morning, local time.
+#include <array>
+#include <string>
+
+#include "platform/date_time.h"
+#include "platform/scene.h"
+
+namespace halvane {
+
+struct Game;
+class FieldRegistry;
+
+class DailyGift {
+ public:
+  explicit DailyGift(Game& game) : game(game) {}
+  Game& game;
+
+  DateTime lastGiftDate;  // local
+  bool dailyGiftAvailableBool = false;
+  Node* dailyGiftPanel = nullptr;
+  bool dailyGiftPanelOpenBool = false;
+
+  void Reflect(FieldRegistry& r);
+};
+
+}  // namespace halvane

@@ -1,0 +1,134 @@
+#include "progression/perks/perks.h"
+
+#include <string>
+
+#include "game/game.h"
+#include "platform/fields.h"
+
+namespace halvane {
+
+void Perks::Initialization() {
+  perksCoded = 12;
+  static constexpr int kMaxPicks[12] = {100, 100, 3, 3, 3, 3, 100, 10, 100, 3, 100, 6};
+  static const char* const kOnePick[12] = {"x 1.20", "x 1.25", "- 20%", "- 20%", "- 20%", "- 20%",
+                                           "x 1.15", "+ 2%",   "x 1.50", "20%",   "x 1.20", "+ 5%"};
+  for (int i = 0; i < 12; ++i) {
+    perkMaxPickCount[i] = kMaxPicks[i];
+    perkBenefitBaseString[i] = kOnePick[i];
+  }
+  PerkRequirements();
+  CalculatePerkBenefits();
+  game.routines.Stop(perkTierCheckRoutine);
+  perkTierCheckRoutine = game.routines.Start(PerkTierCheckFunction(), "PerkTierCheckFunction");
+}
+
+void Perks::PerkRequirements() {
+  const size_t n = currentPerkRequirement.size();
+  currentPerkRequirement[0] = 1e3;
+  for (size_t t = 1; t < n; ++t) {
+    double step = t <= 7 ? 100 : t <= 29 ? 1000 : 1e4;
+    currentPerkRequirement[t] = currentPerkRequirement[t - 1] * step;
+  }
+  previousPerkRequirement[0] = 0;
+  for (size_t t = 1; t < n; ++t) previousPerkRequirement[t] = currentPerkRequirement[t - 1];
+  if (perkCount[9] > 0) {
+    const double cut = static_cast<double>(perkBenefit[9]);
+    for (size_t t = 0; t < n; ++t) {
+      currentPerkRequirement[t] *= cut;
+      previousPerkRequirement[t] *= cut;
+    }
+  }
+}
+
+void Perks::CalculatePerkBenefits() {
+  for (int k = 0; k < perksCoded && k < kPerkSlots; ++k) {
+    PerkEffect e = PerkEffectAt(k, perkCount[k]);
+    if (e.value) perkBenefit[k] = *e.value;
+    if (e.text) perkBenefitString[k] = *e.text;
+  }
+  PerkRequirements();
+  Main& m = game.main;
+  m.CalculateMultiballChance();
+  m.CalculateVIPChance();
+  m.BallValueCalc();
+  m.BallTimeCalc();
+  game.stage.CalculateGateMultipliers();
+}
+
+void Perks::GeneratePerkChoices() {
+  const int kinds = perksCoded < kPerkSlots ? perksCoded : kPerkSlots;
+  auto open = [&](int k) { return perkCount[k] < perkMaxPickCount[k]; };
+  int available = 0;
+  for (int k = 0; k < kinds; ++k) available += open(k) ? 1 : 0;
+  // Without three open kinds the draw could never end; the pick limits make that unreachable in play.
+  if (available < 3) return;
+
+  auto draw = [&](int offer) {
+    for (;;) {
+      perkAvailableTempInt = game.platform.random.Range(0, kinds);
+      int k = perkAvailableTempInt;
+      bool taken = false;
+      for (int o = 0; o < offer; ++o) taken = taken || perksAvailableInt[o] == k;
+      if (!taken && open(k)) return k;
+    }
+  };
+  perksAvailableInt[0] = draw(0);
+  perksAvailableInt[1] = draw(1);
+  perksAvailableInt[2] = draw(2);
+}
+
+void Perks::CheckPerkTier() {
+  if (perkTier > kPerkTierMax - 1) return;
+  const double v = game.prestige.valueEverything;
+  while (perkTier < kPerkTierMax && v >= currentPerkRequirement[perkTier]) {
+    ++perkTier;
+    ++perkRewardsAvailable;
+  }
+}
+
+Routine Perks::PerkTierCheckFunction() {
+  for (;;) {
+    co_await Wait(0.5);
+    game.prestige.CalculateWorldValue();
+    CheckPerkTier();
+    if (perkLevelText) perkLevelText->text = "Lv. " + std::to_string(perkTier);
+    const bool ready = perkRewardsAvailable > 0;
+    if (perkButtonActiveImage) perkButtonActiveImage->Show(ready);
+    if (perkButtonInactiveImage) perkButtonInactiveImage->Show(!ready);
+    if (ready) {
+      if (perkProgressBar) perkProgressBar->fill = 1;
+    } else {
+      const double prev = previousPerkRequirement[perkTier];
+      const double cur = currentPerkRequirement[perkTier];
+      currentPerkProgressPercent = (game.prestige.valueEverything - prev) / (cur - prev);
+      if (perkProgressBar) perkProgressBar->fill = static_cast<float>(currentPerkProgressPercent);
+    }
+  }
+}
+
+void Perks::Reflect(FieldRegistry& r) {
+  r.Controller("Perks");
+  r.Field("perksCoded", perksCoded);
+  r.Field("perkCount", perkCount);
+  r.Field("perkMaxPickCount", perkMaxPickCount);
+  r.Field("perkBenefit", perkBenefit);
+  r.Field("perkBenefitString", perkBenefitString);
+  r.Field("perkBenefitBaseString", perkBenefitBaseString);
+  r.Field("perkDescription", perkDescription);
+  r.Field("perkActiveDescription", perkActiveDescription);
+  r.Field("perkTier", perkTier);
+  r.Field("perkRewardsAvailable", perkRewardsAvailable);
+  r.Field("perksAvailableInt", perksAvailableInt);
+  r.Field("perkAvailableTempInt", perkAvailableTempInt);
+  r.Field("currentPerkRequirement", currentPerkRequirement);
+  r.Field("previousPerkRequirement", previousPerkRequirement);
+  r.Field("currentPerkProgressPercent", currentPerkProgressPercent);
+  r.Field("perkPanelOpenBool", perkPanelOpenBool);
+  r.Operation("Initialization", [this] { Initialization(); });
+  r.Operation("PerkRequirements", [this] { PerkRequirements(); });
+  r.Operation("CalculatePerkBenefits", [this] { CalculatePerkBenefits(); });
+  r.Operation("GeneratePerkChoices", [this] { GeneratePerkChoices(); });
+  r.Operation("CheckPerkTier", [this] { CheckPerkTier(); });
+}
+
+}  // namespace halvane

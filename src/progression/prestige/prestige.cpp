@@ -1,0 +1,78 @@
+#include "progression/prestige/prestige.h"
+
+#include <cmath>
+
+#include "game/game.h"
+#include "platform/fields.h"
+
+namespace halvane {
+
+void Prestige::CalculateWorldValue() {
+  const Main& m = game.main;
+  const Stage& s = game.stage;
+  valueEverything = m.cash + m.cashSpentOnBallValueUpgrades + m.cashSpentOnBallTimeUpgrades + s.cashSpentOnStageUpgrades +
+                    m.cashSpentOnBallUnlocks + s.cashSpentOnStageUnlocks + s.cashSpentOnGateUpgrades;
+  if (valueEverything > highestValueWorld) highestValueWorld = valueEverything;
+}
+
+void Prestige::Initialization() {
+  CalculateWorldValue();
+  if (prestigeBonus < 1) prestigeBonus = 1;
+
+  // Repeated products, not decimal literals: the bounds carry the rounding of each step.
+  valueMin[0] = 0;
+  valueMin[1] = 1e7;
+  valueMax[0] = 1e7;
+  for (int t = 2; t <= 59; ++t) valueMin[t] = valueMin[t - 1] * 10;
+  for (int t = 1; t <= 59; ++t) valueMax[t] = valueMax[t - 1] * 10;
+  for (int t = 60; t <= 78; ++t) valueMin[t] = valueMin[t - 1] * 100;
+  for (int t = 60; t <= 78; ++t) valueMax[t] = valueMax[t - 1] * 100;
+  for (int t = 79; t <= 86; ++t) valueMin[t] = valueMin[t - 1] * 1000;
+  for (int t = 79; t <= 86; ++t) valueMax[t] = valueMax[t - 1] * 1000;
+}
+
+void Prestige::CalculatePrestigeReward() {
+  CalculateWorldValue();
+  prestigeTier = TierOf(valueEverything);
+
+  constexpr double kBase = static_cast<double>(1.12f);
+  const double a = prestigeCount == 0 ? static_cast<double>(0.12f) : static_cast<double>(0.06f);
+  const double perk = static_cast<double>(game.perks.perkBenefit[6]);
+  for (size_t i = 0; i < prestigeTierValueBase.size(); ++i)
+    prestigeTierValueBase[i] = (std::pow(kBase, static_cast<double>(i)) - 1 + a) * perk;
+
+  const int t = prestigeTier;
+  if (t == 0) {
+    prestigeReward = 0;
+    return;
+  }
+  prestigePointsDifference = t <= 85 ? prestigeTierValueBase[t + 1] - prestigeTierValueBase[t] : 0;
+  // Divided by the tier's upper value, not its span, so a tier never quite reaches its next base.
+  partialRatio = (valueEverything - valueMin[t]) / valueMax[t];
+  prestigeReward = 2 * (partialRatio * prestigePointsDifference + prestigeTierValueBase[t]);
+}
+
+void Prestige::Reflect(FieldRegistry& r) {
+  r.Controller("Prestige");
+  r.Field("prestigeCount", prestigeCount);
+  r.Field("prestigeBonus", prestigeBonus);
+  r.Field("valueEverything", valueEverything);
+  r.Field("highestValueWorld", highestValueWorld);
+  r.Field("prestigeTier", prestigeTier);
+  r.Field("prestigeReward", prestigeReward);
+  r.Field("prestigePointsDifference", prestigePointsDifference);
+  r.Field("partialRatio", partialRatio);
+  r.Field("valueMin", valueMin);
+  r.Field("valueMax", valueMax);
+  r.Field("prestigeTierValueBase", prestigeTierValueBase);
+  r.Field("doublePrestigeBool", doublePrestigeBool);
+  r.Field("prestigeAreYouSurePanelOpenBool", prestigeAreYouSurePanelOpenBool);
+  r.Field("doublePrestigePanelOpenBool", doublePrestigePanelOpenBool);
+  r.Field("worldStartedDate", worldStartedDate);
+  r.Field("prestigePoints", prestigePoints);
+  r.Operation("Initialization", [this] { Initialization(); });
+  r.Operation("CalculateWorldValue", [this] { CalculateWorldValue(); });
+  r.Operation("CalculatePrestigeReward", [this] { CalculatePrestigeReward(); });
+}
+
+}  // namespace halvane
