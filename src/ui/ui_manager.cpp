@@ -1,63 +1,300 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+
 #include "game/game.h"
 #include "platform/fields.h"
+#include "ui/ui_style.h"
 
 namespace halvane {
 
-void UIManager::CashUpdate() {}
-void UIManager::GemUpdate() {}
-void UIManager::CloseAll() {}
-void UIManager::LoadErrorPanelOpen() {}
+UIManager::UIManager(Game& game) : game(game), ui_(game.scene) {
+  localization.Load(std::string(HALVANE_ASSETS_DIR) + "/localization", "en");
+  BuildScene();
+}
+
+void UIManager::BuildScene() {
+  game.scene.SetScreenSize(style::kScreenWidth, screenHeight_);
+  BuildHud();
+  BuildBallUpgradePanel();
+  BuildStageUpgradePanel();
+  BuildPlaceholderPanels();
+  BuildBottomBar();
+  BuildBallDetailPanel();
+  BuildPrestigePopUp();
+  BuildSettingsPanels();
+  BuildSmallPanels();
+  Layout(style::kScreenWidth, screenHeight_);
+}
+
+// The screen controller's start-up step, once, after the game is loaded.
+void UIManager::Start() {
+  if (started_) return;
+  started_ = true;
+  PlaceFromPlayfield();
+  game.sounds.Start();
+  game.music.Start();
+  ColorsApply();
+  GateTextLocations();
+  GemUpdate();
+  BottomButtonColorChanges();
+  CashUpdate();
+  displayedCash = static_cast<float>(game.main.cash);
+  savedDisplayedCash = displayedCash;
+  scrollLockRoutine = game.routines.Start(ScrollLockChecker(), "ScrollLockChecker");
+  if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && KorvexAdPanel) {
+    KorvexAdPanel->Show(true);
+    KorvexAdShownDate = game.Now();
+    KorvexAdShownCount += 1;
+  }
+}
+
+void UIManager::FrameStep(float frameSeconds) {
+  if (!started_) Start();
+  PointerState& p = game.scene.pointer;
+  if (p.backPressed) {
+    backButtonBool = true;
+    CloseAll();
+  }
+  pointer.Step(game);
+  cameraMove.Step(game, frameSeconds);
+  if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
+  StageLockLabels();
+}
+
+void UIManager::SetPanelShown(Node* panel, bool on) {
+  if (panel) panel->Show(on);
+}
+
+std::string UIManager::Money(double value) const { return "$ " + game.converter.GetNumberIntoString(value, false); }
+
+// Closes the single topmost open panel; with nothing open, the back key opens the exit screen.
+void UIManager::CloseAll() {
+  auto shown = [](Node* n) { return n && n->shown; };
+  if (ratePanelOpenBool) {
+    RatePanelClose();
+  } else if (foreign.adReward.Open()) {
+    foreign.adReward.Close();
+  } else if (foreign.adReward2.Open()) {
+    foreign.adReward2.Close();
+  } else if (ballUpgradePanelOpenBool) {
+    if (shown(ballDetailPanel)) BallDetailPanelClose();
+    else BallUpgradePanelClose();
+  } else if (stageUpgradePanelOpenBool) {
+    StageUpgradePanelClose();
+  } else if (boostPanelOpenBool) {
+    if (ThemePanelShown()) ThemePanelClose();
+    else BoostPanelClose();
+  } else if (prestigePanelOpenBool) {
+    if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
+    else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
+    else PrestigePanelClose();
+  } else if (foreign.cardPanel.Open()) {
+    if (foreign.cardDetail.Open()) foreign.cardDetail.Close();
+    else foreign.cardPanel.Close();
+  } else if (idlePanelOpenBool) {
+    IdlePanelClose();
+  } else if (foreign.perkPanel.Open()) {
+    foreign.perkPanel.Close();
+  } else if (foreign.challengeStart.Open()) {
+    foreign.challengeStart.Close();
+  } else if (foreign.challengeProgress.Open()) {
+    foreign.challengeProgress.Close();
+  } else if (foreign.tournament.Open()) {
+    foreign.tournament.Close();
+  } else if (settingsPanelOpenBool) {
+    if (ThemePanelShown()) ThemePanelClose();
+    if (zoomPanelOpenBool) ZoomPanelClose();
+    else if (creditsPanelOpenBool) CreditsPanelClose();
+    else if (statsPanelOpenBool) StatsPanelClose();
+    else if (destroyAllPanelOpenBool) DestroyAllPanelClose();
+    else if (otherGamesPanelOpenBool) OtherGamesPanelClose();
+    else if (helpPanelOpenBool) HelpPanelClose();
+    else if (foreign.leaderboard.Open()) foreign.leaderboard.Close();
+    else if (shown(LanguagePanel)) LanguagePanelClose();
+    else SettingsPanelClose();
+  } else if (ballSpecializationPanelOpenBool) {
+    BallSpecializationPanelClose();
+  } else if (offerwallSalePanelOpenBool) {
+    OfferwallSalePanelClose();
+  } else if (foreign.cardDetail.Open()) {
+    foreign.cardDetail.Close();
+  } else if (shown(KorvexAdPanel)) {
+    KorvexAdPanelClose();
+  } else if (exitPanelOpenBool) {
+    ExitScreenClose();
+  } else if (backButtonBool) {
+    ExitScreenOpen();
+  }
+  backButtonBool = false;
+  menuOpen = false;
+  TapAreasDefault();
+}
+
+void UIManager::TapAreasDefault() {
+  if (tapArea0) tapArea0->Show(true);
+  if (tapArea1) tapArea1->Show(false);
+}
+
+void UIManager::BottomButtonColorChanges() {
+  std::array<bool, kBottomButtons> open{ballUpgradePanelOpenBool, stageUpgradePanelOpenBool, foreign.cardPanel.Open(),
+                                        boostPanelOpenBool, prestigePanelOpenBool};
+  for (int i = 0; i < kBottomButtons; ++i) {
+    Node* image = bottomButtonImage[i];
+    Node* icon = bottomButtonIconImage[i];
+    if (!image) continue;
+    if (open[i]) {
+      image->color = bottomButtonActiveColors[i];
+      image->color2 = {bottomButtonActiveColors[i].r * 0.7f, bottomButtonActiveColors[i].g * 0.7f,
+                       bottomButtonActiveColors[i].b * 0.7f, 1};
+      if (icon) icon->text = bottomButtonIconActiveSprites[i];
+      image->outlineColor = whiteColor;
+    } else {
+      image->color = bottomButtonInactiveColor;
+      image->color2 = {bottomButtonInactiveColor.r * 0.8f, bottomButtonInactiveColor.g * 0.8f,
+                       bottomButtonInactiveColor.b * 0.8f, 1};
+      if (icon) icon->text = bottomButtonIconInactiveSprites[i];
+      image->outlineColor = bottomButtonOutlineInactiveColor;
+    }
+    image->interactable = bottomButtonAvailable[i];
+    image->alpha = bottomButtonAvailable[i] ? 1.f : 0.45f;
+  }
+}
+
+void UIManager::BottomButtonPressed(int i) {
+  switch (i) {
+    case 0: BallUpgradePanelOpen(); break;
+    case 1: StageUpgradePanelOpen(); break;
+    case 2:
+      if (foreign.cardPanelOpen) foreign.cardPanelOpen();
+      break;
+    case 3: BoostPanelOpen(); break;
+    case 4: PrestigePanelOpen(); break;
+    default: break;
+  }
+}
+
+// Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
+void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void (UIManager::*close)(),
+                                RoutineHandle* routine, Routine (UIManager::*function)()) {
+  if (flag) {
+    (this->*close)();
+    return;
+  }
+  CloseAll();
+  if (usesTapArea1) {
+    if (tapArea0) tapArea0->Show(false);
+    if (tapArea1) tapArea1->Show(true);
+  }
+  menuOpen = true;
+  flag = true;
+  SetPanelShown(panel, true);
+  if (routine && function) {
+    game.routines.Stop(*routine);
+    *routine = game.routines.Start((this->*function)(), "PanelFunction");
+  }
+  game.sounds.Sound0();
+  BottomButtonColorChanges();
+}
+
+void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine) {
+  SetPanelShown(panel, false);
+  flag = false;
+  menuOpen = false;
+  TapAreasDefault();
+  if (routine) game.routines.Stop(*routine);
+  game.sounds.Sound0();
+  BottomButtonColorChanges();
+}
+
+void UIManager::BoostPanelOpen() {
+  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, &UIManager::BoostPanelClose, nullptr, nullptr);
+}
+void UIManager::BoostPanelClose() { CloseBottomPanel(boostPanelOpenBool, boostPanel, nullptr); }
+void UIManager::PrestigePanelOpen() {
+  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, &UIManager::PrestigePanelClose, nullptr, nullptr);
+}
+void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
+
+// The panels of the close-all order that come with later parts of the game: flag, node, sound.
+void UIManager::LoadErrorPanelOpen() { SetPanelShown(loadErrorPanel, true); }
+void UIManager::BallSpecializationPanelOpen() {
+  CloseAll();
+  ballSpecializationPanelOpenBool = true;
+  menuOpen = true;
+  SetPanelShown(ballSpecializationPanel, true);
+  game.sounds.Sound0();
+}
+void UIManager::BallSpecializationPanelClose() {
+  ballSpecializationPanelOpenBool = false;
+  menuOpen = false;
+  SetPanelShown(ballSpecializationPanel, false);
+  game.sounds.Sound0();
+}
+void UIManager::RatePanelOpen() {
+  ratePanelOpenBool = true;
+  SetPanelShown(ratePanel, true);
+}
+void UIManager::RatePanelClose() {
+  ratePanelOpenBool = false;
+  SetPanelShown(ratePanel, false);
+}
+void UIManager::OfferwallSalePanelOpen() {
+  offerwallSalePanelOpenBool = true;
+  SetPanelShown(offerwallSalePanel, true);
+  game.sounds.Sound0();
+}
+void UIManager::OfferwallSalePanelClose() {
+  offerwallSalePanelOpenBool = false;
+  SetPanelShown(offerwallSalePanel, false);
+}
+void UIManager::UpdateNotesPanelClose() {
+  SetPanelShown(updateNotesPanel, false);
+  game.sounds.Sound0();
+}
+void UIManager::KorvexAdPanelClose() {
+  game.sounds.Sound0();
+  SetPanelShown(KorvexAdPanel, false);
+}
+void UIManager::ThemePanelOpen() {
+  game.sounds.Sound0();
+  SetPanelShown(themePanel, true);
+  menuOpen = true;
+}
+void UIManager::ThemePanelClose() {
+  game.sounds.Sound0();
+  SetPanelShown(themePanel, false);
+  menuOpen = false;
+}
+bool UIManager::ThemePanelShown() const { return themePanel && themePanel->shown; }
+
+void UIManager::ExitScreenOpen() {
+  SetPanelShown(exitPanel, true);
+  exitPanelOpenBool = true;
+  game.sounds.Sound0();
+}
+void UIManager::ExitScreenClose() {
+  SetPanelShown(exitPanel, false);
+  exitPanelOpenBool = false;
+  game.sounds.Sound0();
+}
+void UIManager::ExitGame() { game.Quit(); }
+
 void UIManager::GDPRPanelOpen() {
+  SetPanelShown(GDPRPanel, true);
   gdprPanelOpenBool = true;
   game.timeScale = 0;
 }
 void UIManager::GDPRPanelClose() {
+  SetPanelShown(GDPRPanel, false);
   gdprPanelOpenBool = false;
   game.timeScale = 1;
-}
-void UIManager::IdlePanelOpen() { game.main.cashEarnedWhileAwayDouble = 2 * game.main.cashEarnedWhileAway; }
-void UIManager::IdlePanelClose() {}
-void UIManager::CashBallPanelOpen() {
-  auto& m = game.main;
   game.sounds.Sound0();
-  cashBallPanelOpenBool = true;
-  m.cashBallReward = m.activeCashPerSec * 315;
-  if (m.cash * 0.07 > m.cashBallReward) m.cashBallReward = m.cash * 0.07;
-  m.cashBallsTappedThisWorld += 1;
-  m.cashBallsTappedTotal += 1;
 }
-void UIManager::CashBallPanelClose() {
-  game.sounds.Sound0();
-  cashBallPanelOpenBool = false;
-  game.main.cashBallActiveBool = false;
-  game.main.cashBallLastTime = game.Now();
-}
-void UIManager::BallIntroPanelOpen() {
-  game.main.vipFirstTimeBool = false;
-  game.main.gemFirstTimeBool = false;
-}
-void UIManager::BallIntroPanelClose() {}
-void UIManager::TipPanelStart() {}
-void UIManager::RatePanelOpen() {}
-void UIManager::SettingsPanelUpdate() {}
-void UIManager::BallUpgradePanelUpdate() {
-  auto& m = game.main;
-  m.BallValueCalc();
-  m.BallTimeCalc();
-  BuyMultiplierBallCheck();
-  m.BallValueUpgradeCostCalc();
-  m.BallTimeUpgradeCostCalc();
-  m.BallPrestigeFiguresCalc();
-}
-void UIManager::BallDetailPanelUpdate() {}
-void UIManager::StageUpgradePanelUpdate() {}
-void UIManager::BuyMultiplierBallCheck() {}
-void UIManager::BuyMultiplierStageCheck() {}
-void UIManager::GateTextLocations() {}
-void UIManager::SetTipTerm(const std::string&) {}
-void UIManager::BallPrestigePopUpOpen() {}
+void UIManager::EULAOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
+void UIManager::PrivacyPolicyOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
+void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
+void UIManager::DebugConsoleStart() { game.Log("Debug console requested"); }
 
 void UIManager::Reflect(FieldRegistry& r) {
   r.Controller("UIManager");
@@ -67,16 +304,68 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Field("buyMultiplierStageInt", buyMultiplierStageInt);
   r.Field("buyMultiplierStage", buyMultiplierStage);
   r.Field("menuScrollingBool", menuScrollingBool);
-  r.Field("statsPanelOpenBool", statsPanelOpenBool);
-  r.Field("settingsPanelOpenBool", settingsPanelOpenBool);
+  r.Field("menuOpen", menuOpen);
   r.Field("KorvexAdShownCount", KorvexAdShownCount);
   r.Field("KorvexAdShownDate", KorvexAdShownDate);
   r.Field("prestigePanelPopUpValueBefore", prestigePanelPopUpValueBefore);
   r.Field("prestigePanelPopUpTimeBefore", prestigePanelPopUpTimeBefore);
+  r.Field("displayedCash", displayedCash);
+  r.Field("ballUpgradePanelOpenBool", ballUpgradePanelOpenBool);
+  r.Field("stageUpgradePanelOpenBool", stageUpgradePanelOpenBool);
+  r.Field("boostPanelOpenBool", boostPanelOpenBool);
+  r.Field("prestigePanelOpenBool", prestigePanelOpenBool);
+  r.Field("idlePanelOpenBool", idlePanelOpenBool);
+  r.Field("settingsPanelOpenBool", settingsPanelOpenBool);
+  r.Field("zoomPanelOpenBool", zoomPanelOpenBool);
+  r.Field("creditsPanelOpenBool", creditsPanelOpenBool);
+  r.Field("statsPanelOpenBool", statsPanelOpenBool);
+  r.Field("destroyAllPanelOpenBool", destroyAllPanelOpenBool);
+  r.Field("helpPanelOpenBool", helpPanelOpenBool);
+  r.Field("cashBallPanelOpenBool", cashBallPanelOpenBool);
+  r.Field("ratePanelOpenBool", ratePanelOpenBool);
+  r.Field("gdprPanelOpenBool", gdprPanelOpenBool);
+  r.Field("exitPanelOpenBool", exitPanelOpenBool);
+  r.Operation("CloseAll", [this] { CloseAll(); });
+  r.Operation("BackButton", [this] {
+    backButtonBool = true;
+    CloseAll();
+  });
+  r.Operation("BallUpgradePanelOpen", [this] { BallUpgradePanelOpen(); });
+  r.Operation("BallUpgradePanelClose", [this] { BallUpgradePanelClose(); });
+  r.Operation("StageUpgradePanelOpen", [this] { StageUpgradePanelOpen(); });
+  r.Operation("StageUpgradePanelClose", [this] { StageUpgradePanelClose(); });
+  r.Operation("BoostPanelOpen", [this] { BoostPanelOpen(); });
+  r.Operation("PrestigePanelOpen", [this] { PrestigePanelOpen(); });
+  r.Operation("BuyMultiplierBallTap", [this] { BuyMultiplierBallTap(); });
+  r.Operation("BuyMultiplierStageTap", [this] { BuyMultiplierStageTap(); });
+  r.Operation("BallDetailPanelOpen", [this] { BallDetailPanelOpen(); });
+  r.Operation("BallDetailPanelClose", [this] { BallDetailPanelClose(); });
+  r.Operation("BallDetailRightButton", [this] { BallDetailRightButton(); });
+  r.Operation("BallDetailLeftButton", [this] { BallDetailLeftButton(); });
+  r.Operation("BallPrestigePopUpClose", [this] { BallPrestigePopUpClose(); });
+  r.Operation("SettingsPanelOpen", [this] { SettingsPanelOpen(); });
+  r.Operation("SettingsPanelClose", [this] { SettingsPanelClose(); });
+  r.Operation("NotificationsToggle", [this] { NotificationsToggle(); });
+  r.Operation("SciNotationChange", [this] { SciNotationChange(); });
+  r.Operation("LanguagePanelOpen", [this] { LanguagePanelOpen(); });
+  r.Operation("LanguagePanelClose", [this] { LanguagePanelClose(); });
+  r.Operation("HelpPanelOpen", [this] { HelpPanelOpen(); });
+  r.Operation("HelpPanelClose", [this] { HelpPanelClose(); });
+  r.Operation("ZoomPanelOpen", [this] { ZoomPanelOpen(); });
+  r.Operation("ZoomPanelClose", [this] { ZoomPanelClose(); });
+  r.Operation("CreditsPanelOpen", [this] { CreditsPanelOpen(); });
+  r.Operation("CreditsPanelClose", [this] { CreditsPanelClose(); });
+  r.Operation("DestroyAllPanelOpen", [this] { DestroyAllPanelOpen(); });
+  r.Operation("DestroyAllPanelClose", [this] { DestroyAllPanelClose(); });
+  r.Operation("MaxBallsUp", [this] { MaxBallsUp(); });
+  r.Operation("MaxBallsDown", [this] { MaxBallsDown(); });
+  r.Operation("ExitScreenOpen", [this] { ExitScreenOpen(); });
+  r.Operation("ExitScreenClose", [this] { ExitScreenClose(); });
   r.Operation("GDPRPanelClose", [this] { GDPRPanelClose(); });
   r.Operation("CashBallPanelClose", [this] { CashBallPanelClose(); });
   r.Operation("IdlePanelClose", [this] { IdlePanelClose(); });
   r.Operation("BallIntroPanelClose", [this] { BallIntroPanelClose(); });
+  r.Operation("TipPanelClose", [this] { TipPanelClose(); });
 }
 
 }  // namespace halvane

@@ -1,8 +1,24 @@
 #include "services/audio/music.h"
 
+#include "game/game.h"
 #include "platform/fields.h"
+#include "services/audio/audio_player.h"
 
 namespace halvane {
+
+void Music::Start() {
+  if (musicPlayer) {
+    if (musicMutedBool) musicPlayer->SetMusicMuted(true);
+    musicPlayer->PlayMusic();
+  }
+  playing = true;
+}
+
+void Music::MuteMusic() {
+  musicMutedBool = !musicMutedBool;
+  if (musicPlayer) musicPlayer->SetMusicMuted(musicMutedBool);
+  game.uiManager.SettingsPanelUpdate();
+}
 
 void Music::Reflect(FieldRegistry& r) {
   r.Controller("Music");

@@ -4,13 +4,18 @@ namespace halvane {
 
 struct Game;
 class FieldRegistry;
+class AudioPlayer;
 
 class Music {
  public:
   explicit Music(Game& game) : game(game) {}
   Game& game;
   bool musicMutedBool = false;
-  void MuteMusic() { musicMutedBool = !musicMutedBool; }
+  bool playing = false;                // the track has been started
+  AudioPlayer* musicPlayer = nullptr;  // none on the headless platform
+
+  void Start();  // applies the saved mute, then plays the track
+  void MuteMusic();
   void Reflect(FieldRegistry& r);
 };
 

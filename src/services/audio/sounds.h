@@ -4,15 +4,20 @@ namespace halvane {
 
 struct Game;
 class FieldRegistry;
+class AudioPlayer;
 
 class Sounds {
  public:
   explicit Sounds(Game& game) : game(game) {}
   Game& game;
   bool soundMutedBool = false;
-  int sound0Played = 0;  // clicks played this run, for the audio back end and tests
-  void Sound0() { ++sound0Played; }
-  void MuteSound() { soundMutedBool = !soundMutedBool; }
+  int sound0Played = 0;     // clicks played this run, heard or muted
+  int clicksHeard = 0;      // clicks played while not muted
+  AudioPlayer* soundPlayer = nullptr;  // none on the headless platform
+
+  void Start();   // applies the saved mute
+  void Sound0();
+  void MuteSound();
   void Reflect(FieldRegistry& r);
 };
 

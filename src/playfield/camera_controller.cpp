@@ -1,0 +1,80 @@
+#include "playfield/camera_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game.h"
+
+namespace halvane {
+
+void CameraMove::Step(Game& game, float frameSeconds) {
+  auto& ui = game.uiManager;
+  auto& cam = game.main.mainCamera;
+  const PointerState& p = game.scene.pointer;
+  if (!ui.menuScrollingBool) {
+    if (p.down) {
+      hit_position = p.position;
+      camera_position = cam.position;
+    }
+    if (p.held) {
+      current_position = p.position;
+      LeftMouseDrag(game);
+    }
+  }
+  bool blocked = ui.menuScrollingBool || ui.foreign.perkPanel.Open() || ui.settingsPanelOpenBool || ui.ThemePanelShown();
+  if (flag && !blocked) {
+    cameraScrollingBool = true;
+    float t = std::clamp(frameSeconds * speed, 0.f, 1.f);
+    cam.position.x += (target_position.x - cam.position.x) * t;
+    cam.position.y += (target_position.y - cam.position.y) * t;
+    float dx = cam.position.x - target_position.x, dy = cam.position.y - target_position.y;
+    if (dx * dx + dy * dy < 1e-10f) {
+      flag = false;
+      cameraScrollingBool = false;
+    }
+  }
+  cam.position.x = 0;
+  cam.position.y = std::clamp(cam.position.y, yMin, yMax);
+  game.main.MoveSpawnCircles();
+  ui.GateTextLocations();
+}
+
+void CameraMove::LeftMouseDrag(Game& game) {
+  if (game.uiManager.menuScrollingBool) return;
+  const Camera& cam = game.main.mainCamera;
+  Vec2 a = cam.ScreenToWorld(hit_position), b = cam.ScreenToWorld(current_position);
+  Vec2 d{b.x - a.x, b.y - a.y};
+  if (d.y > 0.1f || d.y < -0.1f) {
+    flag = true;
+    target_position = {camera_position.x + d.x * -2.5f, camera_position.y + d.y * -2.5f};
+  } else {
+    flag = false;
+    cameraScrollingBool = false;
+  }
+}
+
+void CameraMove::Nudge(Game& game, float worldDy) {
+  const Camera& cam = game.main.mainCamera;
+  float from = flag ? target_position.y : cam.position.y;
+  target_position = {0, std::clamp(from + worldDy, yMin, yMax)};
+  flag = true;
+}
+
+void MenuListDrag::OnBeginDrag(Game& game) {
+  game.uiManager.cameraMove.target_position = game.main.mainCamera.position;
+  game.uiManager.menuScrollingBool = true;
+}
+
+void MenuListDrag::OnEndDrag(Game& game) {
+  game.routines.Stop(endDragRoutine);
+  endDragRoutine = game.routines.Start(EndDragFunction(game), "EndDragFunction");
+}
+
+Routine EndDragFunction(Game& game) {
+  game.uiManager.cameraMove.target_position = game.main.mainCamera.position;
+  co_await Wait(0.6);
+  game.uiManager.cameraMove.target_position = game.main.mainCamera.position;
+  game.uiManager.menuScrollingBool = false;
+}
+
+}  // namespace halvane

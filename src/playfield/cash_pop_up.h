@@ -1,0 +1,42 @@
+#pragma once
+// CashPopUp: the amount a ball just earned, in its type's colour, where the ball was on the screen.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/routines.h"
+#include "platform/scene.h"
+
+namespace halvane {
+
+struct Game;
+class FieldRegistry;
+
+class CashPopUp {
+ public:
+  static constexpr int kPoolSize = 40;
+  explicit CashPopUp(Game& game);
+  Game& game;
+
+  std::array<Node*, kPoolSize> cashPopUpTextObject{};
+  std::array<Node*, kPoolSize> cashPopUpText{};
+  int cashPopUpInt = 0;
+  Node* gemPopUpObject = nullptr;
+  Node* gemPopUpText = nullptr;
+  static CashPopUp* instance;
+
+  void CashPopUpStart(int ballInt, int ballColor, double ballValue);
+  Routine CashPopUpFunction(int ballInt, int ballColor, double ballValue);
+  void GemPopUpStart(int ballInt);
+  Routine GemPopUpFunction(int ballInt);
+
+  void Reflect(FieldRegistry& r);
+
+ private:
+  // Fades a node's opacity to 0 over `seconds` of game time unless a newer fade took the node over.
+  Routine FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current);
+  std::array<uint32_t, kPoolSize> fadeGeneration_{};
+  uint32_t gemFadeGeneration_ = 0;
+};
+
+}  // namespace halvane

@@ -1,0 +1,272 @@
+// The heads-up display: cash and gem figures, spawn circles, gate labels, the tip banner and the tap circle.
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.h"
+#include "game/game.h"
+#include "ui/stage_view.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_style.h"
+
+namespace halvane {
+
+namespace {
+constexpr std::array<uint32_t, kBallTypes> kDefaultBallColors = {0x4CC9F0, 0xF72585, 0xFFD60A, 0x80ED99,
+                                                                 0xFF8C42, 0x9D4EDD, 0xFF4D6D, 0x3A86FF,
+                                                                 0x06D6A0, 0xFFB4A2, 0xC77DFF, 0xE9FF70};
+}  // namespace
+
+void UIManager::BuildHud() {
+  Scene& scene = game.scene;
+  Node& overlay = scene.Overlay();
+  auto& m = game.main;
+  for (int i = 0; i < kBallTypes; ++i) m.ballColor[i] = Rgb(kDefaultBallColors[i]);
+
+  // Things that follow the playfield, in camera pixels from the bottom left.
+  Node& labels = ui_.Group("playfieldLabels", &overlay, {0, 0}, {}, {-0.5f, -0.5f});
+  for (int i = 0; i < kBallTypes; ++i) {
+    Node& circle = ui_.Image("spawnCircle" + std::to_string(i), &labels, {0, 0}, {120, 120}, "ring_track",
+                             Rgb(0xFFFFFF, 0.18f));
+    circle.raycast = false;
+    circle.shown = i == 0;
+    Node& fill = ui_.Image("spawnCircleFill" + std::to_string(i), &circle, {0, 0}, {120, 120}, "ring",
+                           m.ballColor[i]);
+    fill.fillMethod = FillMethod::Radial;
+    fill.fill = 0;
+    fill.raycast = false;
+    Node& core = ui_.Image("spawnCircleCore" + std::to_string(i), &circle, {0, 0}, {54, 54}, "ball", m.ballColor[i]);
+    core.raycast = false;
+    core.alpha = 0.35f;
+    m.ballFillTimerObject[i] = &circle;
+    m.ballFillTimer[i] = &fill;
+  }
+  for (int i = 0; i < kGateLabels; ++i) {
+    Node& t = ui_.Label("gateText" + std::to_string(i), &labels, {0, 0}, {200, 60}, "x1.00", 40, style::kText,
+                        TextAlign::Center, FontStyle::Bold);
+    t.outlineColor = Rgb(0x000000, 0.55f);
+    gateTextObject[i] = &t;
+  }
+  for (int s = 0; s < kStageRows; ++s) {
+    Node& tag = ui_.Panel("stageLockLabel" + std::to_string(s), &labels, {0, 0}, {460, 150}, Rgb(0x0E1024, 0.88f),
+                          36);
+    tag.outlineColor = Rgb(0xFF9F1C, 0.9f);
+    tag.outlineWidth = 4;
+    tag.raycast = false;
+    tag.shown = false;
+    ui_.Icon("stageLockIcon" + std::to_string(s), &tag, {-170, 0}, style::icon::kLock, 70, style::kUnlock);
+    ui_.Label("stageLockTitle" + std::to_string(s), &tag, {40, 28}, {320, 50}, Term("ui.stage") + " " + std::to_string(s + 1),
+              36, style::kMuted, TextAlign::Left, FontStyle::Bold);
+    ui_.Label("stageLockPrice" + std::to_string(s), &tag, {40, -26}, {320, 60}, "", 46, style::kCash, TextAlign::Left,
+              FontStyle::Bold);
+    stageLockLabel[s] = &tag;
+  }
+  Node& world = scene.World();
+  Node& tap = ui_.Image("tapCircle", &world, {0, 0}, {2 * tapCircleRadius, 2 * tapCircleRadius}, "tap_ring",
+                        Rgb(0xFFFFFF, 0.85f));
+  tap.shown = false;
+  tap.raycast = false;
+  tapCircleObject = &tap;
+  Node& cashBall = ui_.Image("cashBall", &world, {0, 0}, {1.7f, 1.7f}, "ball_cash", Rgb(0xFFFFFF));
+  cashBall.shown = false;
+  cashBall.raycast = false;
+  m.cashBallObject = &cashBall;
+
+  // Invisible catchers over the playfield: the whole screen, or the part above an open bottom panel.
+  Node& t0 = ui_.Button("tapArea0", &overlay, {0, 0}, {style::kScreenWidth, 1920}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0,
+                        [this] { TapArea(); });
+  Node& t1 = ui_.Button("tapArea1", &overlay, {0, 0}, {style::kScreenWidth, 800}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0,
+                        [this] { TapArea(); }, {0, 0.5f});
+  t1.shown = false;
+  tapArea0 = &t0;
+  tapArea1 = &t1;
+
+  // Top bar.
+  Node& top = ui_.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815, 0.9f), 0,
+                        Rgb(0x070815, 0.0f), {0, 0.5f});
+  top.raycast = false;
+  Node& counter = ui_.Group("cashCounter", &top, {-250, 48}, {540, 100});
+  counter.shown = false;
+  cashCounter = &counter;
+  ui_.Image("cashCoin", &top, {-478, 48}, {72, 72}, "coin", Rgb(0xFFFFFF));
+  cashText = &ui_.Label("cashText", &top, {-170, 48}, {560, 100}, "$ 0", 74, style::kCash, TextAlign::Left,
+                        FontStyle::Bold);
+  cashText->outlineColor = Rgb(0x000000, 0.5f);
+  Node& cps = ui_.Group("cashPerSecObject", &top, {-170, -22}, {560, 50});
+  cps.shown = false;
+  cashPerSecObject = &cps;
+  cashPerSecText = &ui_.Label("cashPerSecText", &cps, {0, 0}, {560, 50}, "", 34, Rgb(0x8CF5B5), TextAlign::Left,
+                              FontStyle::Bold);
+  Node& gemPill = ui_.Panel("gemPill", &top, {300, 48}, {240, 86}, Rgb(0x12163A, 0.95f), 43);
+  gemPill.outlineColor = Rgb(0x5EE7FF, 0.6f);
+  gemPill.outlineWidth = 3;
+  ui_.Image("gemIcon", &gemPill, {-78, 0}, {60, 60}, "gem", Rgb(0xFFFFFF));
+  gemText = &ui_.Label("gemText", &gemPill, {28, 0}, {150, 70}, "0", 46, style::kText, TextAlign::Left, FontStyle::Bold);
+  Node& gear = ui_.Button("settingsButton", &top, {478, 48}, {96, 96}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 48,
+                          [this] { SettingsPanelOpen(); });
+  gear.outlineColor = Rgb(0x3B4272);
+  gear.outlineWidth = 3;
+  ui_.Icon("settingsIcon", &gear, {0, 0}, style::icon::kSettings, 58, style::kText);
+
+  // Icons of systems that show themselves later, in a row under the figures.
+  struct TopIcon {
+    const char* name;
+    uint32_t glyph;
+    Color color;
+    Node** slot;
+  };
+  TopIcon icons[] = {{"topIconStats", style::icon::kBarChart, Rgb(0x3D8BFF), &topIconStats},
+                     {"topIconDailyGift", style::icon::kGift, Rgb(0xFF9F1C), &topIconDailyGift},
+                     {"topIconAd", style::icon::kGift, Rgb(0xF15BB5), &topIconAd},
+                     {"topIconChallenge", style::icon::kTimer, Rgb(0x2FBF71), &topIconChallenge},
+                     {"topIconTournament", style::icon::kStar, Rgb(0xFFD166), &topIconTournament},
+                     {"topIconAdBoostActive", style::icon::kTrendingUp, Rgb(0x2FBF71), &topIconAdBoostActive},
+                     {"topIconSpawnBoostActive", style::icon::kBolt, Rgb(0x5EE7FF), &topIconSpawnBoostActive},
+                     {"topIconBallSpecialization", style::icon::kBubbles, Rgb(0xC77DFF), &topIconBallSpecialization}};
+  float x = 470;
+  for (auto& ic : icons) {
+    Node& b = ui_.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, nullptr);
+    b.outlineColor = ic.color;
+    b.outlineWidth = 3;
+    ui_.Icon(std::string(ic.name) + "Glyph", &b, {0, 0}, ic.glyph, 50, ic.color);
+    b.shown = false;
+    *ic.slot = &b;
+    x -= 100;
+  }
+
+  Node& maxMarker = ui_.Panel("maxBallsActiveTextObject", &overlay, {0, -300}, {330, 70}, style::kDanger, 35,
+                              Rgb(0xB8294D), {0, 0.5f});
+  maxMarker.raycast = false;
+  maxMarker.shown = false;
+  ui_.Label("maxBallsActiveText", &maxMarker, {0, 0}, {330, 70}, Term("ui.maxBallsReached"), 34, style::kText,
+            TextAlign::Center, FontStyle::Bold);
+  maxBallsActiveTextObject = &maxMarker;
+
+  Node& tip = ui_.Panel("tipPanel", &overlay, {0, -420}, {960, 150}, Rgb(0x1E2250, 0.96f), 40, Rgb(0x161A3E, 0.96f),
+                        {0, 0.5f});
+  tip.outlineColor = Rgb(0xFFD166, 0.85f);
+  tip.outlineWidth = 4;
+  tip.shown = false;
+  ui_.Icon("tipIcon", &tip, {-410, 0}, style::icon::kInfo, 64, style::kCash);
+  tipPanelText = &ui_.Label("tipPanelText", &tip, {40, 0}, {800, 130}, "", 36, style::kText, TextAlign::Left);
+  Node& tipClose = ui_.Button("tipClose", &tip, {440, 40}, {70, 70}, {0, 0, 0, 0}, {0, 0, 0, 0}, 35,
+                              [this] { TipPanelClose(); });
+  ui_.Icon("tipCloseIcon", &tipClose, {0, 0}, style::icon::kClose, 40, style::kMuted);
+  tipPanel = &tip;
+}
+
+void UIManager::CashUpdate() {
+  cashAnimTimer = 0;
+  savedDisplayedCash = displayedCash;
+  if (cashCounter) cashCounter->Show(true);
+}
+
+// The figure counts to the new cash in cashAnimDurationSec; past 1e30 (in single precision) it shows the cash at once.
+void UIManager::CashCounterStep(float frameSeconds) {
+  cashAnimTimer += frameSeconds;
+  constexpr double kCountLimit = 1.0000000150474662e30;
+  double cash = game.main.cash;
+  if (cash < kCountLimit) {
+    float t = std::clamp(cashAnimTimer / cashAnimDurationSec, 0.f, 1.f);
+    float target = static_cast<float>(cash);
+    displayedCash = savedDisplayedCash + (target - savedDisplayedCash) * t;
+    if (cashText) cashText->text = "$ " + game.converter.GetNumberIntoString(displayedCash, false);
+  } else if (cashText) {
+    cashText->text = game.converter.GetNumberIntoString(cash, false);
+  }
+}
+
+void UIManager::GemUpdate() {
+  if (gemText) gemText->text = std::to_string(game.main.gems);
+}
+
+void UIManager::GateTextLocations() {
+  const Camera& cam = game.main.mainCamera;
+  float s = game.main.zoomLabelScale;
+  for (int i = 0; i < kGateLabels; ++i) {
+    Node* t = gateTextObject[i];
+    if (!t) continue;
+    t->position = cam.WorldToScreen(gateTextLocation[i]);
+    t->scale = {s, s};
+    t->text = "x" + FormatF2(stage_view::GateMultiplier(game.stage, i / 3, i % 3));
+  }
+}
+
+// Locked stages carry a price tag so the player sees what comes next.
+void UIManager::StageLockLabels() {
+  const Camera& cam = game.main.mainCamera;
+  float s = std::max(0.45f, game.main.zoomLabelScale);
+  bool firstLocked = true;
+  for (int i = 0; i < kStageRows; ++i) {
+    Node* tag = stageLockLabel[i];
+    if (!tag) continue;
+    bool locked = !stage_view::Unlocked(game.stage, i);
+    tag->shown = locked;
+    if (!locked) continue;
+    tag->position = cam.WorldToScreen(stageLockLocation[i]);
+    tag->scale = {s, s};
+    tag->alpha = firstLocked ? 1.f : 0.6f;
+    firstLocked = false;
+    if (tag->children.size() > 2) tag->children[2]->text = Money(stage_view::UnlockCost(game.stage, i));
+  }
+}
+
+void UIManager::ColorsApply() {
+  auto& m = game.main;
+  for (int i = 0; i < kBallRows; ++i) {
+    if (ballUpgradeBallImage[i]) ballUpgradeBallImage[i]->color = m.ballColor[i];
+    if (m.ballFillTimer[i]) m.ballFillTimer[i]->color = m.ballColor[i];
+    if (m.ballFillTimerObject[i] && m.ballFillTimerObject[i]->children.size() > 1)
+      m.ballFillTimerObject[i]->children[1]->color = m.ballColor[i];
+  }
+}
+
+void UIManager::TipPanelStart() {
+  game.routines.Stop(tipPanelRoutine);
+  tipPanelRoutine = game.routines.Start(TipPanelFunction(), "TipPanelFunction");
+}
+
+Routine UIManager::TipPanelFunction() {
+  co_await Wait(2);
+  if (tipPanel) tipPanel->Show(true);
+  co_await Wait(9);
+  if (tipPanel) tipPanel->Show(false);
+}
+
+void UIManager::TipPanelClose() {
+  if (tipPanel) tipPanel->Show(false);
+}
+
+void UIManager::SetTipTerm(const std::string& termKey) {
+  if (tipPanelText) tipPanelText->text = Term(termKey);
+}
+
+Routine UIManager::ScrollLockChecker() {
+  for (;;) {
+    if (!menuOpen) menuScrollingBool = false;
+    co_await Wait(1);
+  }
+}
+
+void UIManager::TapArea() {
+  tapVector = game.main.mainCamera.ScreenToWorld(game.scene.pointer.position);
+  game.routines.Stop(tapAreaRoutine);
+  if (tapCircleObject) tapCircleObject->Show(false);
+  tapCircleColliderEnabled = false;
+  tapAreaRoutine = game.routines.Start(TapAreaFunction(), "TapAreaFunction");
+}
+
+Routine UIManager::TapAreaFunction() {
+  if (cameraMove.cameraScrollingBool) co_return;
+  if (tapCircleObject) {
+    tapCircleObject->Show(true);
+    tapCircleObject->position = tapVector;
+    tapCircleObject->alpha = 1;
+  }
+  tapCircleColliderEnabled = true;
+  game.playfield.Tap(tapVector);
+  co_await Wait(0.15);
+  tapCircleColliderEnabled = false;
+  if (tapCircleObject) tapCircleObject->Show(false);
+}
+
+}  // namespace halvane
