@@ -26,6 +26,13 @@ bool NrbfReader::Raw(void* out, std::size_t size) {
   return true;
 }
 
+const uint8_t* NrbfReader::Take(std::size_t size) {
+  if (!Need(size)) return nullptr;
+  const uint8_t* p = bytes_.data() + pos_;
+  pos_ += size;
+  return p;
+}
+
 uint8_t NrbfReader::Byte() {
   if (!Need(1)) return 0;
   return bytes_[pos_++];

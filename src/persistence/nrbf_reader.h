@@ -34,6 +34,10 @@ class NrbfReader {
   std::string LengthPrefixedString();
   // Copies the next size bytes into out; fails if they run past the end.
   bool Raw(void* out, std::size_t size);
+  // Moves past size bytes (fails if they run past the end).
+  void Skip(std::size_t size) { Take(size); }
+  // The next size bytes, consumed; nullptr (and a failure) if they run past the end.
+  const uint8_t* Take(std::size_t size);
 
  private:
   bool Need(std::size_t n);

@@ -1,6 +1,7 @@
 #include "persistence/nrbf_writer.h"
 
 #include <bit>
+#include <cstring>
 
 namespace halvane::nrbf {
 
@@ -15,6 +16,24 @@ void NrbfWriter::Little(uint64_t value) {
 // Bit patterns go out unchanged, so a NaN keeps its payload.
 void NrbfWriter::Single(float value) { Little(std::bit_cast<uint32_t>(value)); }
 void NrbfWriter::Double(double value) { Little(std::bit_cast<uint64_t>(value)); }
+
+// Elements are stored little-endian, which is the machine's own order here.
+void NrbfWriter::Bulk(const void* data, std::size_t size) {
+  static_assert(std::endian::native == std::endian::little, "the save format is little-endian");
+  std::size_t at = out_.size();
+  out_.resize(at + size);
+  std::memcpy(out_.data() + at, data, size);
+}
+
+// A bool is stored as one byte holding 0 or 1, which is the machine's own form of it.
+void NrbfWriter::Values(std::span<const bool> values) {
+  static_assert(sizeof(bool) == 1);
+  Bulk(values.data(), values.size());
+}
+
+void NrbfWriter::Values(std::span<const DateTime> values) {
+  for (const DateTime& v : values) Little(v.ToBinaryRaw());
+}
 
 void NrbfWriter::LengthPrefixedString(std::string_view utf8) {
   auto length = static_cast<uint32_t>(utf8.size());

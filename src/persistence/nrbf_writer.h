@@ -47,15 +47,18 @@ class NrbfWriter {
   void Value(double v) { Double(v); }
   void Value(DateTime v) { DateTimeValue(v); }
 
-  template <class T>
-  void Values(std::span<const T> values) {
-    for (const T& v : values) Value(v);
-  }
+  // A run of array elements, appended in one go.
+  void Values(std::span<const bool> values);
+  void Values(std::span<const int32_t> values) { Bulk(values.data(), values.size_bytes()); }
+  void Values(std::span<const float> values) { Bulk(values.data(), values.size_bytes()); }
+  void Values(std::span<const double> values) { Bulk(values.data(), values.size_bytes()); }
+  void Values(std::span<const DateTime> values);
 
  private:
   void Record(RecordType type) { out_.push_back(static_cast<uint8_t>(type)); }
   void Little(uint32_t value);
   void Little(uint64_t value);
+  void Bulk(const void* data, std::size_t size);
 
   std::vector<uint8_t>& out_;
 };

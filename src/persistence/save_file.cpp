@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -61,6 +62,19 @@ const std::array<nrbf::MemberDeclaration, kPlayerDataMembers.size()>& Declaratio
     return t;
   }();
   return table;
+}
+
+// The header, library and class records never change, so they are built once.
+const std::vector<uint8_t>& Preamble() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> out;
+    nrbf::NrbfWriter w(out);
+    w.SerializationHeader(kRootId, kHeaderId);
+    w.BinaryLibrary(kLibraryId, kSaveLibraryName);
+    w.ClassWithMembersAndTypes(kRootId, kSaveClassName, Declarations(), kLibraryId);
+    return out;
+  }();
+  return bytes;
 }
 
 // ---- reading ----
@@ -171,7 +185,20 @@ struct PendingArray {
 template <class T, std::size_t N>
 bool ReadElements(nrbf::NrbfReader& r, std::array<T, N>& out) {
   if constexpr (std::is_same_v<T, bool>) {
-    for (auto& v : out) v = r.Boolean();
+    const uint8_t* p = r.Take(N);
+    if (p == nullptr) return false;
+    // Eight bytes at a time: fold each byte's bits into its lowest, so any non-zero byte is true.
+    std::size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      w |= w >> 4;
+      w |= w >> 2;
+      w |= w >> 1;
+      w &= 0x0101010101010101ull;
+      std::memcpy(out.data() + i, &w, 8);
+    }
+    for (; i < N; ++i) out[i] = p[i] != 0;
   } else if constexpr (std::is_same_v<T, DateTime>) {
     for (auto& v : out) {
       uint64_t raw = r.UInt64();
@@ -279,6 +306,25 @@ bool ReadValues(nrbf::NrbfReader& r, PlayerData& record, std::vector<PendingArra
   return r.ok();
 }
 
+// The header, library and class records, field by field, for files not written exactly as ours.
+bool ReadPreamble(nrbf::NrbfReader& r, int32_t* rootId, int32_t* libraryId) {
+  if (!ExpectRecord(r, RecordType::SerializedStreamHeader, "a serialization header")) return false;
+  *rootId = r.Int32();
+  r.Int32();  // header id: not used by a plain object graph
+  int32_t major = r.Int32();
+  int32_t minor = r.Int32();
+  if (!r.ok()) return false;
+  if (major != 1 || minor != 0) {
+    r.Fail("format version " + std::to_string(major) + "." + std::to_string(minor) + " (expected 1.0)");
+    return false;
+  }
+  if (!ExpectRecord(r, RecordType::BinaryLibrary, "a library")) return false;
+  *libraryId = r.Int32();
+  r.LengthPrefixedString();  // the assembly name does not change what the record holds
+  if (!r.ok()) return false;
+  return ReadClassRecord(r, *rootId, *libraryId);
+}
+
 DecodeResult Decode(std::span<const uint8_t> bytes) {
   DecodeResult result;
   if (bytes.empty()) {
@@ -296,23 +342,14 @@ DecodeResult Decode(std::span<const uint8_t> bytes) {
     return result;
   };
 
-  if (!ExpectRecord(r, RecordType::SerializedStreamHeader, "a serialization header")) return fail();
-  int32_t rootId = r.Int32();
-  r.Int32();  // header id: not used by a plain object graph
-  int32_t major = r.Int32();
-  int32_t minor = r.Int32();
-  if (!r.ok()) return fail();
-  if (major != 1 || minor != 0) {
-    r.Fail("format version " + std::to_string(major) + "." + std::to_string(minor) + " (expected 1.0)");
+  int32_t rootId = kRootId;
+  int32_t libraryId = kLibraryId;
+  const std::vector<uint8_t>& preamble = Preamble();
+  if (bytes.size() >= preamble.size() && std::equal(preamble.begin(), preamble.end(), bytes.begin())) {
+    r.Skip(preamble.size());  // the usual case: the very records we write
+  } else if (!ReadPreamble(r, &rootId, &libraryId)) {
     return fail();
   }
-
-  if (!ExpectRecord(r, RecordType::BinaryLibrary, "a library")) return fail();
-  int32_t libraryId = r.Int32();
-  r.LengthPrefixedString();  // the assembly name does not change what the record holds
-  if (!r.ok()) return fail();
-
-  if (!ReadClassRecord(r, rootId, libraryId)) return fail();
 
   result.record.emplace();
   std::vector<PendingArray> pending;
@@ -333,10 +370,9 @@ DecodeResult Decode(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> EncodeSave(const PlayerData& record) {
   std::vector<uint8_t> out;
   out.reserve(36 * 1024);
+  const std::vector<uint8_t>& preamble = Preamble();
+  out.insert(out.end(), preamble.begin(), preamble.end());
   nrbf::NrbfWriter w(out);
-  w.SerializationHeader(kRootId, kHeaderId);
-  w.BinaryLibrary(kLibraryId, kSaveLibraryName);
-  w.ClassWithMembersAndTypes(kRootId, kSaveClassName, Declarations(), kLibraryId);
 
   // Object ids go to the arrays and the string in member order, as the .NET writer numbers them.
   int32_t nextId = kFirstObjectId;
