@@ -60,7 +60,7 @@ float NrbfReader::Single() { return std::bit_cast<float>(static_cast<uint32_t>(I
 
 double NrbfReader::Double() { return std::bit_cast<double>(UInt64()); }
 
-std::string NrbfReader::LengthPrefixedString() {
+std::string_view NrbfReader::LengthPrefixedView() {
   uint32_t length = 0;
   for (int i = 0;; ++i) {
     if (i == 5) {
@@ -76,7 +76,7 @@ std::string NrbfReader::LengthPrefixedString() {
     Fail("string length " + std::to_string(length) + " runs past the end of the file");
     return {};
   }
-  std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+  std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
   pos_ += length;
   return text;
 }

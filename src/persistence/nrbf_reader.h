@@ -31,7 +31,9 @@ class NrbfReader {
   float Single();
   double Double();
   // A 7-bit length-prefixed UTF-8 string; the length may not run past the end of the input.
-  std::string LengthPrefixedString();
+  std::string LengthPrefixedString() { return std::string(LengthPrefixedView()); }
+  // The same without a copy: a view into the input.
+  std::string_view LengthPrefixedView();
   // Copies the next size bytes into out; fails if they run past the end.
   bool Raw(void* out, std::size_t size);
   // Moves past size bytes (fails if they run past the end).

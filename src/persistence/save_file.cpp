@@ -88,6 +88,11 @@ std::string Hex(uint8_t b) {
   return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
+// A name from the file, cut short for an error message.
+std::string Shown(std::string_view text) {
+  return text.size() <= 60 ? std::string(text) : std::string(text.substr(0, 60)) + "...";
+}
+
 bool ExpectRecord(nrbf::NrbfReader& r, RecordType expected, const char* what) {
   uint8_t type = r.Byte();
   if (!r.ok()) return false;
@@ -117,7 +122,7 @@ bool ReadMemberTypes(nrbf::NrbfReader& r) {
         break;
       }
       case BinaryType::SystemClass: {
-        std::string name = r.LengthPrefixedString();
+        std::string_view name = r.LengthPrefixedView();
         fits = want.binaryType == BinaryType::SystemClass && name == want.systemClassName;
         break;
       }
@@ -140,7 +145,7 @@ bool ReadMemberTypes(nrbf::NrbfReader& r) {
 bool ReadClassRecord(nrbf::NrbfReader& r, int32_t rootId, int32_t libraryId) {
   if (!ExpectRecord(r, RecordType::ClassWithMembersAndTypes, "a class")) return false;
   int32_t objectId = r.Int32();
-  std::string className = r.LengthPrefixedString();
+  std::string_view className = r.LengthPrefixedView();
   int32_t count = r.Int32();
   if (!r.ok()) return false;
   if (objectId != rootId) {
@@ -148,7 +153,7 @@ bool ReadClassRecord(nrbf::NrbfReader& r, int32_t rootId, int32_t libraryId) {
     return false;
   }
   if (className != kSaveClassName) {
-    r.Fail("class is '" + className + "', expected '" + std::string(kSaveClassName) + "'");
+    r.Fail("class is '" + Shown(className) + "', expected '" + std::string(kSaveClassName) + "'");
     return false;
   }
   if (count != static_cast<int32_t>(kPlayerDataMembers.size())) {
@@ -156,10 +161,10 @@ bool ReadClassRecord(nrbf::NrbfReader& r, int32_t rootId, int32_t libraryId) {
     return false;
   }
   for (const MemberInfo& m : kPlayerDataMembers) {
-    std::string name = r.LengthPrefixedString();
+    std::string_view name = r.LengthPrefixedView();
     if (!r.ok()) return false;
     if (name != m.name) {
-      r.Fail("unknown member '" + name + "' where '" + std::string(m.name) + "' belongs");
+      r.Fail("unknown member '" + Shown(name) + "' where '" + std::string(m.name) + "' belongs");
       return false;
     }
   }
@@ -320,7 +325,7 @@ bool ReadPreamble(nrbf::NrbfReader& r, int32_t* rootId, int32_t* libraryId) {
   }
   if (!ExpectRecord(r, RecordType::BinaryLibrary, "a library")) return false;
   *libraryId = r.Int32();
-  r.LengthPrefixedString();  // the assembly name does not change what the record holds
+  r.LengthPrefixedView();  // the assembly name does not change what the record holds
   if (!r.ok()) return false;
   return ReadClassRecord(r, *rootId, *libraryId);
 }
