@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/date_time.h"
 
@@ -195,6 +196,12 @@ inline constexpr std::array kPlayerDataMembers = {
     HALVANE_PLAYER_DATA_MEMBERS(HALVANE_PLAYER_DATA_INFO)
 #undef HALVANE_PLAYER_DATA_INFO
 };
+
+// True for the array members' types, for visitors that treat arrays apart.
+template <class T>
+struct IsArrayMember : std::false_type {};
+template <class T, std::size_t N>
+struct IsArrayMember<std::array<T, N>> : std::true_type {};
 
 // Calls f(info, member) for every member in stream order; works on const and non-const records.
 template <class Record, class F>

@@ -8,11 +8,6 @@
 namespace halvane {
 namespace {
 
-template <class T>
-struct IsStdArray : std::false_type {};
-template <class T, std::size_t N>
-struct IsStdArray<std::array<T, N>> : std::true_type {};
-
 void Append(std::string& out, bool v) { out += v ? "true" : "false"; }
 void Append(std::string& out, int32_t v) { out += std::to_string(v); }
 void Append(std::string& out, float v) { out += net_number::FormatRoundTrip(v); }
@@ -60,7 +55,7 @@ void ForEachLine(std::string_view text, F&& f) {
 
 template <class T>
 bool SetValue(std::string_view valueText, T& field, std::string& error) {
-  if constexpr (IsStdArray<T>::value) {
+  if constexpr (IsArrayMember<T>::value) {
     using E = typename T::value_type;
     if (valueText.empty()) return true;
     std::size_t count = 1;
@@ -111,7 +106,7 @@ std::string DumpText(const PlayerData& record) {
         out += '=';
         out += *value;
       }
-    } else if constexpr (IsStdArray<V>::value) {
+    } else if constexpr (IsArrayMember<V>::value) {
       out += m.name;
       out += '=';
       for (std::size_t i = 0; i < value.size(); ++i) {

@@ -31,11 +31,6 @@ constexpr int32_t kFirstObjectId = 3;
 // the record format also allows a primitive array of DateTime, which we accept when reading.
 constexpr const char* kDateTimeArrayClass = "System.DateTime[]";
 
-template <class T>
-struct IsStdArray : std::false_type {};
-template <class T, std::size_t N>
-struct IsStdArray<std::array<T, N>> : std::true_type {};
-
 PrimitiveType PrimitiveOf(MemberType type) {
   switch (type) {
     case MemberType::Boolean: return PrimitiveType::Boolean;
@@ -271,7 +266,7 @@ bool ReadValues(nrbf::NrbfReader& r, PlayerData& record, std::vector<PendingArra
   ForEachMember(record, [&](const MemberInfo& m, auto& value) {
     if (!r.ok()) return;
     using V = std::decay_t<decltype(value)>;
-    if constexpr (IsStdArray<V>::value) {
+    if constexpr (IsArrayMember<V>::value) {
       if (!ExpectRecord(r, RecordType::MemberReference, "an array reference")) return;
       int32_t id = r.Int32();
       if (!r.ok() || !claimId(id, m)) return;
@@ -385,7 +380,7 @@ std::vector<uint8_t> EncodeSave(const PlayerData& record) {
   std::size_t arrays = 0;
   ForEachMember(record, [&](const MemberInfo&, const auto& value) {
     using V = std::decay_t<decltype(value)>;
-    if constexpr (IsStdArray<V>::value) {
+    if constexpr (IsArrayMember<V>::value) {
       arrayIds[arrays++] = nextId;
       w.MemberReference(nextId++);
     } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
@@ -402,7 +397,7 @@ std::vector<uint8_t> EncodeSave(const PlayerData& record) {
   arrays = 0;
   ForEachMember(record, [&](const MemberInfo& m, const auto& value) {
     using V = std::decay_t<decltype(value)>;
-    if constexpr (IsStdArray<V>::value) {
+    if constexpr (IsArrayMember<V>::value) {
       w.ArraySinglePrimitive(arrayIds[arrays++], static_cast<int32_t>(value.size()), PrimitiveOf(m.type));
       w.Values(std::span<const typename V::value_type>(value));
     }

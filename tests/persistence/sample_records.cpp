@@ -10,11 +10,6 @@
 namespace halvane::test {
 namespace {
 
-template <class T>
-struct IsStdArray : std::false_type {};
-template <class T, std::size_t N>
-struct IsStdArray<std::array<T, N>> : std::true_type {};
-
 struct Values {
   std::mt19937 rng;
 
@@ -81,7 +76,7 @@ PlayerData VariedRecord(uint32_t seed) {
   Values values{std::mt19937(seed)};
   ForEachMember(d, [&](const MemberInfo&, auto& field) {
     using V = std::decay_t<decltype(field)>;
-    if constexpr (IsStdArray<V>::value) {
+    if constexpr (IsArrayMember<V>::value) {
       for (auto& e : field) values.Fill(e);
     } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
       field = "Zoë ☃ 名前 \"quoted\" = ,comma";
