@@ -11,6 +11,10 @@ void ShowIf(Node* n, bool on) {
 }
 }  // namespace
 
+Boosts::Boosts(Game& game) : game(game) {
+  game.uiManager.foreign.adReward = {[this] { return adRewardPanelBool; }, [this] { AdRewardPanelClose(); }};
+}
+
 void Boosts::Initialization() {
   boostCost[1] = 10;
   boostCost[2] = 25;

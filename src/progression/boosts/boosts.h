@@ -16,7 +16,7 @@ constexpr int kBoostSlots = 5;  // slots 3 and 4 are not used
 
 class Boosts {
  public:
-  explicit Boosts(Game& game) : game(game) {}
+  explicit Boosts(Game& game);
   Game& game;
 
   std::array<bool, kBoostSlots> boostActive{};

@@ -8,6 +8,11 @@
 
 namespace halvane {
 
+Cards::Cards(Game& game) : game(game) {
+  // The language panel renames the cards when it closes.
+  game.uiManager.foreign.cardNames = [this] { CardNames(); };
+}
+
 void Cards::Initialization() {
   if (slotsUnlocked < 1) {
     game.Log("Resetting slots unlocked to 1 in card script");

@@ -19,7 +19,7 @@ enum CardRarity { kCommon = 0, kRare = 1, kEpic = 2 };
 
 class Cards {
  public:
-  explicit Cards(Game& game) : game(game) {}
+  explicit Cards(Game& game);
   Game& game;
 
   // Per card.
