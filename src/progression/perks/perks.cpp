@@ -1,5 +1,6 @@
 #include "progression/perks/perks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/game.h"
@@ -98,8 +99,9 @@ Routine Perks::PerkTierCheckFunction() {
     if (ready) {
       if (perkProgressBar) perkProgressBar->fill = 1;
     } else {
-      const double prev = previousPerkRequirement[perkTier];
-      const double cur = currentPerkRequirement[perkTier];
+      const int t = std::clamp(perkTier, 0, kPerkRungs - 1);
+      const double prev = previousPerkRequirement[t];
+      const double cur = currentPerkRequirement[t];
       currentPerkProgressPercent = (game.prestige.valueEverything - prev) / (cur - prev);
       if (perkProgressBar) perkProgressBar->fill = static_cast<float>(currentPerkProgressPercent);
     }
