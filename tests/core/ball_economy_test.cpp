@@ -29,7 +29,9 @@ TEST(BallCatalogue, ANewGameUnlocksOnlyTypeZero) {
   for (int i = 1; i < kTypeSlots; ++i) EXPECT_FALSE(m.ballUnlocked[i]) << i;
   EXPECT_EQ(m.maxBallsOnScreen, 1200);
   EXPECT_EQ(m.ballBaseValue[0], 2.0);
-  EXPECT_DOUBLE_EQ(m.ballValue[0], 20.0);
+  // The ball value boost is always on, so a new game's first ball is worth 2 x 10 x 1.5.
+  EXPECT_TRUE(t.game.boosts.boostActive[0]);
+  EXPECT_DOUBLE_EQ(m.ballValue[0], 30.0);
 }
 
 TEST(BallValue, GrowsByLevelPrestigeAndBadges) {
@@ -49,6 +51,7 @@ TEST(BallValue, GrowsByLevelPrestigeAndBadges) {
   for (const auto& c : cases) {
     TestGame t;
     Main& m = t.game.main;
+    t.game.boosts.boostActive[0] = false;
     m.ballValueLevel[0] = c.level;
     m.ballPrestigeInt[0] = c.ballPrestige;
     t.game.challenge.resourceBadges[0] = c.badges;
@@ -60,7 +63,6 @@ TEST(BallValue, GrowsByLevelPrestigeAndBadges) {
 
 TEST(BallValue, ValueBoostAndPerkMultiply) {
   TestGame t;
-  t.game.boosts.boostActive[0] = true;
   t.game.perks.perkCount[0] = 1;
   t.game.perks.perkBenefit[0] = 1.25f;
   t.game.main.BallValueCalc();
@@ -178,6 +180,7 @@ TEST(BallUnlock, FirstUnlockOfTypeOneBringsTheCashBallCloser) {
 TEST(BallPrestige, OfferedFromLevelFiftyUpToThree) {
   TestGame t;
   Main& m = t.game.main;
+  t.game.boosts.boostActive[0] = false;
   m.ballUnlocked[2] = true;
   m.ballValueLevel[2] = 175;
   m.cash = 1e300;
