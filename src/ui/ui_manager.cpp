@@ -248,6 +248,7 @@ void UIManager::OfferwallSalePanelClose() {
   offerwallSalePanelOpenBool = false;
   SetPanelShown(offerwallSalePanel, false);
 }
+void UIManager::UpdateNotesPanelOpen() { SetPanelShown(updateNotesPanel, true); }
 void UIManager::UpdateNotesPanelClose() {
   SetPanelShown(updateNotesPanel, false);
   game.sounds.Sound0();

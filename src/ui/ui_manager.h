@@ -340,6 +340,7 @@ class UIManager {
   void RatePanelClose();
   void OfferwallSalePanelOpen();
   void OfferwallSalePanelClose();
+  void UpdateNotesPanelOpen();
   void UpdateNotesPanelClose();
   void KorvexAdPanelClose();
 

@@ -1,0 +1,98 @@
+#include "frame_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "game/session.h"
+#include "platform/fields.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/screen_frame.h"
+#include "ui/playfield_layout.h"
+
+namespace halvane {
+
+namespace {
+
+void SetBool(Game& game, const std::string& name, size_t i, bool v) {
+  if (const FieldEntry* e = game.fields.FindField(name))
+    if (auto ref = ElementAt(*e, i, std::nullopt))
+      if (auto* b = std::get_if<bool*>(&*ref)) **b = v;
+}
+
+struct Timing {
+  double mean = 0, worst = 0;
+};
+
+Timing Summarize(const std::vector<double>& ms) {
+  Timing t;
+  for (double v : ms) {
+    t.mean += v;
+    t.worst = std::max(t.worst, v);
+  }
+  t.mean /= std::max<size_t>(1, ms.size());
+  return t;
+}
+
+}  // namespace
+
+int RunFrameBench(std::ostream& out) {
+  sdl::SdlLibraries libs;
+  sdl::Offscreen screen(1080, 1920);
+  if (!libs.ok || !screen.Ok()) {
+    out << "bench frame: cannot draw offscreen: " << screen.Error() << '\n';
+    return 1;
+  }
+  SessionOptions so;
+  so.logToStderr = false;
+  so.seed = 3;
+  HeadlessSession session(so);
+  Game& game = session.game;
+  screen.Scene().Fit(game, 1080, 1920);
+  session.Start();
+  auto& m = game.main;
+  for (int s = 0; s < 10; ++s) SetBool(game, "Stage.stageUnlocked", s, true);
+  for (int t = 0; t < kBallTypes; ++t) m.ballUnlocked[t] = true;
+  m.CameraZoom4();
+  // 1200 balls over the visible playfield, every type and mark.
+  PlayfieldLayout layout = PlayfieldLayout::Of(game);
+  const Camera& cam = m.mainCamera;
+  for (int i = 0; i < kPoolSize; ++i) {
+    float fx = std::fmod(i * 0.618034f, 1.f), fy = std::fmod(i * 0.7548777f, 1.f);
+    m.ball.objectActive[i] = true;
+    m.ballActive[i] = true;
+    m.ball.position[i] = {(fx * 2 - 1) * (layout.halfWidth - 0.6f), cam.position.y + (fy * 2 - 1) * cam.orthographicSize};
+    m.ball.ballColorInt[i] = i % kBallTypes;
+    m.ball.color[i] = m.ballColor[i % kBallTypes];
+    m.ball.picture[i] = i % 50 == 0 ? BallPicture::Vip : i % 77 == 0 ? BallPicture::Gem : BallPicture::Plain;
+    m.ball.scale[i] = 1;
+  }
+  m.ballsOnScreen = kPoolSize;
+  game.uiManager.StageUpgradePanelOpen();
+  for (int i = 0; i < 30; ++i) game.cashPopUp.CashPopUpStart(i * 37, i % kBallTypes, 1234.5 * i);
+
+  using Clock = std::chrono::steady_clock;
+  const int kFrames = 240;
+  std::vector<double> full, draw;
+  for (int f = 0; f < kFrames + 10; ++f) {
+    auto t0 = Clock::now();
+    session.platform.clock.Advance(1.0 / 60);
+    sdl::RunScreenFrame(game, 1.0 / 60);
+    auto t1 = Clock::now();
+    screen.Scene().Draw(game);
+    auto t2 = Clock::now();
+    if (f < 10) continue;  // warm-up: glyphs and text textures
+    full.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  Timing a = Summarize(full), d = Summarize(draw);
+  const auto& st = screen.Scene().Stats();
+  out << "bench frame: " << kFrames << " frames at 1080x1920, software renderer, " << st.balls << " balls drawn, "
+      << st.drawCalls << " draw calls, " << st.vertices << " vertices\n";
+  out << "bench frame: full frame mean " << a.mean << " ms, worst " << a.worst << " ms\n";
+  out << "bench frame: draw only mean " << d.mean << " ms, worst " << d.worst << " ms\n";
+  return 0;
+}
+
+}  // namespace halvane

@@ -1,0 +1,57 @@
+// halvane: the game in a window.
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/halvane";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/halvane";
+  return "halvane-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Halvane"};
+  std::string dataDir = DefaultDataDir();
+  app.add_option("--data-dir", dataDir, "folder of the save files, preferences and log");
+  CLI11_PARSE(app, argc, argv);
+
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "halvane: cannot create " << dataDir << ": " << ec.message() << '\n';
+    return 1;
+  }
+  halvane::SystemClock clock;
+  halvane::Log log;
+  log.OpenFile(dataDir + "/halvane.log");
+  halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
+  halvane::Prefs prefs(dataDir + "/prefs.json");
+
+  halvane::sdl::SdlLibraries libs;
+  halvane::sdl::SdlWindow window;
+  if (!libs.ok || !window.Open("Halvane", 540, 960)) {
+    std::cerr << "halvane: no window: " << window.Error() << '\n';
+    return 1;
+  }
+  halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir});
+  game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  game.sounds.soundPlayer = &window.Audio();
+  game.music.musicPlayer = &window.Audio();
+  window.Fit(game);
+  game.Start();
+  window.Run(game);
+  return 0;
+}

@@ -1,0 +1,302 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game.h"
+
+namespace halvane::sdl {
+
+namespace {
+constexpr float kNarrowest = 9.f / 21.f;  // width over height of the tallest phone the screen follows
+constexpr float kWidest = 3.f / 4.f;      // past this the game is pillarboxed
+constexpr float kScreenUnits = 1080;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  vertices_.reserve(1 << 15);
+  indices_.reserve(1 << 16);
+}
+
+bool SceneRenderer::Init() {
+  FontFiles files = FontFiles::Find();
+  text_ = std::make_unique<TextCache>(renderer_, files);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return atlas_.Build(renderer_, files.bold);
+}
+
+void SceneRenderer::Fit(Game& game, int outputWidth, int outputHeight) {
+  outputW_ = std::max(1, outputWidth);
+  outputH_ = std::max(1, outputHeight);
+  float aspect = static_cast<float>(outputW_) / static_cast<float>(outputH_);
+  float a = std::clamp(aspect, kNarrowest, kWidest);
+  float w, h;
+  if (aspect > a) {  // too wide: full height, bars at the sides
+    h = static_cast<float>(outputH_);
+    w = h * a;
+  } else {           // too tall: full width, bars above and below
+    w = static_cast<float>(outputW_);
+    h = w / a;
+  }
+  viewport_ = {(outputW_ - w) * 0.5f, (outputH_ - h) * 0.5f, w, h};
+  unit_ = w / kScreenUnits;
+  float screenH = std::round(kScreenUnits / a);
+  if (screenH != screenH_ || game.scene.screenHeight != screenH) {
+    screenW_ = kScreenUnits;
+    screenH_ = screenH;
+    game.uiManager.Layout(screenW_, screenH_);
+  }
+}
+
+Vec2 SceneRenderer::ToScreen(float px, float py) const {
+  return {(px - viewport_.x) / unit_, screenH_ - (py - viewport_.y) / unit_};
+}
+
+Vec2 SceneRenderer::Device(Vec2 s) const { return {viewport_.x + s.x * unit_, viewport_.y + (screenH_ - s.y) * unit_}; }
+
+SDL_Color SceneRenderer::ToColor(Color c, Tint t, float alphaScale) {
+  return {Byte(c.r * t.r), Byte(c.g * t.g), Byte(c.b * t.b), Byte(c.a * t.a * alphaScale)};
+}
+
+void SceneRenderer::Flush() {
+  if (indices_.empty()) return;
+  SDL_RenderGeometry(renderer_, current_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  stats_.drawCalls += 1;
+  stats_.vertices += static_cast<int>(vertices_.size());
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SceneRenderer::Use(SDL_Texture* texture) {
+  if (texture != current_) {
+    Flush();
+    current_ = texture;
+  }
+}
+
+void SceneRenderer::Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0,
+                         float u1, float v1, SDL_Color top, SDL_Color bottom) {
+  Use(tex);
+  int base = static_cast<int>(vertices_.size());
+  auto v = [&](float x, float y, float u, float w, SDL_Color c) {
+    Vec2 d = Device(m.Apply({x, y}));
+    vertices_.push_back(SDL_Vertex{{d.x, d.y}, c, {u, w}});
+  };
+  v(x0, y1, u0, v0, top);
+  v(x1, y1, u1, v0, top);
+  v(x1, y0, u1, v1, bottom);
+  v(x0, y0, u0, v1, bottom);
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+// A rounded rectangle of size w x h centred on the local origin, from the quarters of a disc.
+void SceneRenderer::RoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom) {
+  const SpriteRegion& c = atlas_.RoundCorner();
+  radius = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
+  if (radius <= 0.01f) {
+    const SpriteRegion& wh = atlas_.White();
+    Quad(atlas_.Texture(), m, -w / 2, -h / 2, w / 2, h / 2, wh.u0, wh.v0, wh.u1, wh.v1, top, bottom);
+    return;
+  }
+  Use(atlas_.Texture());
+  float xs[4] = {-w / 2, -w / 2 + radius, w / 2 - radius, w / 2};
+  float ys[4] = {h / 2, h / 2 - radius, -h / 2 + radius, -h / 2};
+  float cu = (c.u0 + c.u1) * 0.5f, cv = (c.v0 + c.v1) * 0.5f;
+  float us[4] = {c.u0, cu, cu, c.u1};
+  float vs[4] = {c.v0, cv, cv, c.v1};
+  int base = static_cast<int>(vertices_.size());
+  for (int r = 0; r < 4; ++r) {
+    float t = (h / 2 - ys[r]) / h;
+    SDL_Color col{static_cast<Uint8>(top.r + (bottom.r - top.r) * t), static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
+                  static_cast<Uint8>(top.b + (bottom.b - top.b) * t), static_cast<Uint8>(top.a + (bottom.a - top.a) * t)};
+    for (int k = 0; k < 4; ++k) {
+      Vec2 d = Device(m.Apply({xs[k], ys[r]}));
+      vertices_.push_back(SDL_Vertex{{d.x, d.y}, col, {us[k], vs[r]}});
+    }
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) {
+      int a = base + r * 4 + k;
+      for (int i : {a, a + 1, a + 5, a, a + 5, a + 4}) indices_.push_back(i);
+    }
+}
+
+// A sprite shown from 12 o'clock clockwise up to `fill` of a full turn.
+void SceneRenderer::RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c) {
+  fill = std::clamp(fill, 0.f, 1.f);
+  if (fill <= 0) return;
+  Use(atlas_.Texture());
+  int segments = std::max(2, static_cast<int>(std::ceil(64 * fill)));
+  int base = static_cast<int>(vertices_.size());
+  auto vertex = [&](float lx, float ly) {
+    float u = r.u0 + (lx / w + 0.5f) * (r.u1 - r.u0);
+    float v = r.v0 + (0.5f - ly / h) * (r.v1 - r.v0);
+    Vec2 d = Device(m.Apply({lx, ly}));
+    vertices_.push_back(SDL_Vertex{{d.x, d.y}, c, {u, v}});
+  };
+  vertex(0, 0);
+  for (int i = 0; i <= segments; ++i) {
+    float ang = 6.2831853f * fill * i / segments;
+    float sx = std::sin(ang), sy = std::cos(ang);
+    float k = 1.f / std::max(std::fabs(sx), std::fabs(sy));
+    vertex(sx * k * w * 0.5f, sy * k * h * 0.5f);
+  }
+  for (int i = 0; i < segments; ++i)
+    for (int j : {0, i + 1, i + 2}) indices_.push_back(base + j);
+}
+
+void SceneRenderer::PushClip(const Node& n, const Affine& m) {
+  Flush();
+  Vec2 a = Device(m.Apply({-n.size.x / 2, n.size.y / 2})), b = Device(m.Apply({n.size.x / 2, -n.size.y / 2}));
+  SDL_Rect r{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+             static_cast<int>(std::ceil(std::fabs(b.x - a.x))), static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
+  if (!clips_.empty()) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&r, &clips_.back(), &out)) out = {r.x, r.y, 0, 0};
+    r = out;
+  }
+  clips_.push_back(r);
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SceneRenderer::PopClip() {
+  Flush();
+  clips_.pop_back();
+  if (clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+  else SDL_RenderSetClipRect(renderer_, &clips_.back());
+}
+
+void SceneRenderer::DrawImage(const Node& n, const Affine& m, Tint tint) {
+  float w = n.size.x, h = n.size.y;
+  if (w <= 0 || h <= 0) return;
+  if (n.outlineColor.a > 0 && n.outlineWidth > 0) {
+    SDL_Color oc = ToColor(n.outlineColor, tint);
+    float ow = n.outlineWidth;
+    RoundRect(m, w + 2 * ow, h + 2 * ow, n.cornerRadius > 0 ? n.cornerRadius + ow : 0, oc, oc);
+  }
+  if (n.color.a * tint.a <= 0.002f) return;
+  SDL_Color top = ToColor(n.color, tint);
+  SDL_Color bottom = n.color2.a > 0 ? ToColor(n.color2, tint) : top;
+  if (n.sprite.empty()) {
+    if (n.fill < 1 && n.fillMethod == FillMethod::Horizontal) {
+      const SpriteRegion& wh = atlas_.White();
+      Quad(atlas_.Texture(), m, -w / 2, -h / 2, -w / 2 + w * std::max(0.f, n.fill), h / 2, wh.u0, wh.v0, wh.u1, wh.v1,
+           top, bottom);
+      return;
+    }
+    RoundRect(m, w, h, n.cornerRadius, top, bottom);
+    return;
+  }
+  const std::string* name = &n.sprite;
+  static const std::string kBall = "ball";
+  const SpriteRegion* mark = nullptr;
+  if (n.sprite == "ball_vip") mark = atlas_.Find("mark_vip");
+  else if (n.sprite == "ball_gem") mark = atlas_.Find("mark_gem");
+  else if (n.sprite == "ball_promotion") mark = atlas_.Find("mark_promotion");
+  if (mark) name = &kBall;
+  const SpriteRegion* r = atlas_.Find(*name);
+  if (!r) {
+    RoundRect(m, w, h, n.cornerRadius, top, bottom);
+    return;
+  }
+  if (n.fill < 1) {
+    if (n.fillMethod == FillMethod::Radial) {
+      RadialFill(m, w, h, *r, n.fill, top);
+    } else {
+      float f = std::max(0.f, n.fill);
+      Quad(atlas_.Texture(), m, -w / 2, -h / 2, -w / 2 + w * f, h / 2, r->u0, r->v0, r->u0 + (r->u1 - r->u0) * f, r->v1,
+           top, bottom);
+    }
+    return;
+  }
+  Quad(atlas_.Texture(), m, -w / 2, -h / 2, w / 2, h / 2, r->u0, r->v0, r->u1, r->v1, top, bottom);
+  if (mark) {
+    SDL_Color white{255, 255, 255, top.a};
+    Quad(atlas_.Texture(), m, -w / 2, -h / 2, w / 2, h / 2, mark->u0, mark->v0, mark->u1, mark->v1, white, white);
+  }
+}
+
+void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
+  if (n.text.empty() || n.color.a * tint.a <= 0.002f) return;
+  float scale = std::sqrt(m.c * m.c + m.d * m.d) * unit_;  // output pixels per local unit, vertically
+  if (scale <= 0.0001f) return;
+  int px = static_cast<int>(std::lround(n.fontSize * scale));
+  float boxW = n.size.x * scale, boxH = n.size.y * scale;
+  bool multiLine = n.text.find('\n') != std::string::npos;
+  const TextImage* img = multiLine ? nullptr : text_->Get(n.font, px, n.text, 0, n.align);
+  if (multiLine || (img && boxW > 0 && img->w > boxW * 1.01f && boxH >= n.fontSize * scale * 1.9f))
+    img = text_->Get(n.font, px, n.text, static_cast<int>(std::max(8.f, boxW)), n.align);
+  if (!img) return;
+  float fit = 1;
+  if (boxW > 0 && img->w > boxW) fit = boxW / img->w;  // a line too long for its box shrinks to fit
+  float w = img->w * fit / scale, h = img->h * fit / scale;
+  float x0 = -w / 2;
+  if (n.align == TextAlign::Left && n.size.x > 0) x0 = -n.size.x / 2;
+  else if (n.align == TextAlign::Right && n.size.x > 0) x0 = n.size.x / 2 - w;
+  float y0 = -h / 2;
+  if (n.outlineColor.a > 0) {
+    SDL_Color sc = ToColor(n.outlineColor, tint);
+    float off = std::max(2.f, n.fontSize * 0.06f);
+    Quad(img->texture, m, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, 0, 0, 1, 1, sc, sc);
+  }
+  SDL_Color c = ToColor(n.color, tint);
+  Quad(img->texture, m, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1, c, c);
+}
+
+void SceneRenderer::DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint) {
+  if (!n.shown || n.alpha <= 0.003f) return;
+  Vec2 parentSize = n.parent ? n.parent->size : Vec2{};
+  Vec2 at{n.anchor.x * parentSize.x + n.position.x, n.anchor.y * parentSize.y + n.position.y};
+  if (n.parent && n.parent->kind == NodeKind::ScrollView) at.y += n.parent->scrollOffset;
+  Affine m;
+  if (n.rotation != 0) {
+    float rad = n.rotation * 3.14159265358979f / 180.f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    m = parent * Affine{cs * n.scale.x, sn * n.scale.x, -sn * n.scale.y, cs * n.scale.y, at.x, at.y};
+  } else {
+    m = parent * Affine{n.scale.x, 0, 0, n.scale.y, at.x, at.y};
+  }
+  tint.a *= n.alpha;
+  if (n.kind == NodeKind::Button && !n.interactable) tint = {tint.r * 0.5f, tint.g * 0.52f, tint.b * 0.6f, tint.a};
+  switch (n.kind) {
+    case NodeKind::Image:
+    case NodeKind::Button: DrawImage(n, m, tint); break;
+    case NodeKind::Text: DrawText(n, m, tint); break;
+    default: break;
+  }
+  if (n.name == "ballLayer") DrawBalls(game, parent);
+  if (n.children.empty()) return;
+  if (n.clip) PushClip(n, m);
+  for (const Node* c : n.children) DrawNode(game, *c, m, tint);
+  if (n.clip) PopClip();
+}
+
+void SceneRenderer::Draw(Game& game) {
+  stats_ = {};
+  current_ = nullptr;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
+  SDL_RenderClear(renderer_);
+  DrawBackground(game);
+  const Camera& cam = game.main.mainCamera;
+  float k = screenH_ / (2 * cam.orthographicSize);
+  Affine world{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};
+  PushClip(Node{.size = {screenW_, screenH_}}, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
+  DrawPlayfield(game, world);
+  for (const Node* top : game.scene.Root().children) {
+    if (top->worldSpace) {
+      DrawNode(game, *top, world, {});
+      DrawLockedStages(game, world);
+    } else {
+      DrawNode(game, *top, Affine{}, {});
+    }
+  }
+  Flush();
+  PopClip();
+  text_->EndFrame();
+}
+
+}  // namespace halvane::sdl

@@ -1,0 +1,72 @@
+#pragma once
+// Draws the game: the playfield through its camera, the ball pool in one batch, then the overlay.
+// Works the same on a window's renderer and on a software renderer over a surface.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/sdl/sprite_atlas.h"
+#include "platform/sdl/text_cache.h"
+
+namespace halvane {
+struct Game;
+}
+
+namespace halvane::sdl {
+
+struct DrawStats {
+  int drawCalls = 0;
+  int vertices = 0;
+  int balls = 0;
+};
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SDL_Renderer* renderer);
+  bool Init();
+  // Tells the game the screen it has in an output of w x h pixels (letterboxed to a phone's shape).
+  void Fit(Game& game, int outputWidth, int outputHeight);
+  void Draw(Game& game);
+  // An output pixel as a point of the game's screen (camera pixels, bottom-left origin).
+  Vec2 ToScreen(float px, float py) const;
+  const DrawStats& Stats() const { return stats_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+ private:
+  struct Tint {
+    float r = 1, g = 1, b = 1, a = 1;
+  };
+  void Flush();
+  void Use(SDL_Texture* texture);
+  Vec2 Device(Vec2 screen) const;
+  void Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+            float v1, SDL_Color top, SDL_Color bottom);
+  void RoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
+  void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
+  void DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint);
+  void DrawImage(const Node& n, const Affine& m, Tint tint);
+  void DrawText(const Node& n, const Affine& m, Tint tint);
+  void DrawBackground(Game& game);
+  void DrawPlayfield(Game& game, const Affine& world);
+  void DrawLockedStages(Game& game, const Affine& world);
+  void DrawBalls(Game& game, const Affine& world);
+  void PushClip(const Node& n, const Affine& m);
+  void PopClip();
+  static SDL_Color ToColor(Color c, Tint t, float alphaScale = 1);
+
+  SDL_Renderer* renderer_;
+  SpriteAtlas atlas_;
+  std::unique_ptr<TextCache> text_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Texture* current_ = nullptr;
+  std::vector<SDL_Rect> clips_;
+  DrawStats stats_;
+  SDL_FRect viewport_{0, 0, 1080, 1920};
+  float screenW_ = 1080, screenH_ = 1920, unit_ = 1;  // unit_: output pixels per screen unit
+  int outputW_ = 1080, outputH_ = 1920;
+};
+
+}  // namespace halvane::sdl

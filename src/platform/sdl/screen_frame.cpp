@@ -1,0 +1,14 @@
+#include "platform/sdl/screen_frame.h"
+
+#include "game/game.h"
+
+namespace halvane::sdl {
+
+void RunScreenFrame(Game& game, double seconds) {
+  float scaled = static_cast<float>(seconds * game.timeScale);
+  game.uiManager.FrameStep(scaled);
+  game.Frame(seconds);
+  game.scene.pointer.EndFrame();
+}
+
+}  // namespace halvane::sdl

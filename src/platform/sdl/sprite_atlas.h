@@ -1,0 +1,30 @@
+#pragma once
+// The game's pictures, drawn once at start into one texture so that whole layers batch into few draw calls.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+
+namespace halvane::sdl {
+
+struct SpriteRegion {
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates
+};
+
+class SpriteAtlas {
+ public:
+  // Paints every sprite into a surface; `glyphFont` (may be null) prints the coin's and cash ball's "$".
+  bool Build(SDL_Renderer* renderer, const std::string& boldFontPath);
+  ~SpriteAtlas();
+  SDL_Texture* Texture() const { return texture_; }
+  const SpriteRegion* Find(const std::string& name) const;
+  const SpriteRegion& White() const { return white_; }
+  const SpriteRegion& RoundCorner() const { return corner_; }  // a disc whose quarters make rounded corners
+
+ private:
+  SDL_Texture* texture_ = nullptr;
+  std::map<std::string, SpriteRegion> regions_;
+  SpriteRegion white_, corner_;
+};
+
+}  // namespace halvane::sdl

@@ -1,0 +1,89 @@
+#include "platform/sdl/text_cache.h"
+
+#include <filesystem>
+
+namespace halvane::sdl {
+
+FontFiles FontFiles::Find() {
+  namespace fs = std::filesystem;
+  auto first = [](std::initializer_list<const char*> paths) -> std::string {
+    for (const char* p : paths)
+      if (fs::exists(p)) return p;
+    return {};
+  };
+  FontFiles f;
+  f.regular = first({"/usr/share/fonts/opentype/inter/Inter-Medium.otf", "/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+                     "/usr/share/fonts/truetype/inter/Inter-Regular.ttf"});
+  f.bold = first({"/usr/share/fonts/opentype/inter/Inter-ExtraBold.otf", "/usr/share/fonts/opentype/inter/Inter-Bold.otf",
+                  "/usr/share/fonts/truetype/inter/Inter-Bold.ttf"});
+  f.icons = first({"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"});
+  if (f.bold.empty()) f.bold = f.regular;
+  return f;
+}
+
+TextCache::~TextCache() {
+  for (auto& [k, img] : images_)
+    if (img.texture) SDL_DestroyTexture(img.texture);
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::Font(FontStyle style, int pixelSize) {
+  auto key = std::make_pair(static_cast<int>(style), pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const std::string& path = style == FontStyle::Icons ? files_.icons : style == FontStyle::Bold ? files_.bold : files_.regular;
+  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align) {
+  if (text.empty() || pixelSize < 2) return nullptr;
+  pixelSize = std::min(pixelSize, 400);
+  auto key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), text);
+  auto it = images_.find(key);
+  if (it != images_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = Font(style, pixelSize);
+  if (!font) return nullptr;
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = nullptr;
+  if (wrapWidth > 0) {
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_LEFT);
+    s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+  } else {
+    s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  }
+  if (!s) return nullptr;
+  TextImage img;
+  img.texture = SDL_CreateTextureFromSurface(renderer_, s);
+  img.w = s->w;
+  img.h = s->h;
+  img.lastUsed = frame_;
+  SDL_FreeSurface(s);
+  if (!img.texture) return nullptr;
+  SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+  return &(images_[key] = img);
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 30 != 0) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (frame_ - it->second.lastUsed > 90) {
+      SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace halvane::sdl
