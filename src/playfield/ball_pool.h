@@ -23,11 +23,25 @@ struct BallPool {
   std::array<bool, kPoolSize> promotionBallBool{};
   std::array<bool, kPoolSize> ballPromotedBool{};
   std::array<std::array<bool, kStageCount>, kPoolSize> passThroughGateBool{};
+  std::array<double, kPoolSize> finalValue{};      // amount credited by the last gate or tap
+  std::array<int32_t, kPoolSize> gateInt1{};       // stage of the last gate touched
+  std::array<int32_t, kPoolSize> gateInt2{};       // gate (within that stage) of the last gate touched
   std::array<Vec2, kPoolSize> position{};          // world position (the ball's placement)
   std::array<float, kPoolSize> scale{};            // size factor of the ball
   std::array<Color, kPoolSize> color{};
   std::array<BallPicture, kPoolSize> picture{};
   std::array<int32_t, kPoolSize> body{};           // physics body of the slot
+};
+
+// The ball component of the cash ball, which lives outside the pool with the number 10000.
+struct CashBallComponent {
+  double ballValue = 0;
+  int32_t ballColorInt = 0;
+  bool ballPromotedBool = false;
+  double finalValue = 0;
+  int32_t gateInt1 = 0;
+  int32_t gateInt2 = 0;
+  std::array<bool, kStageCount> passThroughGateBool{};
 };
 
 }  // namespace halvane

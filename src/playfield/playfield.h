@@ -1,22 +1,132 @@
 #pragma once
-// The playfield: physics world, stage obstacles, gates, balls' bodies and contacts.
+// The playfield: the physics world, the stages' obstacles, gates and geysers, the balls' bodies and
+// what happens when a ball touches a gate, the tap circle or another ball.
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/physics.h"
 #include "platform/scene.h"
+#include "playfield/ball_pool.h"
+#include "playfield/obstacles.h"
+#include "playfield/playfield_layout.h"
 
 namespace halvane {
 
 struct Game;
 
+// Where a stage-4 pusher is and which way it moves.
+struct PusherState {
+  float localY = 0;
+  bool movingUp = false;
+};
+
+constexpr int kGateCount = kStageCount * 3;
+constexpr double kTapSeconds = 0.15;  // how long the tap circle catches balls
+
 class Playfield {
  public:
-  explicit Playfield(Game& game) : game(game) {}
+  explicit Playfield(Game& game);
   Game& game;
-  void Build() {}
-  void FixedStep(float dt) { (void)dt; }
-  void FrameStep(float dt) { (void)dt; }
-  void PlaceCashBall(Vec2 local) { (void)local; }  // puts the cash ball's body at its spawn point
-  void RemoveCashBall() {}
-  void Tap(Vec2 world) { (void)world; }  // fires the tap circle there
-  void DisableAllBalls() {}  // every pool body switched off
+
+  Physics physics;
+  PlayfieldSpec spec;  // the content read from assets/stages
+  bool built = false;
+
+  // The scene, created once by Build.
+  std::array<Node*, kStageCount> stageNodes{};
+  std::deque<Obstacle> obstacles;
+  std::deque<Bumper> bumpers;
+  std::deque<Rotate> rotators;
+  std::deque<MoveBackForth> sliders;
+  std::array<PusherStg4, 2> pushers{};  // the two pushers of stage 4, left then right
+  std::deque<Geyser> geysers;
+  std::array<Gate, kGateCount> gates{};  // gate g of stage s is entry 3s + g
+  std::array<Vec2, kGateCount> gateLabelAnchor{};  // world
+  std::array<Vec2, kStageCount> stageLockAnchor{};  // world
+  int32_t wallLeftBody = -1, wallRightBody = -1;
+  int32_t tapBody = -1;
+  int32_t cashBallBody = -1;
+  Node* cashBallNode = nullptr;
+  CashBallComponent cashBall;
+
+  // Start-up: reads the content and creates every body and scene object (before the save is loaded).
+  void Build();
+  // Builds from a layout already in hand (tests and benchmarks).
+  void Build(const PlayfieldSpec& layout);
+  // One fixed physics step, then the contacts of that step.
+  void FixedStep(float dt);
+  // Once per frame: the moving obstacles.
+  void FrameStep(float dt);
+
+  // The ball component's operations.
+  void GateContact(int number, const Gate& gate);
+  void TapContact(int number);
+  void Promotion(int number, int otherNumber);
+  void BallDestroy(int number);
+
+  // The pool, for spawning and clearing.
+  void ActivateBall(int slot, Vec2 position);  // switched on, at rest, at that world point
+  void DeactivateBall(int slot);
+  void SetBallScale(int slot, float scale);
+  void PushBall(int slot, Vec2 force);  // a continuous force over the next step
+  void SleepBall(int slot);
+  void DisableAllBalls();  // every pool body switched off
+  Vec2 BallVelocity(int slot) const;
+
+  // The cash ball.
+  void PlaceCashBall(Vec2 local);  // puts the cash ball's body at its spawn point
+  void RemoveCashBall();
+  Vec2 CashBallPosition() const;  // the cash ball's local position
+
+  void Tap(Vec2 world);  // fires the tap circle there
+  void PlaceWalls(float leftX, float rightX);
+  void SetGravity(Vec2 g) { physics.SetGravity(g); }
+
+  // Stage 4's pushers, 0 left and 1 right.
+  PusherState Stage4Pusher(int side) const;
+  void SetStage4PusherMovingUp(int side, bool up);
+  Routine PauseTimer(int side);
+
+  // Carries the obstacle changes the stage controller made to the colliders and pictures.
+  void ApplyObstacleChanges();
+  void ApplyObstacle(Obstacle& o);
+
+  // The objects of one list of the stage controller, in index order.
+  std::vector<Obstacle*> Group(const std::string& group);
+
+  // Counters of this run, for tests and the benchmark.
+  uint64_t fixedSteps = 0;
+
+ private:
+  void BuildStage(const StageSpec& s);
+  void BuildBallPool();
+  void BuildCashBall();
+  void BuildShapes(Obstacle& o);
+  void SyncTapArea();
+  void SyncCashBall();
+  void DriveKinematics(float dt);
+  void ApplyGeysers();
+  void PushThroughGeysers(int32_t body, Vec2 p);
+  void StepMovingObstacles();
+  void SyncObstacleNode(Obstacle& o);
+  void ReadBallPositions();
+  void DispatchContacts();
+  void BumperContact(const Bumper& bumper, int32_t otherBody);
+  bool BallBodyCurrent(int32_t body, uint32_t serial) const;
+  int BallNumber(int32_t body) const;
+
+  std::vector<int32_t> bodyBumper_;      // bumper index of each body, -1 for none
+  std::vector<Obstacle*> kinematic_;
+  std::vector<int32_t> slept_;           // balls put to sleep, woken after the next step
+  std::array<float, kPoolSize> builtScale_{};  // the size each ball's collider was made for
+  float tapRadiusBuilt_ = 0;
+  Vec2 tapPlaced_;
+  Vec2 tapWorld_;
+  double tapUntil_ = -1;
+  bool tapFromScreen_ = false;
+  float geyserTop_ = 0, geyserBottom_ = 0;  // the band of heights that holds every geyser
 };
 
 }  // namespace halvane

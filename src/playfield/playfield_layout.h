@@ -1,0 +1,103 @@
+#pragma once
+// The playfield as content: what assets/stages/*.json describe, read once at start.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "playfield/ball_pool.h"
+
+namespace halvane {
+
+// Shapes a collider and its picture can take, each filling a `size` box before the object's scale:
+// a circle of diameter size.x, a box, a triangle with its apex up, a triangle pointing right or left.
+enum class ShapeKind : uint8_t { Circle, Box, Triangle, WedgeRight, WedgeLeft };
+
+struct ShapeSpec {
+  ShapeKind kind = ShapeKind::Box;
+  Vec2 size{1, 1};
+  Vec2 offset;      // from the object's pivot, before its scale
+  float angle = 0;  // degrees, about the shape's centre
+};
+
+struct RotateSpec {
+  float rotateSpeed = 0;  // degrees per frame at time scale 1
+  int rotateDirection = 0;
+};
+struct MoveBackForthSpec {
+  float speed = 0;  // world units per frame
+  int direction = 0;
+};
+struct BumperSpec {
+  float bumperForce = 55;
+};
+struct PusherSpec {
+  float yMax = -162.76f, yMin = -220.7f;
+  bool movingUp = false;
+};
+
+struct ObstacleSpec {
+  std::string group;  // the stage controller's name for the object list it belongs to
+  int index = 0;      // its place in that list
+  std::vector<ShapeSpec> shapes;
+  Vec2 at;            // local position in the stage
+  float angle = 0;    // degrees
+  Vec2 scale{1, 1};
+  bool kinematic = false;
+  Material material;
+  Color color;
+  std::optional<RotateSpec> rotate;
+  std::optional<MoveBackForthSpec> moveBackForth;
+  std::optional<BumperSpec> bumper;
+  std::optional<PusherSpec> pusher;
+};
+
+// An upward force zone with a particle look; `lift` and `spread` turn the emitter's start speed into
+// an upward and an outward acceleration of the balls inside it.
+struct GeyserSpec {
+  int index = 0;
+  Vec2 at;    // centre of the zone, local
+  Vec2 size;  // the zone
+  float startSpeed = 35;
+  float lift = 0.4f;
+  float spread = 0.15f;
+};
+
+struct GateSpec {
+  int gate = 0;
+  Vec2 at;     // centre, local
+  Vec2 size;   // the trigger
+  Vec2 label;  // where its multiplier label sits, local
+};
+
+struct StageSpec {
+  int stage = 0;
+  Vec2 origin;  // world position of the stage's frame
+  std::vector<ObstacleSpec> obstacles;
+  std::vector<GeyserSpec> geysers;
+  std::array<GateSpec, 3> gates{};
+  Vec2 lockLabel;  // where the price of a locked stage is shown, local
+};
+
+struct PlayfieldSpec {
+  float ballRadius = 0.25f;
+  float ballMass = 1;
+  Material ballMaterial;
+  float cashBallRadius = 0.45f;
+  std::array<Vec2, 12> spawnPoints{};
+  Vec2 cashBallSpawn;
+  float cameraYMax = 0, cameraYMin = -100;
+  float wallTop = 10, wallBottom = -310, wallThickness = 1;
+  std::array<Color, 12> ballColors{};
+  Color gateColorActive, gateColorInactive;
+  int splatterCount = 50;
+  std::vector<StageSpec> stages;  // ten, stage 0 first
+};
+
+// Reads assets/stages/playfield.json and the stage files it names; throws std::runtime_error on bad content.
+PlayfieldSpec LoadPlayfieldSpec(const std::string& stagesDir);
+std::string DefaultStagesDir();
+
+}  // namespace halvane

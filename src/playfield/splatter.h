@@ -1,0 +1,34 @@
+#pragma once
+// Splatter: the coloured splash a ball leaves where it is removed, from a small pool used in turn.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/routines.h"
+#include "platform/scene.h"
+
+namespace halvane {
+
+struct Game;
+class FieldRegistry;
+
+class Splatter {
+ public:
+  explicit Splatter(Game& game) : game(game) {}
+  Game& game;
+
+  std::vector<Node*> splatterObject;  // the pool, at most 50
+  std::vector<Node*> splatterSR;      // the renderer of each pool object
+  int splatterInt = 0;                // next pool slot to use (one per game, as the shared instance holds it)
+  bool splatterMovedBool = false;
+  std::array<std::string, 4> splatterSprite{"splatter0", "splatter1", "splatter2", "splatter3"};
+
+  // Creates the pool objects on the playfield layer.
+  void Build(int count);
+  void SplatterStart(int ballInt, int ballColor);
+  Routine SplatterFunction(int ballInt, int ballColor);
+
+  void Reflect(FieldRegistry& r);
+};
+
+}  // namespace halvane
