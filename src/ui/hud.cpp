@@ -61,6 +61,7 @@ void UIManager::BuildHud() {
     stageLockLabel[s] = &tag;
   }
   Node& world = scene.World();
+  ui_.Group("ballLayer", &world, {0, 0});  // the ball pool is drawn here, above what came before
   Node& tap = ui_.Image("tapCircle", &world, {0, 0}, {2 * tapCircleRadius, 2 * tapCircleRadius}, "tap_ring",
                         Rgb(0xFFFFFF, 0.85f));
   tap.shown = false;
@@ -81,17 +82,17 @@ void UIManager::BuildHud() {
   tapArea1 = &t1;
 
   // Top bar.
-  Node& top = ui_.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815, 0.9f), 0,
+  Node& top = ui_.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815, 0.72f), 0,
                         Rgb(0x070815, 0.0f), {0, 0.5f});
   top.raycast = false;
   Node& counter = ui_.Group("cashCounter", &top, {-250, 48}, {540, 100});
   counter.shown = false;
   cashCounter = &counter;
   ui_.Image("cashCoin", &top, {-478, 48}, {72, 72}, "coin", Rgb(0xFFFFFF));
-  cashText = &ui_.Label("cashText", &top, {-170, 48}, {560, 100}, "$ 0", 74, style::kCash, TextAlign::Left,
+  cashText = &ui_.Label("cashText", &top, {-140, 48}, {540, 100}, "$ 0", 74, style::kCash, TextAlign::Left,
                         FontStyle::Bold);
   cashText->outlineColor = Rgb(0x000000, 0.5f);
-  Node& cps = ui_.Group("cashPerSecObject", &top, {-170, -22}, {560, 50});
+  Node& cps = ui_.Group("cashPerSecObject", &top, {-140, -22}, {560, 50});
   cps.shown = false;
   cashPerSecObject = &cps;
   cashPerSecText = &ui_.Label("cashPerSecText", &cps, {0, 0}, {560, 50}, "", 34, Rgb(0x8CF5B5), TextAlign::Left,

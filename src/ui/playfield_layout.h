@@ -17,6 +17,7 @@ struct PlayfieldLayout {
   float gateWidth = 4;
   float halfWidth = 10;                 // the playfield's half width
   float spawnY = 6;
+  float ballRadius = 0.25f;
   float cameraTop = 0;
   float cameraBottom = -400;
 

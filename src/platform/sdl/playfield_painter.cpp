@@ -10,7 +10,6 @@
 namespace halvane::sdl {
 
 namespace {
-constexpr float kBallDiameter = 0.9f;  // world units at scale 1
 SDL_Color C(uint32_t rgb, float a = 1) {
   return {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>((rgb >> 8) & 0xFF), static_cast<Uint8>(rgb & 0xFF),
           static_cast<Uint8>(std::clamp(a, 0.f, 1.f) * 255)};
@@ -50,22 +49,10 @@ void SceneRenderer::DrawPlayfield(Game& game, const Affine& world) {
     SDL_Color fillBottom = unlocked ? C(0x161B45, 0.55f) : C(0x0B0D20, 0.6f);
     RoundRect(m, 2 * hw - 0.3f, h - 0.5f, 1.2f, fillTop, fillBottom);
     // A faint stage number in the corner.
-    Node number{.kind = NodeKind::Text, .size = {6, 6}, .color = Color{1, 1, 1, unlocked ? 0.07f : 0.04f},
-                .text = std::to_string(s + 1), .fontSize = 5};
+    Node number{.kind = NodeKind::Text, .size = {6, 6}, .color = Color{1, 1, 1, unlocked ? 0.035f : 0.02f},
+                .text = std::to_string(s + 1), .fontSize = 3.2f};
     number.font = FontStyle::Bold;
-    DrawText(number, world * Affine{1, 0, 0, 1, -hw + 2.6f, top - 3.2f}, {});
-    // Three gate cups along the bottom edge, tinted by whether balls pass on or end there.
-    bool passOn = s < 9 && stage_view::Unlocked(stage, s + 1);
-    for (int g = 0; g < 3; ++g) {
-      Vec2 c = l.gateCentre[s][g];
-      Affine gm = world * Affine{1, 0, 0, 1, c.x, c.y};
-      SDL_Color edge = passOn ? C(0x2FBF71) : C(kStageTints[s]);
-      SDL_Color dark = passOn ? C(0x1F8F53) : C(kStageTints[s], 0.75f);
-      if (!unlocked) edge = dark = C(0x3A3F62, 0.7f);
-      RoundRect(gm, l.gateWidth, 1.3f, 0.5f, edge, dark);
-      RoundRect(gm * Affine{1, 0, 0, 1, 0, 0.25f}, l.gateWidth - 0.5f, 0.6f, 0.3f, C(0x0A0C1C, 0.75f),
-                C(0x0A0C1C, 0.75f));
-    }
+    DrawText(number, world * Affine{1, 0, 0, 1, -hw + 2.2f, top - 4.5f}, {});
   }
   // Side rails.
   float top = l.stageTop[0] + 12, bottom = l.stageBottom[9] - 4;
@@ -88,6 +75,7 @@ void SceneRenderer::DrawLockedStages(Game& game, const Affine& world) {
 // Every active pool ball as one quad of the shared atlas; marks of special balls follow in the same batch.
 void SceneRenderer::DrawBalls(Game& game, const Affine& world) {
   const BallPool& pool = game.main.ball;
+  const float kBallDiameter = 2 * PlayfieldLayout::Of(game).ballRadius;
   const SpriteRegion* ball = atlas_.Find("ball");
   const SpriteRegion* marks[3] = {atlas_.Find("mark_vip"), atlas_.Find("mark_gem"), atlas_.Find("mark_promotion")};
   if (!ball) return;

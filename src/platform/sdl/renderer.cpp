@@ -190,6 +190,19 @@ void SceneRenderer::DrawImage(const Node& n, const Affine& m, Tint tint) {
     RoundRect(m, w, h, n.cornerRadius, top, bottom);
     return;
   }
+  // Boxes and gates are drawn as rounded rectangles so their corners stay crisp at any size.
+  if (n.sprite == "box") {
+    SDL_Color shade{static_cast<Uint8>(top.r * 0.8f), static_cast<Uint8>(top.g * 0.8f), static_cast<Uint8>(top.b * 0.8f), top.a};
+    RoundRect(m, w, h, std::min(w, h) * 0.35f, top, shade);
+    return;
+  }
+  if (n.sprite == "gate") {
+    SDL_Color glow{top.r, top.g, top.b, static_cast<Uint8>(top.a * 0.25f)};
+    RoundRect(m, w, h * 3.2f, std::min(w, h * 3.2f) * 0.4f, SDL_Color{top.r, top.g, top.b, 0}, glow);
+    SDL_Color dark{static_cast<Uint8>(top.r * 0.65f), static_cast<Uint8>(top.g * 0.65f), static_cast<Uint8>(top.b * 0.65f), top.a};
+    RoundRect(m, w, h, h * 0.5f, top, dark);
+    return;
+  }
   const std::string* name = &n.sprite;
   static const std::string kBall = "ball";
   const SpriteRegion* mark = nullptr;

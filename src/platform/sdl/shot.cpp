@@ -1,6 +1,8 @@
 #include "platform/sdl/shot.h"
 
 #include <cmath>
+#include <filesystem>
+#include <random>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,8 +25,23 @@ int RunShot(const ShotOptions& o) {
     std::cerr << "shot: " << screen.Error() << '\n';
     return 1;
   }
+  // Without a data folder the shot plays a new game in a scratch folder, removed afterwards.
+  struct Scratch {
+    std::string dir;
+    ~Scratch() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } scratch;
+  std::string dataDir = o.dataDir;
+  if (dataDir.empty()) {
+    std::random_device rd;
+    scratch.dir = (std::filesystem::temp_directory_path() / ("halvane-shot-" + std::to_string(rd()))).string();
+    std::filesystem::create_directories(scratch.dir);
+    dataDir = scratch.dir;
+  }
   SessionOptions so;
-  so.dataDir = o.dataDir;
+  so.dataDir = dataDir;
   so.fps = o.fps;
   so.seed = o.seed;
   so.logToStderr = false;

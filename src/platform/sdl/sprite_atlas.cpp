@@ -200,6 +200,28 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath)
       return Rgba{};
     });
   }
+  cell("circle", 128, [](float u, float v) {
+    float d = std::hypot(u, v);
+    if (d > 0.97f) return Rgba{};
+    float g = d > 0.84f ? 1.0f : 0.78f + 0.18f * std::clamp(v * 0.5f + 0.5f, 0.f, 1.f);
+    return Rgba{g, g, g, 1};
+  });
+  cell("wedge_right", 128, [](float u, float v) {
+    std::vector<std::pair<float, float>> t{{-1, -1}, {1, 0}, {-1, 1}};
+    return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};
+  });
+  cell("wedge_left", 128, [](float u, float v) {
+    std::vector<std::pair<float, float>> t{{1, -1}, {1, 1}, {-1, 0}};
+    return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};
+  });
+  // A geyser's plume: streaks that thin out upwards.
+  cell("geyser", 128, [](float u, float v) {
+    float up = (v + 1) * 0.5f;
+    float streak = 0.5f + 0.5f * std::sin(u * 19.f + std::sin(v * 7.f) * 1.5f);
+    float edge = std::clamp(1 - std::fabs(u) * 1.05f, 0.f, 1.f);
+    float a = edge * (1 - up * 0.85f) * (0.35f + 0.65f * streak * streak);
+    return Rgba{1, 1, 1, std::clamp(a, 0.f, 1.f)};
+  });
   cell("triangle", 128, [](float u, float v) {
     std::vector<std::pair<float, float>> t{{-1, -1}, {1, -1}, {0, 1}};
     return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};

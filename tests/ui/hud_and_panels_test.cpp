@@ -1,0 +1,148 @@
+// The HUD count-up, the buy multipliers, the max-balls panel and the texts the panels show.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "screen_fixture.h"
+
+namespace halvane::test {
+namespace {
+
+using Hud = Screen;
+
+TEST_F(Hud, CashCountsUpInAThirdOfASecond) {
+  game.main.cash = 0;
+  ui.CashUpdate();
+  Frames(1);
+  game.main.cash = 300;
+  ui.CashUpdate();
+  Frames(9);  // 0.15 s
+  EXPECT_NEAR(ui.displayedCash, 150, 6);
+  EXPECT_NE(ui.cashText->text, "$ 300");
+  Frames(9);
+  EXPECT_FLOAT_EQ(ui.displayedCash, 300);
+  EXPECT_EQ(ui.cashText->text, "$ 300");
+}
+
+TEST_F(Hud, CashPastTheCountLimitShowsAtOnce) {
+  game.main.cash = 2e30;
+  ui.CashUpdate();
+  Frames(1);
+  EXPECT_EQ(ui.cashText->text, game.converter.GetNumberIntoString(2e30, false));
+}
+
+TEST_F(Hud, BuyMultiplierSwitchCyclesAndKeepsUnknownPositions) {
+  const int levels[] = {5, 10, 1};
+  const char* texts[] = {"x 5", "x 10", "x 1"};
+  for (int i = 0; i < 3; ++i) {
+    ui.BuyMultiplierBallTap();
+    EXPECT_EQ(ui.buyMultiplierBall, levels[i]);
+    EXPECT_EQ(ui.buyMultiplierBallText->text, texts[i]);
+    ui.BuyMultiplierStageTap();
+    EXPECT_EQ(ui.buyMultiplierStage, levels[i]);
+    EXPECT_EQ(ui.buyMultiplierStageText->text, texts[i]);
+  }
+  EXPECT_EQ(ui.buyMultiplierBallInt, 0);
+  ui.buyMultiplierBallInt = 7;  // a damaged save
+  ui.buyMultiplierBall = 5;
+  ui.BuyMultiplierBallCheck();
+  EXPECT_EQ(ui.buyMultiplierBall, 5);
+}
+
+TEST_F(Hud, MaxBallsStepsBy25WithinItsLimits) {
+  auto& m = game.main;
+  struct Case {
+    int start;
+    bool up;
+    int expected;
+  } cases[] = {{1200, true, 1200}, {1200, false, 1175}, {600, false, 600}, {600, true, 625},
+               {1500, false, 1200}, {300, true, 600}, {1190, true, 1200}};
+  for (const auto& c : cases) {
+    m.maxBallsOnScreen = c.start;
+    c.up ? ui.MaxBallsUp() : ui.MaxBallsDown();
+    EXPECT_EQ(m.maxBallsOnScreen, c.expected) << c.start << (c.up ? " up" : " down");
+  }
+  ui.DestroyAllPanelOpen();
+  m.ballsOnScreen = 42;
+  Seconds(1.1);
+  EXPECT_EQ(ui.destroyBallsCurrentBallsText->text, ui.Term("106") + ": 42");
+  EXPECT_EQ(ui.destroyBallMaxBallsText->text, ui.Term("107") + ": 1200");
+}
+
+TEST_F(Hud, BallRowsShowTimeMaxAndLockedPrices) {
+  auto& m = game.main;
+  m.cash = 1e9;
+  ui.BallUpgradePanelOpen();
+  Frames(1);
+  EXPECT_FALSE(ui.ballUnlockObject[0]->shown);
+  EXPECT_TRUE(ui.ballUnlockObject[5]->shown);
+  EXPECT_EQ(ui.ballUnlockText[5]->text, "$ " + game.converter.GetNumberIntoString(m.ballUnlockPrice[5], false));
+  EXPECT_TRUE(ui.ballValueUpgradeButton[0]->interactable);
+  m.cash = 0;
+  ui.BallUpgradePanelUpdate();
+  EXPECT_FALSE(ui.ballValueUpgradeButton[0]->interactable);
+  EXPECT_TRUE(ui.ballTime[0]->text.ends_with(ui.Term("316")));
+}
+
+TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {
+  auto& m = game.main;
+  m.ballUnlocked[1] = m.ballUnlocked[2] = true;
+  game.intSelect.ballUpgradeInt = 2;
+  ui.BallDetailPanelOpen();
+  ui.BallDetailRightButton();
+  EXPECT_EQ(game.intSelect.ballUpgradeInt, 0);
+  ui.BallDetailLeftButton();
+  EXPECT_EQ(game.intSelect.ballUpgradeInt, 2);
+  EXPECT_EQ(ui.ballDetailPanelNameText->text, ui.Term("313") + " 3");
+}
+
+TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
+  auto& pop = game.cashPopUp;
+  game.main.ball.position[3] = {0, -5};
+  for (int i = 0; i < CashPopUp::kPoolSize; ++i) pop.CashPopUpStart(3, 3, 1500);
+  EXPECT_EQ(pop.cashPopUpInt, 0);
+  EXPECT_EQ(pop.cashPopUpText[0]->text, "$" + game.converter.GetNumberIntoString(1500, false));
+  EXPECT_FLOAT_EQ(pop.cashPopUpText[0]->color.g, game.main.ballColor[3].g);
+  pop.CashPopUpStart(3, 1, 0);
+  EXPECT_EQ(pop.cashPopUpInt, 1) << "the 41st pop-up takes slot 0 again";
+  EXPECT_EQ(pop.cashPopUpText[0]->text, "$" + game.converter.GetNumberIntoString(0, false));
+  Seconds(0.8);
+  EXPECT_FALSE(pop.cashPopUpText[0]->shown);
+}
+
+TEST_F(Hud, UnmutingSoundClicksOnceAndMutingStaysSilent) {
+  int heard = game.sounds.clicksHeard;
+  game.sounds.MuteSound();
+  EXPECT_TRUE(game.sounds.soundMutedBool);
+  EXPECT_EQ(game.sounds.clicksHeard, heard);
+  game.sounds.MuteSound();
+  EXPECT_EQ(game.sounds.clicksHeard, heard + 1);
+  ui.SettingsPanelOpen();
+  game.music.MuteMusic();
+  EXPECT_FALSE(ui.musicCheckMarkObject->shown);
+}
+
+// Every term the code asks for has a text in the English table.
+TEST(Localization, EveryTermTheCodeUsesHasAText) {
+  namespace fs = std::filesystem;
+  Localization loc;
+  ASSERT_TRUE(loc.Load(std::string(HALVANE_SOURCE_DIR) + "/assets/localization", "en"));
+  std::regex term(R"re((?:Term|SetTipTerm)\("([^"]+)"\))re");
+  std::set<std::string> missing;
+  for (auto& f : fs::recursive_directory_iterator(std::string(HALVANE_SOURCE_DIR) + "/src")) {
+    if (!f.is_regular_file() || f.path().extension() != ".cpp") continue;
+    std::ifstream in(f.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), term); it != std::sregex_iterator(); ++it)
+      if (!loc.Has((*it)[1])) missing.insert((*it)[1]);
+  }
+  EXPECT_TRUE(missing.empty()) << "first missing: " << (missing.empty() ? "" : *missing.begin());
+  EXPECT_FALSE(loc.Languages().empty());
+}
+
+}  // namespace
+}  // namespace halvane::test

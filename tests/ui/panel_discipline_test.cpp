@@ -1,0 +1,138 @@
+// The close-all order, the back key and the bottom bar, driven through the screen as a player would.
+#include <string>
+#include <vector>
+
+#include "screen_fixture.h"
+
+namespace halvane::test {
+namespace {
+
+using PanelDiscipline = Screen;
+
+TEST_F(PanelDiscipline, BackClosesTheDetailPanelOnlyAndResetsTheTapAreas) {
+  ui.BallUpgradePanelOpen();
+  ASSERT_TRUE(ui.tapArea1->shown);
+  ui.BallDetailPanelOpen();
+  Back();
+  EXPECT_FALSE(ui.ballDetailPanel->shown);
+  EXPECT_TRUE(ui.ballUpgradePanelOpenBool);
+  EXPECT_TRUE(ui.ballUpgradePanel->shown);
+  EXPECT_FALSE(ui.menuOpen);
+  EXPECT_TRUE(ui.tapArea0->shown);
+  EXPECT_FALSE(ui.tapArea1->shown);
+  Back();
+  EXPECT_FALSE(ui.ballUpgradePanelOpenBool);
+}
+
+TEST_F(PanelDiscipline, BackWithNothingOpenOpensTheExitScreenAndAgainClosesIt) {
+  Back();
+  EXPECT_TRUE(ui.exitPanelOpenBool);
+  EXPECT_TRUE(ui.exitPanel->shown);
+  Back();
+  EXPECT_FALSE(ui.exitPanelOpenBool);
+  EXPECT_FALSE(ui.exitPanel->shown);
+  EXPECT_FALSE(ui.backButtonBool);
+}
+
+TEST_F(PanelDiscipline, CloseAllWithoutTheBackKeyNeverOpensTheExitScreen) {
+  ui.CloseAll();
+  EXPECT_FALSE(ui.exitPanelOpenBool);
+}
+
+// Each case opens a set of panels; one close-all must close exactly the named one first.
+TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
+  std::vector<std::string> closed;
+  auto hook = [&closed](const std::string& name, bool& open) {
+    return PanelHook{[&open] { return open; }, [&closed, &open, name] {
+                       open = false;
+                       closed.push_back(name);
+                     }};
+  };
+  bool adReward = false, card = false, perk = false, leaderboard = false;
+  ui.foreign.adReward = hook("adReward", adReward);
+  ui.foreign.cardPanel = hook("cardPanel", card);
+  ui.foreign.perkPanel = hook("perkPanel", perk);
+  ui.foreign.leaderboard = hook("leaderboard", leaderboard);
+
+  ui.RatePanelOpen();
+  adReward = true;
+  ui.stageUpgradePanelOpenBool = true;
+  ui.CloseAll();
+  EXPECT_FALSE(ui.ratePanelOpenBool) << "the rating request goes first";
+  EXPECT_TRUE(adReward);
+  ui.CloseAll();
+  EXPECT_EQ(closed, std::vector<std::string>{"adReward"});
+  ui.CloseAll();
+  EXPECT_FALSE(ui.stageUpgradePanelOpenBool);
+
+  card = true;
+  ui.idlePanelOpenBool = true;
+  perk = true;
+  ui.CloseAll();
+  EXPECT_EQ(closed.back(), "cardPanel");
+  EXPECT_TRUE(ui.idlePanelOpenBool);
+  ui.CloseAll();
+  EXPECT_FALSE(ui.idlePanelOpenBool) << "idle before perks";
+  EXPECT_TRUE(perk);
+  ui.CloseAll();
+  EXPECT_EQ(closed.back(), "perkPanel");
+
+  // Inside settings: the sub-panels first, the leaderboard before the language panel, settings last.
+  ui.SettingsPanelOpen();
+  ui.LanguagePanelOpen();
+  leaderboard = true;
+  ui.ZoomPanelOpen();
+  ui.CloseAll();
+  EXPECT_FALSE(ui.zoomPanelOpenBool);
+  EXPECT_TRUE(ui.settingsPanelOpenBool);
+  ui.CloseAll();
+  EXPECT_EQ(closed.back(), "leaderboard");
+  ui.CloseAll();
+  EXPECT_FALSE(ui.LanguagePanel->shown);
+  EXPECT_TRUE(ui.settingsPanelOpenBool);
+  ui.CloseAll();
+  EXPECT_FALSE(ui.settingsPanelOpenBool);
+}
+
+TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
+  Node& balls = *ui.bottomButtons[0];
+  Node& stages = *ui.bottomButtons[1];
+  Click(balls);
+  EXPECT_TRUE(ui.ballUpgradePanelOpenBool);
+  EXPECT_FLOAT_EQ(balls.color.b, ui.bottomButtonActiveColors[0].b);
+  EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.whiteColor.r);
+  Click(stages);
+  EXPECT_FALSE(ui.ballUpgradePanelOpenBool) << "opening the stage panel closes the ball panel first";
+  EXPECT_TRUE(ui.stageUpgradePanelOpenBool);
+  EXPECT_FLOAT_EQ(balls.color.r, ui.bottomButtonInactiveColor.r);
+  Click(stages);
+  EXPECT_FALSE(ui.stageUpgradePanelOpenBool) << "pressing an open panel's button closes it";
+  EXPECT_FALSE(ui.menuOpen);
+  EXPECT_TRUE(ui.tapArea0->shown);
+}
+
+TEST_F(PanelDiscipline, SilentOperationsPlayNoClick) {
+  int before = game.sounds.sound0Played;
+  ui.RatePanelOpen();
+  ui.RatePanelClose();
+  ui.IdlePanelOpen();
+  ui.DestroyAllPanelClose();
+  ui.OtherGamesPanelClose();
+  EXPECT_EQ(game.sounds.sound0Played, before);
+  ui.SettingsPanelOpen();
+  EXPECT_EQ(game.sounds.sound0Played, before + 1);
+}
+
+TEST_F(PanelDiscipline, ConsentPanelStopsTheGameUntilClosed) {
+  ui.GDPRPanelOpen();
+  EXPECT_EQ(game.timeScale, 0);
+  double t = game.GameTime();
+  Seconds(1);
+  EXPECT_EQ(game.GameTime(), t);
+  Click(*game.scene.Find("gdprAccept"));
+  EXPECT_EQ(game.timeScale, 1);
+  EXPECT_FALSE(ui.GDPRPanel->shown);
+}
+
+}  // namespace
+}  // namespace halvane::test

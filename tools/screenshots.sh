@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Store-page pictures of the game, drawn offscreen: tools/screenshots.sh BUILD_DIR [OUT_DIR]
+# The four for the docs go to docs/screenshots; with OUT_DIR every panel is drawn there as well.
+set -euo pipefail
+build="${1:?usage: tools/screenshots.sh BUILD_DIR [OUT_DIR]}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cli="$build/halvane-cli"
+docs="$root/docs/screenshots"
+all="${2:-}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$docs"
+[ -n "$all" ] && mkdir -p "$all"
+
+# A world some way into the game: ball types and stages bought, balls falling.
+cat > "$work/midgame.txt" <<'SCRIPT'
+call UIManager.GDPRPanelClose
+set Main.cash 2500000
+set Main.gems 37
+select ballUpgradeInt 1
+call Main.BallUnlock
+select ballUpgradeInt 2
+call Main.BallUnlock
+select ballUpgradeInt 3
+call Main.BallUnlock
+select stageUpgradeInt 1
+call Stage.StageUnlock
+set Main.cash 1850000
+wait 40
+SCRIPT
+
+# Every ball type and stage, the pool filling up.
+cat > "$work/full.txt" <<'SCRIPT'
+call UIManager.GDPRPanelClose
+set Main.cash 1e40
+SCRIPT
+for t in 1 2 3 4 5 6 7 8 9 10 11; do
+  printf 'select ballUpgradeInt %s\ncall Main.BallUnlock\nset Main.ballTimeLevel[%s] 40\n' "$t" "$t" >> "$work/full.txt"
+done
+for s in 1 2 3 4 5 6 7 8 9; do printf 'select stageUpgradeInt %s\ncall Stage.StageUnlock\n' "$s" >> "$work/full.txt"; done
+printf 'set Main.ballTimeLevel[0] 40\nset Main.cash 3.2e38\ncall Main.CameraZoom3\nwait 90\n' >> "$work/full.txt"
+
+shot() {  # shot NAME SCRIPT-FILE [SECONDS]
+  "$cli" shot --script "$2" --seconds "${3:-0}" --out "$work/$1.png" --size 1080x1920
+}
+panel() {  # panel NAME OPERATION...
+  local name="$1"
+  shift
+  cp "$work/midgame.txt" "$work/$name.txt"
+  for op in "$@"; do echo "$op" >> "$work/$name.txt"; done
+  echo "wait 0.6" >> "$work/$name.txt"
+  shot "$name" "$work/$name.txt"
+}
+
+printf 'wait 25\n' > "$work/new.txt"
+shot new-game "$work/new.txt"
+printf 'call UIManager.GDPRPanelClose\nwait 25\n' > "$work/new-play.txt"
+shot new-game-playing "$work/new-play.txt"
+shot playfield-full "$work/full.txt"
+panel ball-upgrades "call UIManager.BallUpgradePanelOpen"
+panel stage-upgrades "call UIManager.StageUpgradePanelOpen"
+panel settings "call UIManager.SettingsPanelOpen"
+
+cp "$work/new-game-playing.png" "$docs/01-new-game.png"
+cp "$work/playfield-full.png" "$docs/02-all-stages.png"
+cp "$work/ball-upgrades.png" "$docs/03-ball-upgrades.png"
+cp "$work/stage-upgrades.png" "$docs/04-stage-upgrades.png"
+
+if [ -n "$all" ]; then
+  panel ball-detail "select ballUpgradeInt 2" "call UIManager.BallUpgradePanelOpen" "call UIManager.BallDetailPanelOpen"
+  panel zoom "call UIManager.SettingsPanelOpen" "call UIManager.ZoomPanelOpen"
+  panel max-balls "call UIManager.SettingsPanelOpen" "call UIManager.DestroyAllPanelOpen" "wait 1.1"
+  panel language "call UIManager.SettingsPanelOpen" "call UIManager.LanguagePanelOpen"
+  panel help "call UIManager.SettingsPanelOpen" "call UIManager.HelpPanelOpen"
+  panel credits "call UIManager.SettingsPanelOpen" "call UIManager.CreditsPanelOpen"
+  panel exit "call UIManager.ExitScreenOpen"
+  cp "$work"/*.png "$all"/
+fi
+echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"
