@@ -27,6 +27,9 @@ TEST(StartUp, ANewGameHoldsGameTimeUntilThePrivacyPanelCloses) {
 
 TEST(Autosave, WritesTheBackupOnlyWhileCashIsAboveTwenty) {
   TestGame t;
+  // No balls, so nothing earns before the first autosave.
+  t.game.intSelect.ballUpgradeInt = 0;
+  t.game.main.BallActivateButton();
   t.game.main.cash = 20;
   t.session.Advance(41);
   EXPECT_TRUE(fs::exists(t.dataDir + "/playerInfo.dat"));

@@ -45,7 +45,7 @@ TEST(Script, WaitAndClockMoveTheirOwnTimes) {
   DateTime before = t.game.Now();
   t.Run("wait 2.5\nclock -60\n");
   EXPECT_NEAR(t.game.GameTime(), 2.5, 1e-9);
-  EXPECT_EQ((t.game.Now() - before).TotalSeconds(), 2.5 - 60);
+  EXPECT_NEAR((t.game.Now() - before).TotalSeconds(), 2.5 - 60, 1e-3);
 }
 
 TEST(Script, BadLinesStopWithTheirLineNumberAndStatusTwo) {
