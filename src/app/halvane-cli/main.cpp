@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
   halvane::cli::AddFormatCommand(app);
   halvane::cli::AddSimCommand(app);
   halvane::cli::AddSaveCommand(app);
-  // bench and shot join as their parts land
+  halvane::cli::AddBenchCommand(app);
+  // shot joins as its part lands
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,23 @@
+#include <iostream>
+
+#include "commands.h"
+#include "frame_bench.h"
+#include "playfield_bench.h"
+#include "save_bench.h"
+
+namespace halvane::cli {
+
+void AddBenchCommand(CLI::App& app) {
+  auto* bench = app.add_subcommand("bench", "performance scenarios");
+  bench->require_subcommand(1);
+  auto* save = bench->add_subcommand("save", "write and read the save record, next to the reference peer");
+  auto iterations = std::make_shared<int>(2000);
+  save->add_option("--iterations", *iterations, "records written and read")->check(CLI::PositiveNumber);
+  save->callback([iterations] { ExitCode() = RunSaveBench(*iterations, std::cout); });
+  bench->add_subcommand("playfield", "a full playfield: game frame against the bare physics step")
+      ->callback([] { ExitCode() = RunPlayfieldBench(std::cout); });
+  bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
+      ->callback([] { ExitCode() = RunFrameBench(std::cout); });
+}
+
+}  // namespace halvane::cli
