@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <random>
 #include <vector>
 
 #include "game/session.h"
@@ -44,7 +46,19 @@ int RunFrameBench(std::ostream& out) {
     out << "bench frame: cannot draw offscreen: " << screen.Error() << '\n';
     return 1;
   }
+  // A new game in a scratch folder, so no save of an earlier run is loaded.
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  struct Remove {
+    std::filesystem::path p;
+    ~Remove() {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  } remove{dir};
   SessionOptions so;
+  so.dataDir = dir.string();
   so.logToStderr = false;
   so.seed = 3;
   HeadlessSession session(so);

@@ -18,21 +18,38 @@ constexpr uint32_t kStageTints[10] = {0x4CC9F0, 0x80ED99, 0xFFD60A, 0xFF8C42, 0x
                                       0x9D4EDD, 0x3A86FF, 0x06D6A0, 0xFF4D6D, 0xC77DFF};
 }  // namespace
 
+// A deep gradient with two soft glows, painted once per output size and copied every frame.
 void SceneRenderer::DrawBackground(Game& game) {
   (void)game;
-  // A deep gradient over the whole screen; the camera's height shifts it a little for depth.
-  Affine screen{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f};
-  const SpriteRegion& wh = atlas_.White();
-  Quad(atlas_.Texture(), screen, -screenW_ / 2, -screenH_ / 2, screenW_ / 2, screenH_ / 2, wh.u0, wh.v0, wh.u1, wh.v1,
-       C(0x1B2150), C(0x070914));
-  const SpriteRegion* glow = atlas_.Find("glow");
-  if (glow) {
-    Affine a{1, 0, 0, 1, screenW_ * 0.2f, screenH_ * 0.78f};
-    Quad(atlas_.Texture(), a, -700, -700, 700, 700, glow->u0, glow->v0, glow->u1, glow->v1, C(0x5B3FD0, 0.16f),
-         C(0x5B3FD0, 0.16f));
-    Affine b{1, 0, 0, 1, screenW_ * 0.85f, screenH_ * 0.25f};
-    Quad(atlas_.Texture(), b, -650, -650, 650, 650, glow->u0, glow->v0, glow->u1, glow->v1, C(0x1FA3C8, 0.12f),
-         C(0x1FA3C8, 0.12f));
+  Flush();
+  if (!background_ || backgroundW_ != outputW_ || backgroundH_ != outputH_) {
+    if (background_) SDL_DestroyTexture(background_);
+    backgroundW_ = outputW_;
+    backgroundH_ = outputH_;
+    background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
+    if (background_ && SDL_SetRenderTarget(renderer_, background_) == 0) {
+      SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
+      SDL_RenderClear(renderer_);
+      Affine screen{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f};
+      const SpriteRegion& wh = atlas_.White();
+      Quad(atlas_.Texture(), screen, -screenW_ / 2, -screenH_ / 2, screenW_ / 2, screenH_ / 2, wh.u0, wh.v0, wh.u1,
+           wh.v1, C(0x1B2150), C(0x070914));
+      if (const SpriteRegion* glow = atlas_.Find("glow")) {
+        Affine a{1, 0, 0, 1, screenW_ * 0.2f, screenH_ * 0.78f};
+        Quad(atlas_.Texture(), a, -700, -700, 700, 700, glow->u0, glow->v0, glow->u1, glow->v1, C(0x5B3FD0, 0.16f),
+             C(0x5B3FD0, 0.16f));
+        Affine b{1, 0, 0, 1, screenW_ * 0.85f, screenH_ * 0.25f};
+        Quad(atlas_.Texture(), b, -650, -650, 650, 650, glow->u0, glow->v0, glow->u1, glow->v1, C(0x1FA3C8, 0.12f),
+             C(0x1FA3C8, 0.12f));
+      }
+      Flush();
+      SDL_SetRenderTarget(renderer_, nullptr);
+    }
+  }
+  if (background_) {
+    SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
+    stats_.drawCalls += 1;
   }
 }
 

@@ -20,6 +20,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   indices_.reserve(1 << 16);
 }
 
+SceneRenderer::~SceneRenderer() {
+  if (background_) SDL_DestroyTexture(background_);
+}
+
 bool SceneRenderer::Init() {
   FontFiles files = FontFiles::Find();
   text_ = std::make_unique<TextCache>(renderer_, files);
@@ -294,6 +298,7 @@ void SceneRenderer::Draw(Game& game) {
   SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
   SDL_RenderClear(renderer_);
   DrawBackground(game);
+  current_ = nullptr;
   const Camera& cam = game.main.mainCamera;
   float k = screenH_ / (2 * cam.orthographicSize);
   Affine world{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};

@@ -25,6 +25,7 @@ struct DrawStats {
 class SceneRenderer {
  public:
   explicit SceneRenderer(SDL_Renderer* renderer);
+  ~SceneRenderer();
   bool Init();
   // Tells the game the screen it has in an output of w x h pixels (letterboxed to a phone's shape).
   void Fit(Game& game, int outputWidth, int outputHeight);
@@ -67,6 +68,8 @@ class SceneRenderer {
   SDL_FRect viewport_{0, 0, 1080, 1920};
   float screenW_ = 1080, screenH_ = 1920, unit_ = 1;  // unit_: output pixels per screen unit
   int outputW_ = 1080, outputH_ = 1920;
+  SDL_Texture* background_ = nullptr;
+  int backgroundW_ = 0, backgroundH_ = 0;
 };
 
 }  // namespace halvane::sdl
