@@ -70,6 +70,8 @@ void Stage::BindScene() {
   for (int i = 0; i < kGateCount; ++i) gateSR[i] = p.gates[i].node;
   gateColorActive = p.spec.gateColorActive;
   gateColorInactive = p.spec.gateColorInactive;
+  // Shaping may be asked for (by the card refresh of a load) before the first initialisation.
+  SetBaseShapes();
 }
 
 void Stage::Initialization() {
@@ -80,6 +82,31 @@ void Stage::Initialization() {
   for (int i = 0; i < kStages; ++i)
     for (int g = 0; g < 3; ++g) gateMultiplierBase[i][g] = kGateBase[i][g];
 
+  SetBaseShapes();
+
+  game.routines.Stop(stage2TopParticleSystemsRoutine);
+  stage2TopParticleSystemsRoutine =
+      game.routines.Start(Stage2TopParticleSystemsFunction(), "Stage2TopParticleSystemsFunction");
+
+  if (stageUnlocked[4]) {
+    // A height saved with another playfield may lie outside the pushers' run; it is brought inside it.
+    const float loaded[2] = {stg4LeftPusherYPositionLoaded, stg4RightPusherYPositionLoaded};
+    for (int side = 0; side < 2; ++side) {
+      PusherStg4& p = game.playfield.pushers[side];
+      if (!p.obstacle) continue;
+      p.obstacle->localPosition.y = std::clamp(loaded[side], p.yMin, p.yMax);
+    }
+  }
+  geysersOffBool = false;
+
+  StageSet();
+  GatesSetup();
+  CalculateGateMultipliers();
+  TotalStageLevelsUpgradedCalc();
+}
+
+// The base sizes the level formulas start from.
+void Stage::SetBaseShapes() {
   stage0CircleScaleBase.assign(stage0Circles.size(), 2.47f);
   stage0SpinnerScaleBase.assign(stage0Spinner.size(), 4.46f);
   std::copy(std::begin(kStage1TriangleX), std::end(kStage1TriangleX), stage1TrianglePositionXBase.begin());
@@ -104,26 +131,6 @@ void Stage::Initialization() {
   stg7YscaleBase = 1.92f;
   stg8XscaleBase = 10;
   stg9XPositionBase = 4;
-
-  game.routines.Stop(stage2TopParticleSystemsRoutine);
-  stage2TopParticleSystemsRoutine =
-      game.routines.Start(Stage2TopParticleSystemsFunction(), "Stage2TopParticleSystemsFunction");
-
-  if (stageUnlocked[4]) {
-    // A height saved with another playfield may lie outside the pushers' run; it is brought inside it.
-    const float loaded[2] = {stg4LeftPusherYPositionLoaded, stg4RightPusherYPositionLoaded};
-    for (int side = 0; side < 2; ++side) {
-      PusherStg4& p = game.playfield.pushers[side];
-      if (!p.obstacle) continue;
-      p.obstacle->localPosition.y = std::clamp(loaded[side], p.yMin, p.yMax);
-    }
-  }
-  geysersOffBool = false;
-
-  StageSet();
-  GatesSetup();
-  CalculateGateMultipliers();
-  TotalStageLevelsUpgradedCalc();
 }
 
 void Stage::StageSet() {

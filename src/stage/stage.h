@@ -119,6 +119,7 @@ class Stage {
   void Reflect(FieldRegistry& r);
 
  private:
+  void SetBaseShapes();
   void OuterGeyserScreenRule(int l2);
 };
 
