@@ -30,6 +30,9 @@ Game::Game(PlatformServices services)
       gameAnalytic(*this),
       playfield(*this) {
   routines.Log([this](const std::string& line) { Log(line); });
+  // Scene references the screen builds for the other controllers.
+  saveLoad.loadErrorPanel = uiManager.loadErrorPanel;
+  uiManager.notificationsOff = &notifications.notificationsOffBool;
   saveLoad.Reflect(fields);
   main.Reflect(fields);
   intSelect.Reflect(fields);
@@ -59,6 +62,7 @@ void Game::Start() {
   playfield.Build();
   saveLoad.Awake();
   main.Start();
+  uiManager.Start();
 }
 
 void Game::Frame(double realSeconds) {
@@ -71,6 +75,7 @@ void Game::Frame(double realSeconds) {
     playfield.FixedStep(static_cast<float>(kFixedStep));
   }
   playfield.FrameStep(static_cast<float>(scaled));
+  uiManager.FrameStep(static_cast<float>(scaled));
   frameTime_ += scaled;
   routines.RunDue(frameTime_);
   routines.RunFrameWaiters();

@@ -76,6 +76,12 @@ void UIManager::BuildSmallPanels() {
   loadErrorPanel = err.parent;
   ui_.Label("loadErrorText", &err, {0, -300}, {740, 260}, Term("ui.loadErrorText"), 36, style::kText,
             TextAlign::Center, FontStyle::Regular, {0, 0.5f});
+
+  // What changed since an old save, for players coming back after an update.
+  Node& notes = BuildModal("updateNotesCard", {860, 640}, Term("ui.updateNotesTitle"), [this] { UpdateNotesPanelClose(); });
+  updateNotesPanel = notes.parent;
+  ui_.Label("updateNotesText", &notes, {0, -320}, {740, 300}, Term("ui.updateNotesText"), 34, style::kText,
+            TextAlign::Center, FontStyle::Regular, {0, 0.5f});
 }
 
 // Frames of the boost and prestige panels; their contents come with those systems.

@@ -119,8 +119,10 @@ TEST_F(PanelDiscipline, SilentOperationsPlayNoClick) {
   ui.DestroyAllPanelClose();
   ui.OtherGamesPanelClose();
   EXPECT_EQ(game.sounds.sound0Played, before);
-  ui.SettingsPanelOpen();
+  ui.IdlePanelClose();  // closing the idle panel clicks
   EXPECT_EQ(game.sounds.sound0Played, before + 1);
+  ui.SettingsPanelOpen();
+  EXPECT_EQ(game.sounds.sound0Played, before + 2);
 }
 
 TEST_F(PanelDiscipline, ConsentPanelStopsTheGameUntilClosed) {

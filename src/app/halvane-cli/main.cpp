@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   halvane::cli::AddSimCommand(app);
   halvane::cli::AddSaveCommand(app);
   halvane::cli::AddBenchCommand(app);
-  // shot joins as its part lands
+  halvane::cli::AddShotCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

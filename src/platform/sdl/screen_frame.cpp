@@ -5,8 +5,6 @@
 namespace halvane::sdl {
 
 void RunScreenFrame(Game& game, double seconds) {
-  float scaled = static_cast<float>(seconds * game.timeScale);
-  game.uiManager.FrameStep(scaled);
   game.Frame(seconds);
   game.scene.pointer.EndFrame();
 }
