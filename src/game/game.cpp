@@ -2,6 +2,9 @@
 
 namespace halvane {
 
+// Every public field and operation of the controllers (generated from their headers).
+void RegisterAllFields(Game& g, FieldRegistry& r);
+
 Game::Game(PlatformServices services)
     : platform(services),
       saveLoad(*this),
@@ -33,6 +36,7 @@ Game::Game(PlatformServices services)
   // Scene references the screen builds for the other controllers.
   saveLoad.loadErrorPanel = uiManager.loadErrorPanel;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
+  RegisterAllFields(*this, fields);
   saveLoad.Reflect(fields);
   main.Reflect(fields);
   intSelect.Reflect(fields);

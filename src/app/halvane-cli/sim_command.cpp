@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -54,6 +55,14 @@ void AddSimCommand(CLI::App& app) {
   cmd->callback([a] {
     SessionOptions o;
     o.dataDir = a->dataDir;
+    // Without --data-dir the run leaves nothing behind.
+    struct Scratch {
+      std::string dir;
+      ~Scratch() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+      }
+    } scratch;
     if (o.dataDir.empty()) {
       char tmpl[] = "/tmp/halvane-sim-XXXXXX";
       if (!mkdtemp(tmpl)) {
@@ -61,7 +70,7 @@ void AddSimCommand(CLI::App& app) {
         ExitCode() = 1;
         return;
       }
-      o.dataDir = tmpl;
+      o.dataDir = scratch.dir = tmpl;
     }
     o.fps = a->fps;
     o.seed = a->seed;
