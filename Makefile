@@ -32,8 +32,8 @@ play: build
 	./$(BUILD)/halvane
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The save reader's fuzz target, built with clang's libFuzzer and run for a short, bounded time.
 fuzz: deps
@@ -41,7 +41,10 @@ fuzz: deps
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@if [ -x $(BUILD)/fuzz/save_reader_fuzz ]; then \
 	  mkdir -p $(BUILD)/fuzz/corpus && cp -n tests/persistence/corpus/* $(BUILD)/fuzz/corpus/ 2>/dev/null; \
-	  $(BUILD)/fuzz/save_reader_fuzz -max_total_time=20 -rss_limit_mb=1024 $(BUILD)/fuzz/corpus tests/persistence/corpus; \
+	  if $(BUILD)/fuzz/save_reader_fuzz -max_total_time=20 -rss_limit_mb=1024 $(BUILD)/fuzz/corpus tests/persistence/corpus \
+	      > $(BUILD)/fuzz/last-run.log 2>&1; then \
+	    echo "fuzz: save reader ran 20 s with no crash ($$(grep -o 'Done [0-9]* runs' $(BUILD)/fuzz/last-run.log))"; \
+	  else tail -40 $(BUILD)/fuzz/last-run.log; echo "fuzz: the save reader crashed; see $(BUILD)/fuzz/last-run.log"; exit 1; fi; \
 	fi
 
 screenshots: build
