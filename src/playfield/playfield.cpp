@@ -186,6 +186,7 @@ void Playfield::BuildStage(const StageSpec& s) {
     n.position = gs.at;
     n.size = gs.size;
     n.color = Color{0.6f, 0.85f, 1, 0.55f};
+    n.shown = gs.shown;
     g.node = &n;
     float top = g.center.y + g.halfSize.y, bottom = g.center.y - g.halfSize.y;
     if (geysers.size() == 1) geyserTop_ = top, geyserBottom_ = bottom;

@@ -106,6 +106,7 @@ StageSpec ReadStage(const json& j, const Material& defaultMaterial) {
     gs.startSpeed = g.value("startSpeed", gs.startSpeed);
     gs.lift = g.value("lift", gs.lift);
     gs.spread = g.value("spread", gs.spread);
+    gs.shown = g.value("shown", gs.shown);
     s.geysers.push_back(gs);
   }
   const json& gates = j.at("gates");

@@ -63,6 +63,7 @@ struct GeyserSpec {
   float startSpeed = 35;
   float lift = 0.4f;
   float spread = 0.15f;
+  bool shown = true;  // how it starts; the top geysers are switched by their routine
 };
 
 struct GateSpec {
