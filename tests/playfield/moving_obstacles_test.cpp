@@ -1,0 +1,126 @@
+// Obstacles that move on their own, a step each frame: rotators, sliders, the stage-4 pushers; and bumpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "playfield_scene.h"
+
+namespace halvane {
+namespace {
+
+using test::PlayfieldScene;
+
+void Frames(PlayfieldScene& scene, int n) { scene.Run(n / 60.0 + 1e-6); }
+
+TEST(MovingObstacles, RotatorsTurnBySpeedTimesTimeScaleEachFrame) {
+  PlayfieldScene scene;
+  ASSERT_GE(scene.field.rotators.size(), 2u);
+  Rotate& ccw = scene.field.rotators[0];  // stage 0's left spinner turns counter-clockwise
+  Rotate& cw = scene.field.rotators[1];
+  ASSERT_EQ(ccw.rotateDirection, 0);
+  ASSERT_NE(cw.rotateDirection, 0);
+  float a0 = ccw.obstacle->angle, b0 = cw.obstacle->angle;
+  Frames(scene, 10);
+  EXPECT_NEAR(ccw.obstacle->angle - a0, 10 * ccw.rotateSpeed, 1e-3f);
+  EXPECT_NEAR(cw.obstacle->angle - b0, -10 * cw.rotateSpeed, 1e-3f);
+  // The collider follows the picture.
+  EXPECT_NEAR(scene.field.physics.Angle(ccw.obstacle->body) * 180 / 3.14159265f, ccw.obstacle->angle, 2 * ccw.rotateSpeed);
+
+  scene.game.timeScale = 0;
+  float a1 = ccw.obstacle->angle;
+  for (int i = 0; i < 10; ++i) scene.game.Frame(1.0 / 60);
+  EXPECT_EQ(ccw.obstacle->angle, a1) << "stopped while the game is paused";
+}
+
+TEST(MovingObstacles, SlidersTurnAtTheWalls) {
+  PlayfieldScene scene;
+  ASSERT_GE(scene.field.sliders.size(), 1u);
+  MoveBackForth& s = scene.field.sliders[0];
+  float w = s.obstacle->scale.x;
+  float lo = s.leftWall->x + 0.4f + w * 0.5f - s.speed, hi = s.rightWall->x - 0.4f - w * 0.5f + s.speed;
+  bool sawLeft = false, sawRight = false;
+  int lastDirection = s.direction;
+  for (int f = 0; f < 60 * 20; ++f) {
+    float before = s.obstacle->localPosition.x;
+    scene.game.Frame(1.0 / 60);
+    float after = s.obstacle->localPosition.x;
+    EXPECT_NEAR(std::fabs(after - before), s.speed, 1e-4f) << "one step a frame";
+    EXPECT_GE(after, lo - 1e-4f);
+    EXPECT_LE(after, hi + 1e-4f);
+    if (s.direction != lastDirection) (s.direction == 1 ? sawLeft : sawRight) = true;
+    lastDirection = s.direction;
+  }
+  EXPECT_TRUE(sawLeft && sawRight) << "it went to both walls and back";
+}
+
+TEST(MovingObstacles, APusherPausesFiveSecondsAtEachEndAndTurns) {
+  PlayfieldScene scene;
+  PusherStg4& p = scene.field.pushers[0];
+  ASSERT_TRUE(p.obstacle);
+  float speed = scene.stage.stg4PusherSpeed;
+  float& y = p.obstacle->localPosition.y;
+  y = (p.yMin + p.yMax) / 2;
+  p.pusherMovingUpBool = false;
+  p.pusherPausedBool = false;
+  float before = y;
+  Frames(scene, 3);
+  EXPECT_NEAR(y, before - 3 * speed, 1e-4f) << "one step of the stage's pusher speed a frame";
+
+  int frames = 0;
+  while (!p.pusherPausedBool && frames++ < 60 * 300) Frames(scene, 1);
+  ASSERT_TRUE(p.pusherPausedBool);
+  EXPECT_LE(y, p.yMin);
+  float bottom = y;
+  scene.Run(4.9);
+  EXPECT_EQ(y, bottom) << "it waits";
+  scene.Run(0.2);
+  EXPECT_FALSE(p.pusherPausedBool);
+  EXPECT_TRUE(p.pusherMovingUpBool) << "stopped at the bottom, it turns up";
+  EXPECT_GT(y, bottom);
+  PusherState saved = scene.field.Stage4Pusher(0);
+  EXPECT_EQ(saved.localY, y);
+  EXPECT_TRUE(saved.movingUp);
+}
+
+TEST(MovingObstacles, APusherStartingAboveItsTopPausesAtOnceThenMovesDown) {
+  PlayfieldScene scene;
+  PusherStg4& p = scene.field.pushers[1];
+  float speed = scene.stage.stg4PusherSpeed;
+  float& y = p.obstacle->localPosition.y;
+  y = p.yMax + 1;
+  p.pusherMovingUpBool = true;
+  p.pusherPausedBool = false;
+  Frames(scene, 1);
+  EXPECT_TRUE(p.pusherPausedBool);
+  float first = y;
+  scene.Run(5.1);
+  EXPECT_FALSE(p.pusherMovingUpBool) << "above the top, the pause turns it down";
+  EXPECT_NEAR(y, first - speed, 1e-4f) << "a step down, and still above the top it pauses again";
+  EXPECT_TRUE(p.pusherPausedBool);
+}
+
+TEST(MovingObstacles, ABumperPushesABallAlongItsBounce) {
+  // The same drop onto the big bumper of stage 3, with and without its push.
+  float rebound[2];
+  for (int withPush = 0; withPush < 2; ++withPush) {
+    PlayfieldScene scene;
+    scene.Unlock(4);
+    Bumper* big = nullptr;
+    for (Bumper& b : scene.field.bumpers)
+      if (b.obstacle->index == 5) big = &b;
+    ASSERT_TRUE(big);
+    big->bumperForce = withPush ? 55.f : 0.f;
+    Vec2 top = big->obstacle->WorldPosition();
+    int slot = scene.Drop(0, {top.x + 0.3f, top.y + 3}, 1);
+    float best = -1e9f;
+    for (int f = 0; f < 60; ++f) {
+      scene.game.Frame(1.0 / 60);
+      best = std::max(best, scene.field.BallVelocity(slot).y);
+    }
+    rebound[withPush] = best;
+  }
+  EXPECT_GT(rebound[1], rebound[0] * 1.5f) << rebound[0] << " without, " << rebound[1] << " with the push";
+}
+
+}  // namespace
+}  // namespace halvane
