@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/game.h"
+#include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
-  halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir});
+  // Analytics events go to a file in the data folder; there is no outside service to send them to.
+  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
+  halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
   game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
