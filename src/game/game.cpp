@@ -1,5 +1,9 @@
 #include "game/game.h"
 
+#include <sstream>
+
+#include "game/script.h"
+
 namespace halvane {
 
 // Every public field and operation of the controllers (generated from their headers).
@@ -36,6 +40,7 @@ Game::Game(PlatformServices services)
   // Scene references the screen builds for the other controllers.
   saveLoad.loadErrorPanel = uiManager.loadErrorPanel;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
+  uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
   RegisterAllFields(*this, fields);
   saveLoad.Reflect(fields);
   main.Reflect(fields);
@@ -83,6 +88,22 @@ void Game::Frame(double realSeconds) {
   frameTime_ += scaled;
   routines.RunDue(frameTime_);
   routines.RunFrameWaiters();
+}
+
+std::string Game::RunConsoleLine(const std::string& line) {
+  ScriptHost host{*this,
+                  [this](double seconds) {
+                    // The running game catches up: frames at 60 per second of the span.
+                    long frames = static_cast<long>(seconds * 60);
+                    for (long i = 0; i < frames && !quitRequested; ++i) Frame(1.0 / 60);
+                  },
+                  [this](double seconds) {
+                    if (deviceClockMover) deviceClockMover(seconds);
+                  },
+                  [this](bool paused) { Pause(paused); }, [this] { Quit(); }};
+  std::ostringstream out;
+  std::string error = RunCommand(host, line, out);
+  return error.empty() ? out.str() : error;
 }
 
 void Game::OpenUrl(const std::string& url) {

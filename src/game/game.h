@@ -98,10 +98,14 @@ struct Game {
   void Frame(double realSeconds);
   void Pause(bool paused);  // the app goes to the background (true) or comes back (false)
   void Quit();
+  // One line of the debug console: what it printed, or its error.
+  std::string RunConsoleLine(const std::string& line);
 
   // Opens an outside page; the platform decides how (a browser, or a log line headless).
   void OpenUrl(const std::string& url);
   std::function<void(const std::string&)> urlOpener;
+  // Moves the device clock by hand (the debug console's `clock`); set by the platform.
+  std::function<void(double)> deviceClockMover;
 
   void Log(std::string_view line) { platform.log.Write(line); }
   DateTime Now() const { return platform.clock.Now(); }

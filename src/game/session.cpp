@@ -8,7 +8,9 @@ HeadlessSession::HeadlessSession(const SessionOptions& o)
     : platform(o.dataDir, o.start.value_or(SystemClock().Now()), o.seed, o.logToStderr),
       game(PlatformServices{platform.clock, platform.log, platform.random, platform.prefs, o.dataDir, &platform.analytics}),
       fps(o.fps > 0 ? o.fps : 60),
-      acceptConsent_(o.acceptConsent) {}
+      acceptConsent_(o.acceptConsent) {
+  game.deviceClockMover = [this](double seconds) { platform.clock.Advance(seconds); };
+}
 
 void HeadlessSession::Start() {
   game.Start();

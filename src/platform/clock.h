@@ -22,6 +22,18 @@ class SystemClock final : public Clock {
   DateTime UtcNow() const override;
 };
 
+// The device clock moved by hand from the debug console: the machine's time plus an offset.
+class OffsetClock final : public Clock {
+ public:
+  DateTime Now() const override { return UtcNow().ToLocalTime(); }
+  DateTime UtcNow() const override { return base_.UtcNow().AddTicks(offsetTicks_); }
+  void Advance(double seconds) { offsetTicks_ += static_cast<int64_t>(seconds * TimeSpan::TicksPerSecond); }
+
+ private:
+  SystemClock base_;
+  int64_t offsetTicks_ = 0;
+};
+
 // Starts at a given local time and moves only when told: with game time, or by hand.
 // Kept as a UTC instant so that moving across a daylight-saving change reads like a real clock.
 class ManualClock final : public Clock {

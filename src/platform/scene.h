@@ -89,6 +89,18 @@ struct PointerState {
   }
 };
 
+// Typed text and the editing keys of one frame, for text fields such as the debug console.
+struct KeyboardState {
+  std::string typed;
+  bool enter = false;
+  bool backspace = false;
+  bool textWanted = false;  // a text field has the focus: the platform turns text input on
+  void EndFrame() {
+    typed.clear();
+    enter = backspace = false;
+  }
+};
+
 // A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -169,6 +181,7 @@ class Scene {
   float screenWidth = 0;
   float screenHeight = 0;
   PointerState pointer;
+  KeyboardState keyboard;
 
  private:
   Node root_;

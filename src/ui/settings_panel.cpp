@@ -54,17 +54,17 @@ void UIManager::BuildSettingsPanels() {
                   {"ui.maxBalls", style::icon::kBubbles, [this] { DestroyAllPanelOpen(); }},
                   {"ui.language", style::icon::kLanguage, [this] { LanguagePanelOpen(); }},
                   {"ui.help", style::icon::kHelp, [this] { HelpPanelOpen(); }},
-                  {"ui.credits", style::icon::kInfo, [this] { CreditsPanelOpen(); }}};
+                  {"ui.credits", style::icon::kInfo, [this] { CreditsPanelOpen(); }},
+                  {"ui.console", style::icon::kCode, [this] { DebugConsoleStart(); }}};
   y -= 16;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     float x = i % 2 == 0 ? -208 : 208;
-    if (i == 4) x = 0;
     Node& b = ui_.Button("settingsLink" + std::to_string(i), &card, {x, y}, {400, 110}, Rgb(0x3B4272), Rgb(0x2C3260), 30,
                          links[i].action, {0, 0.5f});
     ui_.Icon("settingsLinkIcon" + std::to_string(i), &b, {-150, 0}, links[i].glyph, 48, style::kText);
     ui_.Label("settingsLinkLabel" + std::to_string(i), &b, {30, 0}, {300, 70}, Term(links[i].key), 36, style::kText,
               TextAlign::Center, FontStyle::Bold);
-    if (i % 2 == 1 || i == 4) y -= 128;
+    if (i % 2 == 1) y -= 128;
   }
   playerIDText = &ui_.Label("playerIDText", &card, {0, 110}, {800, 44}, "", 30, style::kMuted, TextAlign::Center,
                             FontStyle::Regular, {0, -0.5f});

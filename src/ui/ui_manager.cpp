@@ -19,6 +19,7 @@ void UIManager::BuildScene() {
   BuildBallUpgradePanel();
   BuildStageUpgradePanel();
   BuildPlaceholderPanels();
+  BuildDebugConsole();
   BuildBottomBar();
   BuildBallDetailPanel();
   BuildPrestigePopUp();
@@ -52,7 +53,10 @@ void UIManager::Start() {
 void UIManager::FrameStep(float frameSeconds) {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
-  if (p.backPressed) {
+  if (debugConsoleOpenBool) DebugConsoleStep();
+  if (p.backPressed && debugConsoleOpenBool) {
+    DebugConsoleClose();  // the console sits above every panel, so back closes it first
+  } else if (p.backPressed) {
     backButtonBool = true;
     CloseAll();
   }
@@ -295,7 +299,6 @@ void UIManager::GDPRPanelClose() {
 void UIManager::EULAOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
 void UIManager::PrivacyPolicyOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
 void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
-void UIManager::DebugConsoleStart() { game.Log("Debug console requested"); }
 
 void UIManager::Reflect(FieldRegistry& r) {
   r.Controller("UIManager");

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/date_time.h"
 #include "platform/routines.h"
@@ -326,6 +327,16 @@ class UIManager {
   void EULAOpen();
   void PrivacyPolicyOpen();
   void DebugConsoleStart();
+  void DebugConsoleClose();
+  // The debug console: the script language against the running game.
+  bool debugConsoleOpenBool = false;
+  Node* debugConsolePanel = nullptr;
+  Node* debugConsoleInputText = nullptr;
+  std::array<Node*, 14> debugConsoleLineText{};
+  std::string debugConsoleInput;
+  std::vector<std::string> debugConsoleLines;
+  // Runs one console line and returns what it printed, or its error; set by the game.
+  std::function<std::string(const std::string&)> consoleRunner;
   void DiscordButton();
   void LoadErrorPanelOpen();
   void IdlePanelOpen();
@@ -358,6 +369,8 @@ class UIManager {
   void BuildSettingsPanels();
   void BuildSmallPanels();
   void BuildPlaceholderPanels();
+  void BuildDebugConsole();
+  void DebugConsoleStep();
   void SetPanelShown(Node* panel, bool on);
   // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
   Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,

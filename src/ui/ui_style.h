@@ -41,6 +41,7 @@ constexpr uint32_t kChevronLeft = 0xE5CB, kChevronRight = 0xE5CC, kLock = 0xE897
 constexpr uint32_t kLayers = 0xE53B, kStyle = 0xE41D, kBolt = 0xE3E7, kTrendingUp = 0xE8E5;
 constexpr uint32_t kVolume = 0xE050, kMusic = 0xE405, kNotifications = 0xE7F4, kBattery = 0xE1A4;
 constexpr uint32_t kZoom = 0xE8FF, kLanguage = 0xE894, kHelp = 0xE887, kInfo = 0xE88E, kDelete = 0xE872;
+constexpr uint32_t kCode = 0xE86F;
 constexpr uint32_t kTimer = 0xE425, kBubbles = 0xE6DD, kFunctions = 0xE24A, kGift = 0xE8F6, kPower = 0xE8AC;
 constexpr uint32_t kSchedule = 0xE8B5, kCard = 0xE8A1, kCake = 0xE7E9, kEvent = 0xE878, kPalette = 0xE40A;
 constexpr uint32_t kBarChart = 0xE26B, kTrophy = 0xE8F6, kBlur = 0xE3A2, kExit = 0xE879, kShield = 0xE32A;

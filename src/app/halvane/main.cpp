@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::cerr << "halvane: cannot create " << dataDir << ": " << ec.message() << '\n';
     return 1;
   }
-  halvane::SystemClock clock;
+  halvane::OffsetClock clock;  // the machine's clock, which the debug console may move
   halvane::Log log;
   log.OpenFile(dataDir + "/halvane.log");
   halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   // Analytics events go to a file in the data folder; there is no outside service to send them to.
   halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
+  game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
   game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();

@@ -7,6 +7,7 @@ namespace halvane::sdl {
 void RunScreenFrame(Game& game, double seconds) {
   game.Frame(seconds);
   game.scene.pointer.EndFrame();
+  game.scene.keyboard.EndFrame();
 }
 
 }  // namespace halvane::sdl

@@ -72,7 +72,10 @@ void SdlWindow::HandleEvent(Game& game, const SDL_Event& e) {
     case SDL_MOUSEWHEEL: p.wheel += e.wheel.preciseY; break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) p.backPressed = true;
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) game.scene.keyboard.enter = true;
+      if (e.key.keysym.sym == SDLK_BACKSPACE) game.scene.keyboard.backspace = true;
       break;
+    case SDL_TEXTINPUT: game.scene.keyboard.typed += e.text.text; break;
     case SDL_WINDOWEVENT:
       // Minimising is the app going to the background.
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
@@ -102,6 +105,11 @@ void SdlWindow::Run(Game& game) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(game, e);
     if (game.quitRequested) break;
+    // Text input (and an on-screen keyboard where there is one) only while a text field wants it.
+    if (game.scene.keyboard.textWanted != static_cast<bool>(SDL_IsTextInputActive())) {
+      if (game.scene.keyboard.textWanted) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
