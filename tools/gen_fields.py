@@ -86,7 +86,7 @@ def entries(header, cls):
         st = " ".join(st.split())
         if not st or st.startswith(("static ", "friend ", "using ", "enum ", "struct ", "class ", "explicit ", "template")):
             continue
-        m = re.match(r"^(?:virtual\s+)?void\s+([A-Z]\w*)\s*\(\s*\)\s*(const)?\s*(override)?\s*(\{.*\})?$", st)
+        m = re.match(r"^(?:virtual\s+)?void\s+([A-Za-z]\w*)\s*\(\s*\)\s*(const)?\s*(override)?\s*(\{.*\})?$", st)
         if m:
             if m.group(1) not in SKIP_OPS:
                 ops.append(m.group(1))
