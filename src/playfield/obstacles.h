@@ -20,7 +20,7 @@ struct Obstacle {
   Node* node = nullptr;  // the pivot; its children draw the shapes
   int32_t body = -1;
   bool kinematic = false;
-  std::vector<ShapeSpec> shapes;
+  std::vector<ShapeContent> shapes;
   Material material;
 
   // The placement the game sets, in the stage's frame (angle in degrees).

@@ -50,13 +50,13 @@ Playfield::Playfield(Game& game) : game(game) { builtScale_.fill(1); }
 
 void Playfield::Build() {
   try {
-    Build(LoadPlayfieldSpec(DefaultStagesDir()));
+    Build(LoadPlayfieldContent(DefaultStagesDir()));
   } catch (const std::exception& e) {
     game.Log(std::string("Playfield content could not be read: ") + e.what());
   }
 }
 
-void Playfield::Build(const PlayfieldSpec& layout) {
+void Playfield::Build(const PlayfieldContent& layout) {
   if (built) return;
   spec = layout;
   physics.SetGravity({0, -9.81f});
@@ -77,7 +77,7 @@ void Playfield::Build(const PlayfieldSpec& layout) {
     (side == 0 ? wallLeftBody : wallRightBody) = b;
   }
 
-  for (const StageSpec& s : spec.stages) BuildStage(s);
+  for (const StageContent& s : spec.stages) BuildStage(s);
 
   // The tap circle: a trigger that is only switched on for the moment of a tap.
   {
@@ -115,12 +115,12 @@ void Playfield::Build(const PlayfieldSpec& layout) {
   game.main.SetUpWalls();
 }
 
-void Playfield::BuildStage(const StageSpec& s) {
+void Playfield::BuildStage(const StageContent& s) {
   Node& stageNode = game.scene.Create("stage" + std::to_string(s.stage), &game.scene.World());
   stageNode.position = s.origin;
   stageNodes[s.stage] = &stageNode;
 
-  for (const ObstacleSpec& os : s.obstacles) {
+  for (const ObstacleContent& os : s.obstacles) {
     Obstacle& o = obstacles.emplace_back();
     o.group = os.group;
     o.index = os.index;
@@ -134,7 +134,7 @@ void Playfield::BuildStage(const StageSpec& s) {
     o.stageOrigin = s.origin;
 
     Node& pivot = game.scene.Create(os.group + "[" + std::to_string(os.index) + "]", &stageNode);
-    for (const ShapeSpec& sh : os.shapes) {
+    for (const ShapeContent& sh : os.shapes) {
       Node& n = game.scene.Create(pivot.name + ".shape", &pivot, NodeKind::Image);
       n.sprite = SpriteOf(sh.kind);
       n.size = sh.size;
@@ -173,7 +173,7 @@ void Playfield::BuildStage(const StageSpec& s) {
     }
   }
 
-  for (const GeyserSpec& gs : s.geysers) {
+  for (const GeyserContent& gs : s.geysers) {
     Geyser& g = geysers.emplace_back();
     g.index = gs.index;
     g.center = {s.origin.x + gs.at.x, s.origin.y + gs.at.y};
@@ -195,7 +195,7 @@ void Playfield::BuildStage(const StageSpec& s) {
     geyserBottom_ = std::min(geyserBottom_, bottom);
   }
 
-  for (const GateSpec& gs : s.gates) {
+  for (const GateContent& gs : s.gates) {
     int index = 3 * s.stage + gs.gate;
     Gate& gate = gates[index];
     gate.numberSelect = s.stage;
@@ -220,7 +220,7 @@ void Playfield::BuildStage(const StageSpec& s) {
 void Playfield::BuildShapes(Obstacle& o) {
   physics.ClearShapes(o.body);
   Vec2 sc = o.scale;
-  for (const ShapeSpec& sh : o.shapes) {
+  for (const ShapeContent& sh : o.shapes) {
     if (sh.kind == ShapeKind::Circle) {
       float r = 0.5f * sh.size.x * std::max(std::fabs(sc.x), std::fabs(sc.y));
       if (r < 0.005f) continue;

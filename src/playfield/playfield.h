@@ -31,7 +31,7 @@ class Playfield {
   Game& game;
 
   Physics physics;
-  PlayfieldSpec spec;  // the content read from assets/stages
+  PlayfieldContent spec;  // the content read from assets/stages
   bool built = false;
 
   // The scene, created once by Build.
@@ -54,7 +54,7 @@ class Playfield {
   // Start-up: reads the content and creates every body and scene object (before the save is loaded).
   void Build();
   // Builds from a layout already in hand (tests and benchmarks).
-  void Build(const PlayfieldSpec& layout);
+  void Build(const PlayfieldContent& layout);
   // One fixed physics step, then the contacts of that step.
   void FixedStep(float dt);
   // Once per frame: the moving obstacles.
@@ -101,7 +101,7 @@ class Playfield {
   double lastPhysicsStepMs = 0;  // wall time the engine's own step took in the last fixed step
 
  private:
-  void BuildStage(const StageSpec& s);
+  void BuildStage(const StageContent& s);
   void BuildBallPool();
   void BuildCashBall();
   void BuildShapes(Obstacle& o);

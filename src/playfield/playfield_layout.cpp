@@ -35,8 +35,8 @@ ShapeKind ReadKind(const std::string& s) {
   throw std::runtime_error("unknown shape " + s);
 }
 
-ShapeSpec ReadShape(const json& j) {
-  ShapeSpec s;
+ShapeContent ReadShape(const json& j) {
+  ShapeContent s;
   s.kind = ReadKind(j.at("shape").get<std::string>());
   s.size = VecOr(j, "size", {1, 1});
   s.offset = VecOr(j, "offset", {});
@@ -52,8 +52,8 @@ Material ReadMaterial(const json& j, Material m) {
   return m;
 }
 
-ObstacleSpec ReadObstacle(const json& j, const Material& defaultMaterial) {
-  ObstacleSpec o;
+ObstacleContent ReadObstacle(const json& j, const Material& defaultMaterial) {
+  ObstacleContent o;
   o.group = j.at("group").get<std::string>();
   o.index = j.value("index", 0);
   if (j.contains("shapes")) {
@@ -72,18 +72,18 @@ ObstacleSpec ReadObstacle(const json& j, const Material& defaultMaterial) {
   o.color = j.contains("color") ? ReadColor(j.at("color")) : Color{0.8f, 0.8f, 0.85f, 1};
   if (j.contains("rotate")) {
     const json& r = j.at("rotate");
-    o.rotate = RotateSpec{r.value("rotateSpeed", 0.f), r.value("rotateDirection", 0)};
+    o.rotate = RotateContent{r.value("rotateSpeed", 0.f), r.value("rotateDirection", 0)};
     o.kinematic = true;
   }
   if (j.contains("moveBackForth")) {
     const json& r = j.at("moveBackForth");
-    o.moveBackForth = MoveBackForthSpec{r.value("speed", 0.f), r.value("direction", 0)};
+    o.moveBackForth = MoveBackForthContent{r.value("speed", 0.f), r.value("direction", 0)};
     o.kinematic = true;
   }
-  if (j.contains("bumper")) o.bumper = BumperSpec{j.at("bumper").value("bumperForce", 55.f)};
+  if (j.contains("bumper")) o.bumper = BumperContent{j.at("bumper").value("bumperForce", 55.f)};
   if (j.contains("pusher")) {
     const json& r = j.at("pusher");
-    PusherSpec p;
+    PusherContent p;
     p.yMax = r.value("yMax", p.yMax);
     p.yMin = r.value("yMin", p.yMin);
     p.movingUp = r.value("movingUp", false);
@@ -93,13 +93,13 @@ ObstacleSpec ReadObstacle(const json& j, const Material& defaultMaterial) {
   return o;
 }
 
-StageSpec ReadStage(const json& j, const Material& defaultMaterial) {
-  StageSpec s;
+StageContent ReadStage(const json& j, const Material& defaultMaterial) {
+  StageContent s;
   s.stage = j.at("stage").get<int>();
   s.origin = ReadVec(j.at("origin"));
   for (const json& o : j.value("obstacles", json::array())) s.obstacles.push_back(ReadObstacle(o, defaultMaterial));
   for (const json& g : j.value("geysers", json::array())) {
-    GeyserSpec gs;
+    GeyserContent gs;
     gs.index = g.at("index").get<int>();
     gs.at = ReadVec(g.at("at"));
     gs.size = ReadVec(g.at("size"));
@@ -112,7 +112,7 @@ StageSpec ReadStage(const json& j, const Material& defaultMaterial) {
   const json& gates = j.at("gates");
   if (gates.size() != 3) throw std::runtime_error("stage " + std::to_string(s.stage) + " needs three gates");
   for (const json& g : gates) {
-    GateSpec gs;
+    GateContent gs;
     gs.gate = g.at("gate").get<int>();
     if (gs.gate < 0 || gs.gate > 2) throw std::runtime_error("gate number out of range");
     gs.at = ReadVec(g.at("at"));
@@ -138,9 +138,9 @@ json ReadFile(const std::string& path) {
 
 std::string DefaultStagesDir() { return std::string(HALVANE_ASSETS_DIR) + "/stages"; }
 
-PlayfieldSpec LoadPlayfieldSpec(const std::string& stagesDir) {
+PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir) {
   json root = ReadFile(stagesDir + "/playfield.json");
-  PlayfieldSpec p;
+  PlayfieldContent p;
   try {
     const json& ball = root.at("ball");
     p.ballRadius = ball.value("radius", p.ballRadius);
@@ -166,7 +166,7 @@ PlayfieldSpec LoadPlayfieldSpec(const std::string& stagesDir) {
     if (p.splatterCount < 1 || p.splatterCount > 50) throw std::runtime_error("1 to 50 splatters");
     Material obstacleMaterial = ReadMaterial(root.value("obstacleMaterial", json()), Material{1, 0.2f, 0.2f, false});
     for (const json& name : root.at("stages")) {
-      StageSpec s = ReadStage(ReadFile(stagesDir + "/" + name.get<std::string>()), obstacleMaterial);
+      StageContent s = ReadStage(ReadFile(stagesDir + "/" + name.get<std::string>()), obstacleMaterial);
       if (s.stage != static_cast<int>(p.stages.size())) throw std::runtime_error("stages out of order");
       p.stages.push_back(std::move(s));
     }

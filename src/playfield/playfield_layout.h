@@ -15,48 +15,48 @@ namespace halvane {
 // a circle of diameter size.x, a box, a triangle with its apex up, a triangle pointing right or left.
 enum class ShapeKind : uint8_t { Circle, Box, Triangle, WedgeRight, WedgeLeft };
 
-struct ShapeSpec {
+struct ShapeContent {
   ShapeKind kind = ShapeKind::Box;
   Vec2 size{1, 1};
   Vec2 offset;      // from the object's pivot, before its scale
   float angle = 0;  // degrees, about the shape's centre
 };
 
-struct RotateSpec {
+struct RotateContent {
   float rotateSpeed = 0;  // degrees per frame at time scale 1
   int rotateDirection = 0;
 };
-struct MoveBackForthSpec {
+struct MoveBackForthContent {
   float speed = 0;  // world units per frame
   int direction = 0;
 };
-struct BumperSpec {
+struct BumperContent {
   float bumperForce = 55;
 };
-struct PusherSpec {
+struct PusherContent {
   float yMax = -162.76f, yMin = -220.7f;
   bool movingUp = false;
 };
 
-struct ObstacleSpec {
+struct ObstacleContent {
   std::string group;  // the stage controller's name for the object list it belongs to
   int index = 0;      // its place in that list
-  std::vector<ShapeSpec> shapes;
+  std::vector<ShapeContent> shapes;
   Vec2 at;            // local position in the stage
   float angle = 0;    // degrees
   Vec2 scale{1, 1};
   bool kinematic = false;
   Material material;
   Color color;
-  std::optional<RotateSpec> rotate;
-  std::optional<MoveBackForthSpec> moveBackForth;
-  std::optional<BumperSpec> bumper;
-  std::optional<PusherSpec> pusher;
+  std::optional<RotateContent> rotate;
+  std::optional<MoveBackForthContent> moveBackForth;
+  std::optional<BumperContent> bumper;
+  std::optional<PusherContent> pusher;
 };
 
 // An upward force zone with a particle look; `lift` and `spread` turn the emitter's start speed into
 // an upward and an outward acceleration of the balls inside it.
-struct GeyserSpec {
+struct GeyserContent {
   int index = 0;
   Vec2 at;    // centre of the zone, local
   Vec2 size;  // the zone
@@ -66,23 +66,23 @@ struct GeyserSpec {
   bool shown = true;  // how it starts; the top geysers are switched by their routine
 };
 
-struct GateSpec {
+struct GateContent {
   int gate = 0;
   Vec2 at;     // centre, local
   Vec2 size;   // the trigger
   Vec2 label;  // where its multiplier label sits, local
 };
 
-struct StageSpec {
+struct StageContent {
   int stage = 0;
   Vec2 origin;  // world position of the stage's frame
-  std::vector<ObstacleSpec> obstacles;
-  std::vector<GeyserSpec> geysers;
-  std::array<GateSpec, 3> gates{};
+  std::vector<ObstacleContent> obstacles;
+  std::vector<GeyserContent> geysers;
+  std::array<GateContent, 3> gates{};
   Vec2 lockLabel;  // where the price of a locked stage is shown, local
 };
 
-struct PlayfieldSpec {
+struct PlayfieldContent {
   float ballRadius = 0.25f;
   float ballMass = 1;
   Material ballMaterial;
@@ -94,11 +94,11 @@ struct PlayfieldSpec {
   std::array<Color, 12> ballColors{};
   Color gateColorActive, gateColorInactive;
   int splatterCount = 50;
-  std::vector<StageSpec> stages;  // ten, stage 0 first
+  std::vector<StageContent> stages;  // ten, stage 0 first
 };
 
 // Reads assets/stages/playfield.json and the stage files it names; throws std::runtime_error on bad content.
-PlayfieldSpec LoadPlayfieldSpec(const std::string& stagesDir);
+PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir);
 std::string DefaultStagesDir();
 
 }  // namespace halvane

@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 using test::PlayfieldScene;
 
 TEST(PlayfieldContent, EveryObjectListHasItsObjects) {
-  PlayfieldSpec spec = LoadPlayfieldSpec(DefaultStagesDir());
+  PlayfieldContent spec = LoadPlayfieldContent(DefaultStagesDir());
   ASSERT_EQ(spec.stages.size(), 10u);
   std::map<std::string, std::set<int>> groups;
-  for (const StageSpec& s : spec.stages)
-    for (const ObstacleSpec& o : s.obstacles) {
+  for (const StageContent& s : spec.stages)
+    for (const ObstacleContent& o : s.obstacles) {
       EXPECT_TRUE(groups[o.group].insert(o.index).second) << o.group << " " << o.index << " twice";
       EXPECT_FALSE(o.shapes.empty()) << o.group;
     }
@@ -45,7 +45,7 @@ TEST(PlayfieldContent, EveryObjectListHasItsObjects) {
   EXPECT_EQ(groups["stage2TopHood"].size(), groups["stage2TopRamp"].size());
 
   std::set<int> geysers;
-  for (const GeyserSpec& g : spec.stages[2].geysers) geysers.insert(g.index);
+  for (const GeyserContent& g : spec.stages[2].geysers) geysers.insert(g.index);
   EXPECT_GE(geysers.size(), 7u);
   EXPECT_EQ(*geysers.rbegin(), static_cast<int>(geysers.size()) - 1);
 }
@@ -129,10 +129,10 @@ TEST(PlayfieldContent, BadContentIsReportedWithTheFileItIsIn) {
   };
   for (const Case& c : cases) {
     ContentCopy copy;
-    EXPECT_NO_THROW(LoadPlayfieldSpec(copy.dir)) << "the copy itself is good";
+    EXPECT_NO_THROW(LoadPlayfieldContent(copy.dir)) << "the copy itself is good";
     c.spoil(copy);
     try {
-      LoadPlayfieldSpec(copy.dir);
+      LoadPlayfieldContent(copy.dir);
       ADD_FAILURE() << c.name << " was accepted";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
