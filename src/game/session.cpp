@@ -1,12 +1,29 @@
 #include "game/session.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 
 namespace halvane {
 
+HeadlessSession::ScratchDir::ScratchDir(const std::string& wanted) : path(wanted) {
+  if (!path.empty()) return;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "halvane-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch data folder");
+  path = tmpl;
+  owned = true;
+}
+
+HeadlessSession::ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  if (owned) std::filesystem::remove_all(path, ec);
+}
+
 HeadlessSession::HeadlessSession(const SessionOptions& o)
-    : platform(o.dataDir, o.start.value_or(SystemClock().Now()), o.seed, o.logToStderr),
-      game(PlatformServices{platform.clock, platform.log, platform.random, platform.prefs, o.dataDir, &platform.analytics}),
+    : scratch_(o.dataDir),
+      platform(scratch_.path, o.start.value_or(SystemClock().Now()), o.seed, o.logToStderr),
+      game(PlatformServices{platform.clock, platform.log, platform.random, platform.prefs, scratch_.path, &platform.analytics}),
       fps(o.fps > 0 ? o.fps : 60),
       acceptConsent_(o.acceptConsent) {
   game.deviceClockMover = [this](double seconds) { platform.clock.Advance(seconds); };

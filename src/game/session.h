@@ -11,7 +11,7 @@
 namespace halvane {
 
 struct SessionOptions {
-  std::string dataDir;                 // empty: nothing touches the disk
+  std::string dataDir;                 // empty: a scratch folder, removed when the session ends
   double fps = 60;
   uint32_t seed = 1;
   std::optional<DateTime> start;       // device local time at start; default: the machine's now
@@ -20,6 +20,14 @@ struct SessionOptions {
 };
 
 class HeadlessSession {
+  // Declared first so the folder exists before the platform opens its files, and goes last.
+  struct ScratchDir {
+    explicit ScratchDir(const std::string& wanted);
+    ~ScratchDir();
+    std::string path;
+    bool owned = false;
+  } scratch_;
+
  public:
   explicit HeadlessSession(const SessionOptions& options);
   HeadlessPlatform platform;

@@ -55,23 +55,7 @@ void AddSimCommand(CLI::App& app) {
   cmd->callback([a] {
     SessionOptions o;
     o.dataDir = a->dataDir;
-    // Without --data-dir the run leaves nothing behind.
-    struct Scratch {
-      std::string dir;
-      ~Scratch() {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-      }
-    } scratch;
-    if (o.dataDir.empty()) {
-      char tmpl[] = "/tmp/halvane-sim-XXXXXX";
-      if (!mkdtemp(tmpl)) {
-        std::cerr << "sim: cannot make a temporary data folder\n";
-        ExitCode() = 1;
-        return;
-      }
-      o.dataDir = scratch.dir = tmpl;
-    }
+    // Without --data-dir the session plays in a scratch folder and leaves nothing behind.
     o.fps = a->fps;
     o.seed = a->seed;
     if (!a->start.empty()) {
