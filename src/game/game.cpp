@@ -37,8 +37,6 @@ Game::Game(PlatformServices services)
       splatter(*this),
       gameAnalytic(*this),
       playfield(*this) {
-  // Save files are named relative to the data folder; without one they would land at the root.
-  if (platform.dataDir.empty()) throw std::invalid_argument("the game needs a data folder");
   routines.Log([this](const std::string& line) { Log(line); });
   // Scene references the screen builds for the other controllers.
   saveLoad.loadErrorPanel = uiManager.loadErrorPanel;

@@ -9,8 +9,13 @@ namespace halvane {
 
 SaveLoad::SaveLoad(Game& game) : game(game) {}
 
-std::string SaveLoad::MainFilePath() const { return game.platform.dataDir + "/playerInfo.dat"; }
-std::string SaveLoad::BackupFilePath() const { return game.platform.dataDir + "/playerInfoBackup.dat"; }
+// Without a data folder there is no file: saves fail and report it, rather than landing at the root.
+std::string SaveLoad::MainFilePath() const {
+  return game.platform.dataDir.empty() ? std::string() : game.platform.dataDir + "/playerInfo.dat";
+}
+std::string SaveLoad::BackupFilePath() const {
+  return game.platform.dataDir.empty() ? std::string() : game.platform.dataDir + "/playerInfoBackup.dat";
+}
 
 // The start-up hook: load the main file, else the backup, else start a new game.
 void SaveLoad::Awake() {
