@@ -9,7 +9,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kBadgeSlots = 20;  // one per ball type; entries 12 to 19 belong to no type
 
@@ -69,7 +68,6 @@ class Challenge {
   void HideSummaryBadge(int ballType);
   void HideChallengeButton();
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

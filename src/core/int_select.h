@@ -3,7 +3,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class IntSelect {
  public:
@@ -27,7 +26,6 @@ class IntSelect {
   void TooltipSelect(int numberSelect) { tooltipInt = numberSelect; }
   void PerkSelect(int numberSelect) { perkInt = numberSelect; }
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

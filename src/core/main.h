@@ -206,6 +206,7 @@ class Main {
   void CashBallSpawn();
   void CashBallRewardClaimAd();
 
+  // Names the generated list cannot give: nested parts and simulated input.
   void Reflect(FieldRegistry& r);
 
  private:

@@ -1,4 +1,4 @@
-// Main's fields and operations by name, for the debug console and scripts.
+// Main's nested parts by name for scripts and the console; its plain fields and operations are in the generated list.
 #include "core/main.h"
 #include "platform/fields.h"
 
@@ -6,97 +6,6 @@ namespace halvane {
 
 void Main::Reflect(FieldRegistry& r) {
   r.Controller("Main");
-  r.Field("cash", cash);
-  r.Field("gems", gems);
-  r.Field("maxBallsOnScreen", maxBallsOnScreen);
-  r.Field("ballPositionX", ballPositionX);
-  r.Field("ballPositionY", ballPositionY);
-  r.Field("ballPicked", ballPicked);
-  r.Field("ballInt", ballInt);
-  r.Field("ballsOnScreen", ballsOnScreen);
-  r.Field("ballActive", ballActive);
-  r.Field("ballBaseValue", ballBaseValue);
-  r.Field("ballValue", ballValue);
-  r.Field("ballValueLevel", ballValueLevel);
-  r.Field("ballBaseTime", ballBaseTime);
-  r.Field("ballTime", ballTime);
-  r.Field("ballTimeLevel", ballTimeLevel);
-  r.Field("ballValueUpgradeCost", ballValueUpgradeCost);
-  r.Field("ballTimeUpgradeCost", ballTimeUpgradeCost);
-  r.Field("ballBaseValueUpgradeCost", ballBaseValueUpgradeCost);
-  r.Field("ballBaseTimeUpgradeCost", ballBaseTimeUpgradeCost);
-  r.Field("ballUnlocked", ballUnlocked);
-  r.Field("ballTimeUpgradeIncreaseFactor", ballTimeUpgradeIncreaseFactor);
-  r.Field("ballUnlockPrice", ballUnlockPrice);
-  r.Field("ballPrestigeCost", ballPrestigeCost);
-  r.Field("ballPrestigeInt", ballPrestigeInt);
-  r.Field("ballPrestigeAvailableInt", ballPrestigeAvailableInt);
-  r.Field("ballDeactivatedBool", ballDeactivatedBool);
-  r.Field("ballTypeActiveCount", ballTypeActiveCount);
-  r.Field("currentDate", currentDate);
-  r.Field("difference", difference);
-  r.Field("oldDate", oldDate);
-  r.Field("secondsSinceClose", secondsSinceClose);
-  r.Field("maxIdleTime", maxIdleTime);
-  r.Field("activeCashPerSec", activeCashPerSec);
-  r.Field("idleCashPerSec", idleCashPerSec);
-  r.Field("cashEarnedWhileAway", cashEarnedWhileAway);
-  r.Field("cashEarnedWhileAwayDouble", cashEarnedWhileAwayDouble);
-  r.Field("activeCashFromStageUpgrades", activeCashFromStageUpgrades);
-  r.Field("passiveIncome", passiveIncome);
-  r.Field("cashSpentOnBallValueUpgrades", cashSpentOnBallValueUpgrades);
-  r.Field("cashSpentOnBallTimeUpgrades", cashSpentOnBallTimeUpgrades);
-  r.Field("cashSpentOnBallUnlocks", cashSpentOnBallUnlocks);
-  r.Field("ballsSpawnedTotal", ballsSpawnedTotal);
-  r.Field("ballsSpawnedThisWorld", ballsSpawnedThisWorld);
-  r.Field("ballsTappedTotal", ballsTappedTotal);
-  r.Field("ballsTappedThisWorld", ballsTappedThisWorld);
-  r.Field("cashEarnedFromBallThisWorld", cashEarnedFromBallThisWorld);
-  r.Field("ballSpecificSpawnedThisWorld", ballSpecificSpawnedThisWorld);
-  r.Field("cashEarnedFromTappingBallsThisWorld", cashEarnedFromTappingBallsThisWorld);
-  r.Field("bestBallUnlockedEver", bestBallUnlockedEver);
-  r.Field("bestStageUnlockedEver", bestStageUnlockedEver);
-  r.Field("ballSprite", ballSprite);
-  r.Field("ballSprite2", ballSprite2);
-  r.Field("vipSprite", vipSprite);
-  r.Field("gemSprite", gemSprite);
-  r.Field("promotionBallSprite", promotionBallSprite);
-  r.Field("vipChance", vipChance);
-  r.Field("vipMultiplier", vipMultiplier);
-  r.Field("cashEarnedFromVIPBallsThisWorld", cashEarnedFromVIPBallsThisWorld);
-  r.Field("VIPBallsSpawnedThisWorld", VIPBallsSpawnedThisWorld);
-  r.Field("VIPBallsSpawnedTotal", VIPBallsSpawnedTotal);
-  r.Field("multiballSpawnChance", multiballSpawnChance);
-  r.Field("gemBallsSpawnedThisWorld", gemBallsSpawnedThisWorld);
-  r.Field("gemBallsSpawnedTotal", gemBallsSpawnedTotal);
-  r.Field("promotionBallsSpawnedThisWorld", promotionBallsSpawnedThisWorld);
-  r.Field("promotionBallsSpawnedTotal", promotionBallsSpawnedTotal);
-  r.Field("vipFirstTimeBool", vipFirstTimeBool);
-  r.Field("gemFirstTimeBool", gemFirstTimeBool);
-  r.Field("vipFirstTimeBoolSave", vipFirstTimeBoolSave);
-  r.Field("gemFirstTimeBoolSave", gemFirstTimeBoolSave);
-  r.Field("cashBallLastTime", cashBallLastTime);
-  r.Field("cashBallReward", cashBallReward);
-  r.Field("cashBallActiveBool", cashBallActiveBool);
-  r.Field("cashBallXPosition", cashBallXPosition);
-  r.Field("cashBallYPosition", cashBallYPosition);
-  r.Field("cashBallFirstTime", cashBallFirstTime);
-  r.Field("cashBallsTappedThisWorld", cashBallsTappedThisWorld);
-  r.Field("cashBallsTappedTotal", cashBallsTappedTotal);
-  r.Field("cashBallCashEarnedThisWorld", cashBallCashEarnedThisWorld);
-  r.Field("cashBallCashEarnedTotal", cashBallCashEarnedTotal);
-  r.Field("gameStartedDate", gameStartedDate);
-  r.Field("spawnSpeedAdjustment", spawnSpeedAdjustment);
-  r.Field("ratedBool", ratedBool);
-  r.Field("cameraZoomInt", cameraZoomInt);
-  r.Field("theme1BallColorLength", theme1BallColorLength);
-  r.Field("playerExceeded1000CashBool", playerExceeded1000CashBool);
-  r.Field("ballDetailPanelOpenFirstTime", ballDetailPanelOpenFirstTime);
-  r.Field("tournamentPoints", tournamentPoints);
-  r.Field("worldScreenHeight", worldScreenHeight);
-  r.Field("worldScreenWidth", worldScreenWidth);
-  r.Field("aspectRatio", aspectRatio);
-  r.Field("zoomLabelScale", zoomLabelScale);
   // The ball pool's per-ball component state, and the playfield objects' placements.
   r.Field("ball.objectActive", ball.objectActive);
   r.Field("ball.ballValue", ball.ballValue);
@@ -112,43 +21,6 @@ void Main::Reflect(FieldRegistry& r) {
   r.Field("mainCamera.position.y", mainCamera.position.y);
   r.Field("cashBallSpawnLocation.x", cashBallSpawnLocation.x);
   r.Field("cashBallSpawnLocation.y", cashBallSpawnLocation.y);
-  r.Operation("Initialization", [this] { Initialization(); });
-  r.Operation("ScreenCalcs", [this] { ScreenCalcs(); });
-  r.Operation("CameraZoom1", [this] { CameraZoom1(); });
-  r.Operation("CameraZoom2", [this] { CameraZoom2(); });
-  r.Operation("CameraZoom3", [this] { CameraZoom3(); });
-  r.Operation("CameraZoom4", [this] { CameraZoom4(); });
-  r.Operation("PauseGame", [this] { PauseGame(); });
-  r.Operation("BallValueCalc", [this] { BallValueCalc(); });
-  r.Operation("BallTimeCalc", [this] { BallTimeCalc(); });
-  r.Operation("BallValueUpgradeCostCalc", [this] { BallValueUpgradeCostCalc(); });
-  r.Operation("BallTimeUpgradeCostCalc", [this] { BallTimeUpgradeCostCalc(); });
-  r.Operation("BallPrestigeFiguresCalc", [this] { BallPrestigeFiguresCalc(); });
-  r.Operation("BallValueUpgrade", [this] { BallValueUpgrade(); });
-  r.Operation("BallTimeUpgrade", [this] { BallTimeUpgrade(); });
-  r.Operation("BallUnlock", [this] { BallUnlock(); });
-  r.Operation("BallPrestige", [this] { BallPrestige(); });
-  r.Operation("StopAllSpawnFunctions", [this] { StopAllSpawnFunctions(); });
-  r.Operation("SpawnSpeedAdjustment", [this] { SpawnSpeedAdjustment(); });
-  r.Operation("CalculateVIPChance", [this] { CalculateVIPChance(); });
-  r.Operation("CalculateVIPMultiplier", [this] { CalculateVIPMultiplier(); });
-  r.Operation("CalculateMultiballChance", [this] { CalculateMultiballChance(); });
-  r.Operation("GravityChange", [this] { GravityChange(); });
-  r.Operation("SetUpWalls", [this] { SetUpWalls(); });
-  r.Operation("MoveSpawnCircles", [this] { MoveSpawnCircles(); });
-  r.Operation("PlaceAllBalls", [this] { PlaceAllBalls(); });
-  r.Operation("CountBallsOnScreen", [this] { CountBallsOnScreen(); });
-  r.Operation("DestroyAllBalls", [this] { DestroyAllBalls(); });
-  r.Operation("BallActivateButton", [this] { BallActivateButton(); });
-  r.Operation("BallSleep", [this] { BallSleep(); });
-  r.Operation("CalculateActiveCashPerSec", [this] { CalculateActiveCashPerSec(); });
-  r.Operation("CalculateCashPerSec", [this] { CalculateCashPerSec(); });
-  r.Operation("IdleCalcs", [this] { IdleCalcs(); });
-  r.Operation("IdleCashClaimDouble", [this] { IdleCashClaimDouble(); });
-  r.Operation("PassiveCashStart", [this] { PassiveCashStart(); });
-  r.Operation("PassiveCashStop", [this] { PassiveCashStop(); });
-  r.Operation("CashBallSpawn", [this] { CashBallSpawn(); });
-  r.Operation("CashBallRewardClaimAd", [this] { CashBallRewardClaimAd(); });
 }
 
 }  // namespace halvane

@@ -43,28 +43,8 @@ Game::Game(PlatformServices services)
   uiManager.notificationsOff = &notifications.notificationsOffBool;
   uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
   RegisterAllFields(*this, fields);
-  saveLoad.Reflect(fields);
   main.Reflect(fields);
-  intSelect.Reflect(fields);
   uiManager.Reflect(fields);
-  stage.Reflect(fields);
-  prestige.Reflect(fields);
-  perks.Reflect(fields);
-  boosts.Reflect(fields);
-  cards.Reflect(fields);
-  themes.Reflect(fields);
-  dailyGift.Reflect(fields);
-  codes.Reflect(fields);
-  challenge.Reflect(fields);
-  worldTimeAPI.Reflect(fields);
-  playfabMisc.Reflect(fields);
-  tournamentManager.Reflect(fields);
-  ads.Reflect(fields);
-  notifications.Reflect(fields);
-  music.Reflect(fields);
-  sounds.Reflect(fields);
-  cashPopUp.Reflect(fields);
-  splatter.Reflect(fields);
 }
 
 void Game::Start() {

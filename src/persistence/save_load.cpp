@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -298,32 +297,6 @@ void SaveLoad::BetaReviewFunction() {
   game.OpenUrl(game.platform.settings.storePageUrl);
   game.main.ratedBool = true;
   if (betaRatePanel) betaRatePanel->Show(false);
-}
-
-void SaveLoad::Reflect(FieldRegistry& r) {
-  r.Controller("SaveLoad");
-  r.Field("saveLocation", saveLocation);
-  r.Field("versionNumber", versionNumber);
-  r.Field("saveSuccessfullBool", saveSuccessfullBool);
-  r.Field("loadingBool", loadingBool);
-  r.Field("loadingBackupBool", loadingBackupBool);
-  r.Field("idleCalcFromSaveLoadBool", idleCalcFromSaveLoadBool);
-  r.Field("batterySaverBool", batterySaverBool);
-  r.Field("betaRewardClaimedBool", betaRewardClaimedBool);
-  r.Operation("Save", [this] { Save(); });
-  r.Operation("Load", [this] { Load(); });
-  r.Operation("LoadBackupSave", [this] { LoadBackupSave(); });
-  r.Operation("ChangeSaveLocationToNormal", [this] { ChangeSaveLocationToNormal(); });
-  r.Operation("SaveLocationChangeToBackup", [this] { SaveLocationChangeToBackup(); });
-  r.Operation("DeleteBackupSave", [this] { DeleteBackupSave(); });
-  r.Operation("Reset", [this] { Reset(); });
-  r.Operation("Prestige", [this] { Prestige(); });
-  r.Operation("ResetCommon", [this] { ResetCommon(); });
-  r.Operation("ResetFull", [this] { ResetFull(); });
-  r.Operation("ChangeFrameRate", [this] { ChangeFrameRate(); });
-  r.Operation("SetGameFrameRate", [this] { SetGameFrameRate(); });
-  r.Operation("BetaRewardClaim", [this] { BetaRewardClaim(); });
-  r.Operation("BetaReviewFunction", [this] { BetaReviewFunction(); });
 }
 
 }  // namespace halvane

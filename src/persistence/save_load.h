@@ -8,7 +8,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 struct PlayerData;
 
 class SaveLoad {
@@ -52,7 +51,6 @@ class SaveLoad {
   void BetaRewardClaim();
   void BetaReviewFunction();
 
-  void Reflect(FieldRegistry& r);
 
  private:
   void LoadFailed();

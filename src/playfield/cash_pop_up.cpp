@@ -1,7 +1,6 @@
 #include "playfield/cash_pop_up.h"
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -90,11 +89,6 @@ Routine CashPopUp::FadeOut(Node* node, float seconds, uint32_t generation, uint3
     node->alpha = t >= 1 ? 0.f : 1.f - t;
     if (t >= 1) co_return;
   }
-}
-
-void CashPopUp::Reflect(FieldRegistry& r) {
-  r.Controller("CashPopUp");
-  r.Field("cashPopUpInt", cashPopUpInt);
 }
 
 }  // namespace halvane

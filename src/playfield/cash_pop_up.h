@@ -10,7 +10,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class CashPopUp {
  public:
@@ -30,7 +29,6 @@ class CashPopUp {
   void GemPopUpStart(int ballInt);
   Routine GemPopUpFunction(int ballInt);
 
-  void Reflect(FieldRegistry& r);
 
  private:
   // Fades a node's opacity to 0 over `seconds` of game time unless a newer fade took the node over.

@@ -1,7 +1,6 @@
 #include "playfield/splatter.h"
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -38,12 +37,6 @@ Routine Splatter::SplatterFunction(int ballInt, int ballColor) {
     co_await Wait(0.05);
   } while (alpha > 0.1f);
   n->Show(false);
-}
-
-void Splatter::Reflect(FieldRegistry& r) {
-  r.Controller("Splatter");
-  r.Field("splatterInt", splatterInt);
-  r.Field("splatterMovedBool", splatterMovedBool);
 }
 
 }  // namespace halvane

@@ -10,7 +10,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class Splatter {
  public:
@@ -28,7 +27,6 @@ class Splatter {
   void SplatterStart(int ballInt, int ballColor);
   Routine SplatterFunction(int ballInt, int ballColor);
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -366,63 +365,6 @@ void Stage::StageUnlock() {
     game.main.bestStageUnlockedEver = i;
     game.gameAnalytic.BestStageUnlocked(i);
   }
-}
-
-void Stage::Reflect(FieldRegistry& r) {
-  r.Controller("Stage");
-  r.Field("stageUnlocked", stageUnlocked);
-  r.Field("baseStageUpgradeCost", baseStageUpgradeCost);
-  r.Field("stageUpgradeCost", stageUpgradeCost);
-  r.Field("stageUpgradeLevel", stageUpgradeLevel);
-  r.Field("stageUpgradeLevelAfterCards", stageUpgradeLevelAfterCards);
-  r.Field("gateUpgradeCost", gateUpgradeCost);
-  r.Field("gateUpgradeLevel", gateUpgradeLevel);
-  r.Field("gateUpgradeBonus", gateUpgradeBonus);
-  r.Field("stageMaxLevel", stageMaxLevel);
-  r.Field("stageUnlockCost", stageUnlockCost);
-  r.Field("totalStageLevelsUpgraded", totalStageLevelsUpgraded);
-  r.Field("gateMultiplierBase", gateMultiplierBase);
-  r.Field("gateMultiplier", gateMultiplier);
-  r.Field("cashEarnedFromStageThisWorld", cashEarnedFromStageThisWorld);
-  r.Field("maxStageUnlocked", maxStageUnlocked);
-  r.Field("cashSpentOnStageUpgrades", cashSpentOnStageUpgrades);
-  r.Field("cashSpentOnGateUpgrades", cashSpentOnGateUpgrades);
-  r.Field("cashSpentOnStageUnlocks", cashSpentOnStageUnlocks);
-  r.Field("geysersOffBool", geysersOffBool);
-  r.Field("stg4PusherSpeed", stg4PusherSpeed);
-  r.Field("stg4LeftPusherYPositionLoaded", stg4LeftPusherYPositionLoaded);
-  r.Field("stg4RightPusherYPositionLoaded", stg4RightPusherYPositionLoaded);
-  r.Field("stage1TrianglePositionXBase", stage1TrianglePositionXBase);
-  r.Field("stage1MidTopTriangleXBase", stage1MidTopTriangleXBase);
-  r.Field("stage1BotTriangleXBase", stage1BotTriangleXBase);
-  r.Field("stage2HoodxScaleBase", stage2HoodxScaleBase);
-  r.Field("stage2RampxScaleBase", stage2RampxScaleBase);
-  r.Field("stg2BottomXPosition", stg2BottomXPosition);
-  r.Field("stg4PusherSpeedBase", stg4PusherSpeedBase);
-  r.Field("stage4LeftBarXPositionBase", stage4LeftBarXPositionBase);
-  r.Field("stage4RightBarXPositionBase", stage4RightBarXPositionBase);
-  r.Field("stage4LeftPusherXPositionBase", stage4LeftPusherXPositionBase);
-  r.Field("stage4RightPusherXPositionBase", stage4RightPusherXPositionBase);
-  r.Field("stage5CircleScaleBase", stage5CircleScaleBase);
-  r.Field("stage5CircleBigScaleBase", stage5CircleBigScaleBase);
-  r.Field("stage5CircleSpeedBase", stage5CircleSpeedBase);
-  r.Field("stg7XscaleBase", stg7XscaleBase);
-  r.Field("stg7YscaleBase", stg7YscaleBase);
-  r.Field("stg8XscaleBase", stg8XscaleBase);
-  r.Field("stg9XPositionBase", stg9XPositionBase);
-  r.Field("stg9XPosition", stg9XPosition);
-  r.Operation("Initialization", [this] { Initialization(); });
-  r.Operation("StageSet", [this] { StageSet(); });
-  r.Operation("GatesSetup", [this] { GatesSetup(); });
-  r.Operation("CalculateGateMultipliers", [this] { CalculateGateMultipliers(); });
-  r.Operation("CalculateMaxStageUnlocked", [this] { CalculateMaxStageUnlocked(); });
-  r.Operation("CalculateGateUpgradeBenefits", [this] { CalculateGateUpgradeBenefits(); });
-  r.Operation("TotalStageLevelsUpgradedCalc", [this] { TotalStageLevelsUpgradedCalc(); });
-  r.Operation("StageUpgradeCostCalc", [this] { StageUpgradeCostCalc(); });
-  r.Operation("CalculateGateUpgradeCost", [this] { CalculateGateUpgradeCost(); });
-  r.Operation("StageUpgrade", [this] { StageUpgrade(); });
-  r.Operation("GateUpgrade", [this] { GateUpgrade(); });
-  r.Operation("StageUnlock", [this] { StageUnlock(); });
 }
 
 }  // namespace halvane

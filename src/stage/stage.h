@@ -11,7 +11,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kStages = 10;
 constexpr int kStageSlots = 20;  // the multiplier grids keep 20 rows; 10 to 19 stay 0
@@ -116,7 +115,6 @@ class Stage {
   // Takes the obstacle lists and gate pictures from the built playfield.
   void BindScene();
 
-  void Reflect(FieldRegistry& r);
 
  private:
   void SetBaseShapes();

@@ -302,74 +302,11 @@ void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl
 
 void UIManager::Reflect(FieldRegistry& r) {
   r.Controller("UIManager");
-  r.Field("sciNotationBool", sciNotationBool);
-  r.Field("buyMultiplierBallInt", buyMultiplierBallInt);
-  r.Field("buyMultiplierBall", buyMultiplierBall);
-  r.Field("buyMultiplierStageInt", buyMultiplierStageInt);
-  r.Field("buyMultiplierStage", buyMultiplierStage);
-  r.Field("menuScrollingBool", menuScrollingBool);
-  r.Field("menuOpen", menuOpen);
-  r.Field("KorvexAdShownCount", KorvexAdShownCount);
-  r.Field("KorvexAdShownDate", KorvexAdShownDate);
-  r.Field("prestigePanelPopUpValueBefore", prestigePanelPopUpValueBefore);
-  r.Field("prestigePanelPopUpTimeBefore", prestigePanelPopUpTimeBefore);
-  r.Field("displayedCash", displayedCash);
-  r.Field("ballUpgradePanelOpenBool", ballUpgradePanelOpenBool);
-  r.Field("stageUpgradePanelOpenBool", stageUpgradePanelOpenBool);
-  r.Field("boostPanelOpenBool", boostPanelOpenBool);
-  r.Field("prestigePanelOpenBool", prestigePanelOpenBool);
-  r.Field("idlePanelOpenBool", idlePanelOpenBool);
-  r.Field("settingsPanelOpenBool", settingsPanelOpenBool);
-  r.Field("zoomPanelOpenBool", zoomPanelOpenBool);
-  r.Field("creditsPanelOpenBool", creditsPanelOpenBool);
-  r.Field("statsPanelOpenBool", statsPanelOpenBool);
-  r.Field("destroyAllPanelOpenBool", destroyAllPanelOpenBool);
-  r.Field("helpPanelOpenBool", helpPanelOpenBool);
-  r.Field("cashBallPanelOpenBool", cashBallPanelOpenBool);
-  r.Field("ratePanelOpenBool", ratePanelOpenBool);
-  r.Field("gdprPanelOpenBool", gdprPanelOpenBool);
-  r.Field("exitPanelOpenBool", exitPanelOpenBool);
-  r.Operation("CloseAll", [this] { CloseAll(); });
+  // The device back key, for scripts and the console.
   r.Operation("BackButton", [this] {
     backButtonBool = true;
     CloseAll();
   });
-  r.Operation("BallUpgradePanelOpen", [this] { BallUpgradePanelOpen(); });
-  r.Operation("BallUpgradePanelClose", [this] { BallUpgradePanelClose(); });
-  r.Operation("StageUpgradePanelOpen", [this] { StageUpgradePanelOpen(); });
-  r.Operation("StageUpgradePanelClose", [this] { StageUpgradePanelClose(); });
-  r.Operation("BoostPanelOpen", [this] { BoostPanelOpen(); });
-  r.Operation("PrestigePanelOpen", [this] { PrestigePanelOpen(); });
-  r.Operation("BuyMultiplierBallTap", [this] { BuyMultiplierBallTap(); });
-  r.Operation("BuyMultiplierStageTap", [this] { BuyMultiplierStageTap(); });
-  r.Operation("BallDetailPanelOpen", [this] { BallDetailPanelOpen(); });
-  r.Operation("BallDetailPanelClose", [this] { BallDetailPanelClose(); });
-  r.Operation("BallDetailRightButton", [this] { BallDetailRightButton(); });
-  r.Operation("BallDetailLeftButton", [this] { BallDetailLeftButton(); });
-  r.Operation("BallPrestigePopUpClose", [this] { BallPrestigePopUpClose(); });
-  r.Operation("SettingsPanelOpen", [this] { SettingsPanelOpen(); });
-  r.Operation("SettingsPanelClose", [this] { SettingsPanelClose(); });
-  r.Operation("NotificationsToggle", [this] { NotificationsToggle(); });
-  r.Operation("SciNotationChange", [this] { SciNotationChange(); });
-  r.Operation("LanguagePanelOpen", [this] { LanguagePanelOpen(); });
-  r.Operation("LanguagePanelClose", [this] { LanguagePanelClose(); });
-  r.Operation("HelpPanelOpen", [this] { HelpPanelOpen(); });
-  r.Operation("HelpPanelClose", [this] { HelpPanelClose(); });
-  r.Operation("ZoomPanelOpen", [this] { ZoomPanelOpen(); });
-  r.Operation("ZoomPanelClose", [this] { ZoomPanelClose(); });
-  r.Operation("CreditsPanelOpen", [this] { CreditsPanelOpen(); });
-  r.Operation("CreditsPanelClose", [this] { CreditsPanelClose(); });
-  r.Operation("DestroyAllPanelOpen", [this] { DestroyAllPanelOpen(); });
-  r.Operation("DestroyAllPanelClose", [this] { DestroyAllPanelClose(); });
-  r.Operation("MaxBallsUp", [this] { MaxBallsUp(); });
-  r.Operation("MaxBallsDown", [this] { MaxBallsDown(); });
-  r.Operation("ExitScreenOpen", [this] { ExitScreenOpen(); });
-  r.Operation("ExitScreenClose", [this] { ExitScreenClose(); });
-  r.Operation("GDPRPanelClose", [this] { GDPRPanelClose(); });
-  r.Operation("CashBallPanelClose", [this] { CashBallPanelClose(); });
-  r.Operation("IdlePanelClose", [this] { IdlePanelClose(); });
-  r.Operation("BallIntroPanelClose", [this] { BallIntroPanelClose(); });
-  r.Operation("TipPanelClose", [this] { TipPanelClose(); });
 }
 
 }  // namespace halvane

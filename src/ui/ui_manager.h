@@ -355,6 +355,7 @@ class UIManager {
   void UpdateNotesPanelClose();
   void KorvexAdPanelClose();
 
+  // Names the generated list cannot give: nested parts and simulated input.
   void Reflect(FieldRegistry& r);
 
  private:

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/fields.h"
-
 namespace halvane {
 
 int PlayfabMisc::EncodeWorldValue(double v, int cheater) {
@@ -12,20 +10,5 @@ int PlayfabMisc::EncodeWorldValue(double v, int cheater) {
 }
 
 double PlayfabMisc::DecodeWorldValue(int statValue) { return std::exp(statValue / 1000.0); }
-
-void PlayfabMisc::Reflect(FieldRegistry& r) {
-  r.Controller("PlayfabMisc");
-  r.Field("MyPlayfabID", MyPlayfabID);
-  r.Field("cheaterBool", cheaterBool);
-  r.Field("cheaterBoolManual", cheaterBoolManual);
-  r.Field("gemsChange", gemsChange);
-  r.Field("prestigeBonusChange", prestigeBonusChange);
-  r.Field("cheaterBoolChange", cheaterBoolChange);
-  r.Field("mostValuableGalaxyInt", mostValuableGalaxyInt);
-  r.Field("mostValuableGalaxyDouble", mostValuableGalaxyDouble);
-  r.Field("sortByYourScore", sortByYourScore);
-  r.Field("sortByTopScore", sortByTopScore);
-  r.Field("statsSetCount", statsSetCount);
-}
 
 }  // namespace halvane

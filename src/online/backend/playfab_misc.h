@@ -5,7 +5,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class PlayfabMisc {
  public:
@@ -29,7 +28,6 @@ class PlayfabMisc {
   // The money amount a leaderboard shows for a statistic value.
   static double DecodeWorldValue(int statValue);
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -19,15 +18,6 @@ std::optional<DateTime> WorldTimeAPI::ParseDateTime(std::string_view datetime) {
   std::smatch date, time;
   if (!std::regex_search(text, date, kDate) || !std::regex_search(text, time, kTime)) return std::nullopt;
   return DateTime::ParseExact(date.str() + " " + time.str(), "yyyy-MM-dd HH:mm:ss");
-}
-
-void WorldTimeAPI::Reflect(FieldRegistry& r) {
-  r.Controller("WorldTimeAPI");
-  r.Field("API_URL", API_URL);
-  r.Field("realTimeVerified", realTimeVerified);
-  r.Field("refreshTime", refreshTime);
-  r.Field("deviceTimeWrong", deviceTimeWrong);
-  r.Field("_currentDateTime", _currentDateTime);
 }
 
 }  // namespace halvane

@@ -9,7 +9,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class WorldTimeAPI {
  public:
@@ -25,7 +24,6 @@ class WorldTimeAPI {
   // "2021-05-21T12:34:56.123456+02:00" -> 2021-05-21 12:34:56, zone and fraction dropped.
   static std::optional<DateTime> ParseDateTime(std::string_view datetime);
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -9,7 +9,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kPrizeBands = 10;
 
@@ -75,7 +74,6 @@ class TournamentManager {
   int getCurrentPrizeIndex(int rank);
   static std::string LeagueName(int league);
 
-  void Reflect(FieldRegistry& r);
 
  private:
   void LoadTournamentStats();

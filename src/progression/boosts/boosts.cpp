@@ -1,7 +1,6 @@
 #include "progression/boosts/boosts.h"
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -94,25 +93,6 @@ void Boosts::AdRewardPanelClose() {
   // Dismissing without claiming restarts the four-minute wait as well.
   lastAdDate = game.Now();
   adIconActive = false;
-}
-
-void Boosts::Reflect(FieldRegistry& r) {
-  r.Controller("Boosts");
-  r.Field("boostActive", boostActive);
-  r.Field("boostCost", boostCost);
-  r.Field("boostStartDate", boostStartDate);
-  r.Field("boostTimeLeft", boostTimeLeft);
-  r.Field("cashWindfallAmount", cashWindfallAmount);
-  r.Field("lastAdDate", lastAdDate);
-  r.Field("adIconActive", adIconActive);
-  r.Field("adRewardIsGemsBool", adRewardIsGemsBool);
-  r.Field("adRewardCashAmount", adRewardCashAmount);
-  r.Field("adRewardPanelBool", adRewardPanelBool);
-  r.Operation("Initialization", [this] { Initialization(); });
-  r.Operation("SpawnRateStart", [this] { SpawnRateStart(); });
-  r.Operation("CalculateCashWindfallAmount", [this] { CalculateCashWindfallAmount(); });
-  r.Operation("AdAvailable", [this] { AdAvailable(); });
-  r.Operation("AdRewardPanelClose", [this] { AdRewardPanelClose(); });
 }
 
 }  // namespace halvane

@@ -10,7 +10,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kBoostSlots = 5;  // slots 3 and 4 are not used
 
@@ -53,7 +52,6 @@ class Boosts {
   void AdAvailable();
   void AdRewardPanelClose();
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/fields.h"
 #include "progression/cards/card_catalogue.h"
 
 namespace halvane {
@@ -89,50 +88,6 @@ void Cards::BallSizeCheckAll() {
   BallPool& pool = game.main.ball;
   for (int i = 0; i < kPoolSize; ++i)
     if (pool.objectActive[i]) pool.scale[i] = s;
-}
-
-void Cards::Reflect(FieldRegistry& r) {
-  r.Controller("Cards");
-  r.Field("cardLevel", cardLevel);
-  r.Field("cardCount", cardCount);
-  r.Field("cardCountMax", cardCountMax);
-  r.Field("cardRarity", cardRarity);
-  r.Field("cardName", cardName);
-  r.Field("cardUnlocked", cardUnlocked);
-  r.Field("cardActive", cardActive);
-  r.Field("cardCodeComplete", cardCodeComplete);
-  r.Field("cardBenefit", cardBenefit);
-  r.Field("cardBenefitString", cardBenefitString);
-  r.Field("cardDescriptionString", cardDescriptionString);
-  r.Field("cardValuePerSecBool", cardValuePerSecBool);
-  r.Field("slotsUnlocked", slotsUnlocked);
-  r.Field("slotCardAssignedBool", slotCardAssignedBool);
-  r.Field("slotCardInt", slotCardInt);
-  r.Field("slotEarliestAvailableInt", slotEarliestAvailableInt);
-  r.Field("slotsFull", slotsFull);
-  r.Field("slotUnlockCost", slotUnlockCost);
-  r.Field("cardsBoughtTotal", cardsBoughtTotal);
-  r.Field("newCardRarity", newCardRarity);
-  r.Field("randomInt", randomInt);
-  r.Field("cardIsNewBool", cardIsNewBool);
-  r.Field("cardIsLevelingUpBool", cardIsLevelingUpBool);
-  r.Field("allCardsMaxedBool", allCardsMaxedBool);
-  r.Field("allCommonCardsMaxedBool", allCommonCardsMaxedBool);
-  r.Field("allRareCardsMaxedBool", allRareCardsMaxedBool);
-  r.Field("totalActiveStars", totalActiveStars);
-  r.Field("totalActiveStarsForCalc", totalActiveStarsForCalc);
-  r.Field("ballSpecializationInt", ballSpecializationInt);
-  r.Field("qualityControlBallSpeedReduction", qualityControlBallSpeedReduction);
-  r.Field("cardFirstOpenBool", cardFirstOpenBool);
-  r.Field("cardPanelOpenCount", cardPanelOpenCount);
-  r.Field("cardTapAndHoldTip", cardTapAndHoldTip);
-  r.Field("cardPanelOpenBool", cardPanelOpenBool);
-  r.Field("cardDetailPanelOpenBool", cardDetailPanelOpenBool);
-  r.Operation("Initialization", [this] { Initialization(); });
-  r.Operation("CalculateBenefits", [this] { CalculateBenefits(); });
-  r.Operation("CardNames", [this] { CardNames(); });
-  r.Operation("CalculateCardsBought", [this] { CalculateCardsBought(); });
-  r.Operation("BallSizeCheckAll", [this] { BallSizeCheckAll(); });
 }
 
 }  // namespace halvane

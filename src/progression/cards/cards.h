@@ -8,7 +8,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kCardSlots = 30;   // card numbers 0..29
 constexpr int kCardLevels = 7;   // levels 0..6; level 0 is undiscovered
@@ -67,7 +66,6 @@ class Cards {
   void CalculateCardsBought();
   void BallSizeCheckAll();
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -8,7 +8,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kGiftCodeSlots = 80;
 
@@ -21,7 +20,6 @@ class Codes {
   std::string code;           // the text last entered
   Node* codeText = nullptr;   // the field the player types into
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

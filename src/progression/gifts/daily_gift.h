@@ -9,7 +9,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class DailyGift {
  public:
@@ -21,7 +20,6 @@ class DailyGift {
   Node* dailyGiftPanel = nullptr;
   bool dailyGiftPanelOpenBool = false;
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -106,31 +105,6 @@ Routine Perks::PerkTierCheckFunction() {
       if (perkProgressBar) perkProgressBar->fill = static_cast<float>(currentPerkProgressPercent);
     }
   }
-}
-
-void Perks::Reflect(FieldRegistry& r) {
-  r.Controller("Perks");
-  r.Field("perksCoded", perksCoded);
-  r.Field("perkCount", perkCount);
-  r.Field("perkMaxPickCount", perkMaxPickCount);
-  r.Field("perkBenefit", perkBenefit);
-  r.Field("perkBenefitString", perkBenefitString);
-  r.Field("perkBenefitBaseString", perkBenefitBaseString);
-  r.Field("perkDescription", perkDescription);
-  r.Field("perkActiveDescription", perkActiveDescription);
-  r.Field("perkTier", perkTier);
-  r.Field("perkRewardsAvailable", perkRewardsAvailable);
-  r.Field("perksAvailableInt", perksAvailableInt);
-  r.Field("perkAvailableTempInt", perkAvailableTempInt);
-  r.Field("currentPerkRequirement", currentPerkRequirement);
-  r.Field("previousPerkRequirement", previousPerkRequirement);
-  r.Field("currentPerkProgressPercent", currentPerkProgressPercent);
-  r.Field("perkPanelOpenBool", perkPanelOpenBool);
-  r.Operation("Initialization", [this] { Initialization(); });
-  r.Operation("PerkRequirements", [this] { PerkRequirements(); });
-  r.Operation("CalculatePerkBenefits", [this] { CalculatePerkBenefits(); });
-  r.Operation("GeneratePerkChoices", [this] { GeneratePerkChoices(); });
-  r.Operation("CheckPerkTier", [this] { CheckPerkTier(); });
 }
 
 }  // namespace halvane

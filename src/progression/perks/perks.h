@@ -10,7 +10,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kPerkSlots = 20;       // per-kind arrays; kinds 12 to 19 are not coded
 constexpr int kPerkTierMax = 50;
@@ -62,7 +61,6 @@ class Perks {
   // The kinds table: the effect of `kind` taken `count` times.
   static PerkEffect PerkEffectAt(int kind, int count);
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -50,29 +49,6 @@ void Prestige::CalculatePrestigeReward() {
   // Divided by the tier's upper value, not its span, so a tier never quite reaches its next base.
   partialRatio = (valueEverything - valueMin[t]) / valueMax[t];
   prestigeReward = 2 * (partialRatio * prestigePointsDifference + prestigeTierValueBase[t]);
-}
-
-void Prestige::Reflect(FieldRegistry& r) {
-  r.Controller("Prestige");
-  r.Field("prestigeCount", prestigeCount);
-  r.Field("prestigeBonus", prestigeBonus);
-  r.Field("valueEverything", valueEverything);
-  r.Field("highestValueWorld", highestValueWorld);
-  r.Field("prestigeTier", prestigeTier);
-  r.Field("prestigeReward", prestigeReward);
-  r.Field("prestigePointsDifference", prestigePointsDifference);
-  r.Field("partialRatio", partialRatio);
-  r.Field("valueMin", valueMin);
-  r.Field("valueMax", valueMax);
-  r.Field("prestigeTierValueBase", prestigeTierValueBase);
-  r.Field("doublePrestigeBool", doublePrestigeBool);
-  r.Field("prestigeAreYouSurePanelOpenBool", prestigeAreYouSurePanelOpenBool);
-  r.Field("doublePrestigePanelOpenBool", doublePrestigePanelOpenBool);
-  r.Field("worldStartedDate", worldStartedDate);
-  r.Field("prestigePoints", prestigePoints);
-  r.Operation("Initialization", [this] { Initialization(); });
-  r.Operation("CalculateWorldValue", [this] { CalculateWorldValue(); });
-  r.Operation("CalculatePrestigeReward", [this] { CalculatePrestigeReward(); });
 }
 
 }  // namespace halvane

@@ -8,7 +8,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kPrestigeTiers = 87;  // tiers 0 to 86
 
@@ -41,7 +40,6 @@ class Prestige {
   // The tier a world value falls in (0 below 1e7, 86 for anything past the last boundary).
   static int TierOf(double worldValue);
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -109,30 +108,6 @@ void Themes::NewThemePopUpClose() {
 Routine Themes::NewThemePopUpFunction() {
   co_await Wait(6);
   if (newThemePopUp) newThemePopUp->Show(false);
-}
-
-void Themes::Reflect(FieldRegistry& r) {
-  r.Controller("Themes");
-  r.Field("themeActive", themeActive);
-  r.Field("themeUnlockValue", themeUnlockValue);
-  r.Field("themeUnlockedBool", themeUnlockedBool);
-  r.Field("themeNameString", themeNameString);
-  r.Field("donutSprite", donutSprite);
-  r.Field("donutVIPSprite", donutVIPSprite);
-  r.Field("donutPromotionSprite", donutPromotionSprite);
-  r.Field("tempInt", tempInt);
-  r.Field("themePanelOpenedOnceBool", themePanelOpenedOnceBool);
-  r.Operation("ThemesInitialization", [this] { ThemesInitialization(); });
-  r.Operation("ChangeToTheme0", [this] { ChangeToTheme0(); });
-  r.Operation("ChangeToTheme1", [this] { ChangeToTheme1(); });
-  r.Operation("ChangeToTheme2", [this] { ChangeToTheme2(); });
-  r.Operation("ChangeToTheme3", [this] { ChangeToTheme3(); });
-  r.Operation("ChangeToTheme4", [this] { ChangeToTheme4(); });
-  r.Operation("ChangeToTheme5", [this] { ChangeToTheme5(); });
-  r.Operation("ChangeToTheme6", [this] { ChangeToTheme6(); });
-  r.Operation("CheckForThemeUnlock", [this] { CheckForThemeUnlock(); });
-  r.Operation("NewThemePopUpOpen", [this] { NewThemePopUpOpen(); });
-  r.Operation("NewThemePopUpClose", [this] { NewThemePopUpClose(); });
 }
 
 }  // namespace halvane

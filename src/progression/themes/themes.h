@@ -9,7 +9,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 constexpr int kThemeCount = 7;
 constexpr int kThemeSlots = 10;     // the save record keeps ten unlock flags
@@ -63,7 +62,6 @@ class Themes {
   const Color& Background(int theme) const;
   const ThemePalette& Palette(int theme) const;
 
-  void Reflect(FieldRegistry& r);
 
  private:
   void ChangeToTheme(int theme);

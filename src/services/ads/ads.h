@@ -5,7 +5,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class Ads {
  public:
@@ -17,7 +16,6 @@ class Ads {
 
   void RewardedVideoAvailabilityChangedEvent(bool available);
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

@@ -1,7 +1,6 @@
 #include "services/audio/music.h"
 
 #include "game/game.h"
-#include "platform/fields.h"
 #include "services/audio/audio_player.h"
 
 namespace halvane {
@@ -18,12 +17,6 @@ void Music::MuteMusic() {
   musicMutedBool = !musicMutedBool;
   if (musicPlayer) musicPlayer->SetMusicMuted(musicMutedBool);
   game.uiManager.SettingsPanelUpdate();
-}
-
-void Music::Reflect(FieldRegistry& r) {
-  r.Controller("Music");
-  r.Field("musicMutedBool", musicMutedBool);
-  r.Operation("MuteMusic", [this] { MuteMusic(); });
 }
 
 }  // namespace halvane

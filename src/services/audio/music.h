@@ -3,7 +3,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 class AudioPlayer;
 
 class Music {
@@ -16,7 +15,6 @@ class Music {
 
   void Start();  // applies the saved mute, then plays the track
   void MuteMusic();
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

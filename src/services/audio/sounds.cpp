@@ -1,7 +1,6 @@
 #include "services/audio/sounds.h"
 
 #include "game/game.h"
-#include "platform/fields.h"
 #include "services/audio/audio_player.h"
 
 namespace halvane {
@@ -26,15 +25,6 @@ void Sounds::MuteSound() {
     if (soundPlayer) soundPlayer->SetSoundMuted(true);
   }
   game.uiManager.SettingsPanelUpdate();
-}
-
-void Sounds::Reflect(FieldRegistry& r) {
-  r.Controller("Sounds");
-  r.Field("soundMutedBool", soundMutedBool);
-  r.Field("sound0Played", sound0Played);
-  r.Field("clicksHeard", clicksHeard);
-  r.Operation("MuteSound", [this] { MuteSound(); });
-  r.Operation("Sound0", [this] { Sound0(); });
 }
 
 }  // namespace halvane

@@ -3,7 +3,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 class AudioPlayer;
 
 class Sounds {
@@ -18,7 +17,6 @@ class Sounds {
   void Start();   // applies the saved mute
   void Sound0();
   void MuteSound();
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane

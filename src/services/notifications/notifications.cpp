@@ -1,7 +1,6 @@
 #include "services/notifications/notifications.h"
 
 #include "game/game.h"
-#include "platform/fields.h"
 
 namespace halvane {
 
@@ -29,15 +28,6 @@ void Notifications::NewPushNotificationScheduled() {
   if (game.prestige.prestigeCount > 2 && !t.isTournamentDay() &&
       t.nextTournamentStartTimespan > TimeSpan::FromMinutes(3))
     service.Schedule(8, kTitle, "Tournament is live!", static_cast<int>(t.nextTournamentStartTimespan.TotalSeconds()));
-}
-
-void Notifications::Reflect(FieldRegistry& r) {
-  r.Controller("Notifications");
-  r.Field("notificationsOffBool", notificationsOffBool);
-  r.Field("challengeNotification", challengeNotification);
-  r.Operation("SetUpNotifications", [this] { SetUpNotifications(); });
-  r.Operation("CancelNotifications", [this] { CancelNotifications(); });
-  r.Operation("NewPushNotificationScheduled", [this] { NewPushNotificationScheduled(); });
 }
 
 }  // namespace halvane

@@ -8,7 +8,6 @@
 namespace halvane {
 
 struct Game;
-class FieldRegistry;
 
 class Notifications {
  public:
@@ -26,7 +25,6 @@ class Notifications {
   void CancelNotifications();
   void NewPushNotificationScheduled();
 
-  void Reflect(FieldRegistry& r);
 };
 
 }  // namespace halvane
