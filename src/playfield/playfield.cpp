@@ -92,6 +92,7 @@ void Playfield::Build(const PlayfieldContent& layout) {
 
   BuildBallPool();
   BuildCashBall();
+  BuildCurtains();
   for (int i = 0; i < kBallTypes; ++i) {
     game.main.spawnLocation[i] = spec.spawnPoints[i];
     game.main.ballColor[i] = spec.ballColors[i];
@@ -314,7 +315,26 @@ void Playfield::ApplyObstacleChanges() {
   for (Obstacle& o : obstacles) ApplyObstacle(o);
 }
 
+// What lies beyond the side walls (the far ends of wide obstacles and gate rows) is veiled, so a
+// zoomed-out view shows the playfield as one column.
+void Playfield::BuildCurtains() {
+  for (int side = 0; side < 2; ++side) {
+    Node& n = game.scene.Create(side == 0 ? "wallCurtainLeft" : "wallCurtainRight", &game.scene.World(), NodeKind::Image);
+    n.sprite = "white";
+    n.color = Color{0.043f, 0.047f, 0.110f, 0.92f};
+    n.size = {kCurtainWidth, kCurtainHeight};
+    n.shown = false;
+    curtain[side] = &n;
+  }
+}
+
 void Playfield::PlaceWalls(float leftX, float rightX) {
+  float midY = (spec.cameraYMax + spec.cameraYMin) * 0.5f;
+  if (curtain[0] && curtain[1]) {
+    curtain[0]->position = {leftX - kCurtainWidth * 0.5f, midY};
+    curtain[1]->position = {rightX + kCurtainWidth * 0.5f, midY};
+    curtain[0]->shown = curtain[1]->shown = true;
+  }
   if (wallLeftBody < 0) return;
   physics.SetTransform(wallLeftBody, {leftX, 0}, 0);
   physics.SetTransform(wallRightBody, {rightX, 0}, 0);

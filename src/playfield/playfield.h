@@ -46,6 +46,8 @@ class Playfield {
   std::array<Vec2, kGateCount> gateLabelAnchor{};  // world
   std::array<Vec2, kStageCount> stageLockAnchor{};  // world
   int32_t wallLeftBody = -1, wallRightBody = -1;
+  Node* curtain[2] = {nullptr, nullptr};
+  static constexpr float kCurtainWidth = 200, kCurtainHeight = 400;
   int32_t tapBody = -1;
   int32_t cashBallBody = -1;
   Node* cashBallNode = nullptr;
@@ -104,6 +106,7 @@ class Playfield {
   void BuildStage(const StageContent& s);
   void BuildBallPool();
   void BuildCashBall();
+  void BuildCurtains();
   void BuildShapes(Obstacle& o);
   void SyncTapArea();
   void SyncCashBall();
