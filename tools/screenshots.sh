@@ -38,7 +38,7 @@ for t in 1 2 3 4 5 6 7 8 9 10 11; do
   printf 'select ballUpgradeInt %s\ncall Main.BallUnlock\nset Main.ballTimeLevel[%s] 40\n' "$t" "$t" >> "$work/full.txt"
 done
 for s in 1 2 3 4 5 6 7 8 9; do printf 'select stageUpgradeInt %s\ncall Stage.StageUnlock\n' "$s" >> "$work/full.txt"; done
-printf 'set Main.ballTimeLevel[0] 40\nset Main.cash 3.2e38\ncall Main.CameraZoom3\nwait 90\n' >> "$work/full.txt"
+printf 'set Main.cashBallsTappedTotal 1\nset Main.ballTimeLevel[0] 40\nset Main.cash 3.2e38\ncall Main.CameraZoom3\nwait 90\n' >> "$work/full.txt"
 
 shot() {  # shot NAME SCRIPT-FILE [SECONDS]
   "$cli" shot --script "$2" --seconds "${3:-0}" --out "$work/$1.png" --size 1080x1920

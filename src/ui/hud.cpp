@@ -25,16 +25,16 @@ void UIManager::BuildHud() {
   // Things that follow the playfield, in camera pixels from the bottom left.
   Node& labels = ui_.Group("playfieldLabels", &overlay, {0, 0}, {}, {-0.5f, -0.5f});
   for (int i = 0; i < kBallTypes; ++i) {
-    Node& circle = ui_.Image("spawnCircle" + std::to_string(i), &labels, {0, 0}, {120, 120}, "ring_track",
+    Node& circle = ui_.Image("spawnCircle" + std::to_string(i), &labels, {0, 0}, {78, 78}, "ring_track",
                              Rgb(0xFFFFFF, 0.18f));
     circle.raycast = false;
     circle.shown = i == 0;
-    Node& fill = ui_.Image("spawnCircleFill" + std::to_string(i), &circle, {0, 0}, {120, 120}, "ring",
+    Node& fill = ui_.Image("spawnCircleFill" + std::to_string(i), &circle, {0, 0}, {78, 78}, "ring",
                            m.ballColor[i]);
     fill.fillMethod = FillMethod::Radial;
     fill.fill = 0;
     fill.raycast = false;
-    Node& core = ui_.Image("spawnCircleCore" + std::to_string(i), &circle, {0, 0}, {54, 54}, "ball", m.ballColor[i]);
+    Node& core = ui_.Image("spawnCircleCore" + std::to_string(i), &circle, {0, 0}, {34, 34}, "ball", m.ballColor[i]);
     core.raycast = false;
     core.alpha = 0.35f;
     m.ballFillTimerObject[i] = &circle;
