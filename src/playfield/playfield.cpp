@@ -358,6 +358,22 @@ void Playfield::FixedStep(float dt) {
   slept_.clear();
   ReadBallPositions();
   DispatchContacts();
+  if (fixedSteps % kRestCheckSteps == 0) NudgeRestingBalls();
+}
+
+// A ball that has not moved for a second is caught on something: a small push towards the middle
+// frees it, so no ball comes to rest on a ledge, against a wall or on a pusher at any level or width.
+void Playfield::NudgeRestingBalls() {
+  BallPool& pool = game.main.ball;
+  for (int i = 0; i < kPoolSize; ++i) {
+    if (!pool.objectActive[i]) continue;
+    Vec2 at = pool.position[i], was = lastCheckedPosition_[i];
+    lastCheckedPosition_[i] = at;
+    float dx = at.x - was.x, dy = at.y - was.y;
+    if (dx * dx + dy * dy > kRestDistance * kRestDistance) continue;
+    float towardMiddle = at.x > 0 ? -1.f : 1.f;
+    physics.SetVelocity(pool.body[i], {towardMiddle * kNudgeSpeed, kNudgeSpeed * 0.5f});
+  }
 }
 
 void Playfield::SyncTapArea() {

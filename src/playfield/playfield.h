@@ -48,6 +48,8 @@ class Playfield {
   int32_t wallLeftBody = -1, wallRightBody = -1;
   Node* curtain[2] = {nullptr, nullptr};
   static constexpr float kCurtainWidth = 200, kCurtainHeight = 400;
+  static constexpr int kRestCheckSteps = 50;  // once a second of game time
+  static constexpr float kRestDistance = 0.05f, kNudgeSpeed = 2.5f;
   int32_t tapBody = -1;
   int32_t cashBallBody = -1;
   Node* cashBallNode = nullptr;
@@ -107,6 +109,7 @@ class Playfield {
   void BuildBallPool();
   void BuildCashBall();
   void BuildCurtains();
+  void NudgeRestingBalls();
   void BuildShapes(Obstacle& o);
   void SyncTapArea();
   void SyncCashBall();
@@ -124,7 +127,8 @@ class Playfield {
   std::vector<int32_t> bodyBumper_;      // bumper index of each body, -1 for none
   std::vector<Obstacle*> kinematic_;
   std::vector<int32_t> slept_;           // balls put to sleep, woken after the next step
-  std::array<float, kPoolSize> builtScale_{};  // the size each ball's collider was made for
+  std::array<float, kPoolSize> builtScale_{};
+  std::array<Vec2, kPoolSize> lastCheckedPosition_{};  // where each ball was at the last rest check  // the size each ball's collider was made for
   float tapRadiusBuilt_ = 0;
   Vec2 tapPlaced_;
   Vec2 tapWorld_;

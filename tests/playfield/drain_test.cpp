@@ -14,7 +14,8 @@ TEST(Drain, EveryBallReachesTheBottomGates) {
     int level;
     int screenWidth;  // camera pixels over a height of 1920
     int balls;
-  } cases[] = {{0, 1080, 400}, {55, 1080, 300}, {25, 1080, 300}, {0, 880, 300}, {0, 1420, 300}};
+  } cases[] = {{0, 1080, 400}, {55, 1080, 300}, {25, 1080, 300}, {0, 880, 300}, {0, 1420, 300},
+               {40, 1200, 300}, {80, 1200, 300}, {10, 1000, 300}};
   for (const Case& c : cases) {
     PlayfieldScene scene;
     Main& m = scene.main;
