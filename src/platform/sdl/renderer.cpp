@@ -13,9 +13,16 @@ constexpr float kWidest = 3.f / 4.f;      // past this the game is pillarboxed
 constexpr float kScreenUnits = 1080;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+uint32_t Pack(SDL_Color c) {
+  return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | uint32_t{c.a};
+}
+// Shapes smaller than this stay in the batch: small triangles are cheap, and a copy is a draw call.
+constexpr float kMinCachedArea = 64 * 64;
+constexpr float kMinFilledArea = 24 * 24;
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {
   vertices_.reserve(1 << 15);
   indices_.reserve(1 << 16);
 }
@@ -83,6 +90,10 @@ void SceneRenderer::Use(SDL_Texture* texture) {
 
 void SceneRenderer::Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0,
                          float u1, float v1, SDL_Color top, SDL_Color bottom) {
+  const SpriteRegion& wh = atlas_.White();
+  if (tex == atlas_.Texture() && u0 == wh.u0 && v0 == wh.v0 && u1 == wh.u1 && v1 == wh.v1 && SameColor(top, bottom) &&
+      SolidRect(m, x0, y0, x1, y1, top))
+    return;
   Use(tex);
   int base = static_cast<int>(vertices_.size());
   auto v = [&](float x, float y, float u, float w, SDL_Color c) {
@@ -98,14 +109,21 @@ void SceneRenderer::Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
 
 // A rounded rectangle of size w x h centred on the local origin, from the quarters of a disc.
 void SceneRenderer::RoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom) {
-  const SpriteRegion& c = atlas_.RoundCorner();
   radius = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
   if (radius <= 0.01f) {
     const SpriteRegion& wh = atlas_.White();
-    Quad(atlas_.Texture(), m, -w / 2, -h / 2, w / 2, h / 2, wh.u0, wh.v0, wh.u1, wh.v1, top, bottom);
+    if (SameColor(top, bottom) || !CachedRoundRect(m, w, h, 0, top, bottom))
+      Quad(atlas_.Texture(), m, -w / 2, -h / 2, w / 2, h / 2, wh.u0, wh.v0, wh.u1, wh.v1, top, bottom);
     return;
   }
+  if (CachedRoundRect(m, w, h, radius, top, bottom)) return;
   Use(atlas_.Texture());
+  RoundRectMesh([&](float x, float y) { return Device(m.Apply({x, y})); }, w, h, radius, top, bottom);
+}
+
+void SceneRenderer::RoundRectMesh(const std::function<Vec2(float, float)>& place, float w, float h, float radius,
+                                  SDL_Color top, SDL_Color bottom) {
+  const SpriteRegion& c = radius > 0 ? atlas_.RoundCorner() : atlas_.White();
   float xs[4] = {-w / 2, -w / 2 + radius, w / 2 - radius, w / 2};
   float ys[4] = {h / 2, h / 2 - radius, -h / 2 + radius, -h / 2};
   float cu = (c.u0 + c.u1) * 0.5f, cv = (c.v0 + c.v1) * 0.5f;
@@ -117,7 +135,7 @@ void SceneRenderer::RoundRect(const Affine& m, float w, float h, float radius, S
     SDL_Color col{static_cast<Uint8>(top.r + (bottom.r - top.r) * t), static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
                   static_cast<Uint8>(top.b + (bottom.b - top.b) * t), static_cast<Uint8>(top.a + (bottom.a - top.a) * t)};
     for (int k = 0; k < 4; ++k) {
-      Vec2 d = Device(m.Apply({xs[k], ys[r]}));
+      Vec2 d = place(xs[k], ys[r]);
       vertices_.push_back(SDL_Vertex{{d.x, d.y}, col, {us[k], vs[r]}});
     }
   }
@@ -126,6 +144,83 @@ void SceneRenderer::RoundRect(const Affine& m, float w, float h, float radius, S
       int a = base + r * 4 + k;
       for (int i : {a, a + 1, a + 5, a, a + 5, a + 4}) indices_.push_back(i);
     }
+}
+
+SDL_Rect SceneRenderer::ClipArea() const { return clips_.empty() ? SDL_Rect{0, 0, outputW_, outputH_} : clips_.back(); }
+
+// An unrotated one-colour rectangle as a fill: the software renderer fills rows, where a quad is sampled per pixel.
+bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c) {
+  if (m.b != 0 || m.c != 0) return false;
+  Vec2 a = Device(m.Apply({x0, y0})), b = Device(m.Apply({x1, y1}));
+  float area = std::fabs((b.x - a.x) * (b.y - a.y));
+  if (area < kMinFilledArea) return false;
+  if (c.a == 0) return true;
+  // The pixels a quad covers: those from the floor of its first edge to the floor of its last.
+  long l = static_cast<long>(std::floor(std::min(a.x, b.x))), r = static_cast<long>(std::floor(std::max(a.x, b.x)));
+  long t = static_cast<long>(std::floor(std::min(a.y, b.y))), d = static_cast<long>(std::floor(std::max(a.y, b.y)));
+  SDL_Rect clip = ClipArea();
+  l = std::max<long>(l, clip.x);
+  t = std::max<long>(t, clip.y);
+  r = std::min<long>(r, clip.x + clip.w);
+  d = std::min<long>(d, clip.y + clip.h);
+  if (r <= l || d <= t) return true;
+  Flush();
+  SDL_Rect rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(d - t)};
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &rect);
+  stats_.drawCalls += 1;
+  return true;
+}
+
+// An unrotated rounded rectangle from its own texture, painted the first time with the same quads.
+// Colours are kept at full strength and faded by the texture's alpha, so a fading panel keeps its texture.
+bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom) {
+  if (m.b != 0 || m.c != 0 || w <= 0 || h <= 0) return false;
+  Vec2 a = Device(m.Apply({-w / 2, h / 2})), b = Device(m.Apply({w / 2, -h / 2}));
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  float dw = std::fabs(b.x - a.x), dh = std::fabs(b.y - a.y);
+  if (dw * dh < kMinCachedArea || dw * dh > 2.5f * outputW_ * outputH_) return false;
+  if (a.y > b.y) std::swap(top, bottom);  // drawn upside down
+  Uint8 alpha = std::max(top.a, bottom.a);
+  if (alpha == 0) return true;
+  SDL_Rect clip = ClipArea();
+  if (x0 + dw <= clip.x || y0 + dh <= clip.y || x0 >= clip.x + clip.w || y0 >= clip.y + clip.h) return true;
+  auto full = [alpha](SDL_Color c) { return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>((c.a * 255 + alpha / 2) / alpha)}; };
+  ShapeKey key;
+  int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+  // Edges are kept to the quarter pixel below, so the covered pixels stay those of the exact shape.
+  key.offsetX = static_cast<int>(std::floor((x0 - ix) * 4));
+  key.offsetY = static_cast<int>(std::floor((y0 - iy) * 4));
+  key.width = static_cast<int>(std::floor((x0 + dw - ix) * 4)) - key.offsetX;
+  key.height = static_cast<int>(std::floor((y0 + dh - iy) * 4)) - key.offsetY;
+  key.radiusX = static_cast<int>(std::lround(radius * dw / w * 4));
+  key.radiusY = static_cast<int>(std::lround(radius * dh / h * 4));
+  key.top = Pack(full(top));
+  key.bottom = Pack(full(bottom));
+  int texW = static_cast<int>(std::ceil((key.offsetX + key.width) / 4.f)) + 1;
+  int texH = static_cast<int>(std::ceil((key.offsetY + key.height) / 4.f)) + 1;
+  Flush();
+  SDL_Texture* tex = shapes_.Get(key, texW, texH, [&] {
+    // Copied, not blended, into the clear texture: the texture holds the shape's own colours and coverage.
+    // An eighth of a pixel inside the kept edges, so rounding cannot move an edge across a pixel boundary.
+    float ox = (key.offsetX + 0.5f) / 4.f, oy = (key.offsetY + 0.5f) / 4.f;
+    float sx = key.width / 4.f / w, sy = key.height / 4.f / h;
+    current_ = atlas_.Texture();
+    SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
+    RoundRectMesh([&](float x, float y) { return Vec2{ox + (x + w / 2) * sx, oy + (h / 2 - y) * sy}; }, w, h, radius,
+                  full(top), full(bottom));
+    Flush();
+    SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
+  });
+  if (!tex) return false;
+  SDL_Rect clipNow = ClipArea();
+  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clipNow);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_Rect dst{ix, iy, texW, texH};
+  SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+  stats_.drawCalls += 1;
+  return true;
 }
 
 // A sprite shown from 12 o'clock clockwise up to `fill` of a full turn.
@@ -214,7 +309,7 @@ void SceneRenderer::DrawImage(const Node& n, const Affine& m, Tint tint) {
   else if (n.sprite == "ball_gem") mark = atlas_.Find("mark_gem");
   else if (n.sprite == "ball_promotion") mark = atlas_.Find("mark_promotion");
   if (mark) name = &kBall;
-  const SpriteRegion* r = atlas_.Find(*name);
+  const SpriteRegion* r = *name == "white" ? &atlas_.White() : atlas_.Find(*name);  // the same white, as a point
   if (!r) {
     RoundRect(m, w, h, n.cornerRadius, top, bottom);
     return;
@@ -315,6 +410,7 @@ void SceneRenderer::Draw(Game& game) {
   Flush();
   PopClip();
   text_->EndFrame();
+  shapes_.EndFrame();
 }
 
 }  // namespace halvane::sdl

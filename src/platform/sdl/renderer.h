@@ -3,10 +3,12 @@
 // Works the same on a window's renderer and on a software renderer over a surface.
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/sdl/shape_cache.h"
 #include "platform/sdl/sprite_atlas.h"
 #include "platform/sdl/text_cache.h"
 
@@ -45,6 +47,13 @@ class SceneRenderer {
   void Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
             float v1, SDL_Color top, SDL_Color bottom);
   void RoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
+  // The nine quads of a rounded rectangle, `place` taking its local points to output pixels.
+  void RoundRectMesh(const std::function<Vec2(float, float)>& place, float w, float h, float radius, SDL_Color top,
+                     SDL_Color bottom);
+  // Shortcuts of the software path for unrotated shapes; false when the shape takes the general path.
+  bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
+  bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
+  SDL_Rect ClipArea() const;
   void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
   void DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint);
   void DrawImage(const Node& n, const Affine& m, Tint tint);
@@ -60,6 +69,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   SpriteAtlas atlas_;
   std::unique_ptr<TextCache> text_;
+  ShapeCache shapes_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Texture* current_ = nullptr;

@@ -1,0 +1,47 @@
+#pragma once
+// Large rounded panels drawn once into textures of their own and copied while they stay the same:
+// the software renderer fills a big gradient quad pixel by pixel, a copy is far cheaper.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
+
+namespace halvane::sdl {
+
+// A shape's look in output pixels; lengths in quarter pixels, colours as RGBA bytes.
+struct ShapeKey {
+  int offsetX = 0, offsetY = 0, width = 0, height = 0, radiusX = 0, radiusY = 0;
+  uint32_t top = 0, bottom = 0;
+  auto Tie() const { return std::tie(offsetX, offsetY, width, height, radiusX, radiusY, top, bottom); }
+  bool operator<(const ShapeKey& o) const { return Tie() < o.Tie(); }
+};
+
+class ShapeCache {
+ public:
+  explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ShapeCache();
+  ShapeCache(const ShapeCache&) = delete;
+  ShapeCache& operator=(const ShapeCache&) = delete;
+  // The texture of `key` (texW x texH pixels); a new one is cleared, made the render target and
+  // handed to `paint`, the target going back to the screen afterwards. Null if none can be made.
+  SDL_Texture* Get(const ShapeKey& key, int texW, int texH, const std::function<void()>& paint);
+  // Ends a frame: shapes unused for a while give their textures back.
+  void EndFrame();
+  size_t Size() const { return shapes_.size(); }
+
+ private:
+  struct Shape {
+    SDL_Texture* texture = nullptr;
+    long pixels = 0;
+    uint64_t lastUsed = 0;
+  };
+  void Evict(long neededPixels);
+  SDL_Renderer* renderer_;
+  std::map<ShapeKey, Shape> shapes_;
+  long pixels_ = 0;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace halvane::sdl
