@@ -20,6 +20,7 @@ uint32_t Pack(SDL_Color c) {
 // Shapes smaller than this stay in the batch: small triangles are cheap, and a copy is a draw call.
 constexpr float kMinCachedArea = 64 * 64;
 constexpr float kMinFilledArea = 24 * 24;
+constexpr long kMinSheetArea = 256 * 256;
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {
@@ -148,6 +149,9 @@ void SceneRenderer::RoundRectMesh(const std::function<Vec2(float, float)>& place
 
 SDL_Rect SceneRenderer::ClipArea() const { return clips_.empty() ? SDL_Rect{0, 0, outputW_, outputH_} : clips_.back(); }
 
+// After drawing into a texture of the shape cache: the screen's clip as it was.
+void SceneRenderer::RestoreClip() { SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back()); }
+
 // An unrotated one-colour rectangle as a fill: the software renderer fills rows, where a quad is sampled per pixel.
 bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c) {
   if (m.b != 0 || m.c != 0) return false;
@@ -166,6 +170,27 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
   if (r <= l || d <= t) return true;
   Flush();
   SDL_Rect rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(d - t)};
+  // A large see-through fill is laid as an opaque sheet with a constant alpha: that blend runs far faster.
+  if (c.a < 255 && static_cast<long>(rect.w) * rect.h >= kMinSheetArea) {
+    ShapeKey key;
+    key.solid = true;
+    key.top = key.bottom = Pack(SDL_Color{c.r, c.g, c.b, 255});
+    SDL_Texture* sheet = shapes_.Get(
+        key, outputW_, outputH_,
+        [&] {
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+          SDL_RenderClear(renderer_);
+        },
+        SDL_PIXELFORMAT_RGB888);
+    if (sheet) {
+      RestoreClip();
+      SDL_SetTextureAlphaMod(sheet, c.a);
+      SDL_Rect src{0, 0, rect.w, rect.h};
+      SDL_RenderCopy(renderer_, sheet, &src, &rect);
+      stats_.drawCalls += 1;
+      return true;
+    }
+  }
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRect(renderer_, &rect);
@@ -174,7 +199,7 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
 }
 
 // An unrotated rounded rectangle from its own texture, painted the first time with the same quads.
-// Colours are kept at full strength and faded by the texture's alpha, so a fading panel keeps its texture.
+// A fading shape is copied from its full-strength texture with a falling alpha, so a fade makes no new textures.
 bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom) {
   if (m.b != 0 || m.c != 0 || w <= 0 || h <= 0) return false;
   Vec2 a = Device(m.Apply({-w / 2, h / 2})), b = Device(m.Apply({w / 2, -h / 2}));
@@ -201,7 +226,7 @@ bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float rad
   int texW = static_cast<int>(std::ceil((key.offsetX + key.width) / 4.f)) + 1;
   int texH = static_cast<int>(std::ceil((key.offsetY + key.height) / 4.f)) + 1;
   Flush();
-  SDL_Texture* tex = shapes_.Get(key, texW, texH, [&] {
+  auto paint = [&] {
     // Copied, not blended, into the clear texture: the texture holds the shape's own colours and coverage.
     // An eighth of a pixel inside the kept edges, so rounding cannot move an edge across a pixel boundary.
     float ox = (key.offsetX + 0.5f) / 4.f, oy = (key.offsetY + 0.5f) / 4.f;
@@ -212,10 +237,23 @@ bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float rad
                   full(top), full(bottom));
     Flush();
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
-  });
+  };
+  // At rest the texture carries the shape's own alpha, which copies fastest; while it fades, the
+  // full-strength one is copied with the alpha of the moment.
+  SDL_Texture* tex = nullptr;
+  ShapeKey exact = key;
+  exact.top = Pack(top);
+  exact.bottom = Pack(bottom);
+  if (alpha == 255) {
+    tex = shapes_.Get(key, texW, texH, paint);
+  } else if (shapes_.Has(exact) || shapes_.Steady(key, alpha)) {
+    tex = shapes_.GetFaded(exact, key, alpha, texW, texH, paint);
+    alpha = 255;
+  } else {
+    tex = shapes_.Get(key, texW, texH, paint);
+  }
   if (!tex) return false;
-  SDL_Rect clipNow = ClipArea();
-  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clipNow);
+  RestoreClip();
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_Rect dst{ix, iy, texW, texH};
   SDL_RenderCopy(renderer_, tex, nullptr, &dst);

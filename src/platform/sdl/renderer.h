@@ -54,6 +54,7 @@ class SceneRenderer {
   bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
   bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
   SDL_Rect ClipArea() const;
+  void RestoreClip();
   void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
   void DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint);
   void DrawImage(const Node& n, const Affine& m, Tint tint);

@@ -14,7 +14,8 @@ namespace halvane::sdl {
 struct ShapeKey {
   int offsetX = 0, offsetY = 0, width = 0, height = 0, radiusX = 0, radiusY = 0;
   uint32_t top = 0, bottom = 0;
-  auto Tie() const { return std::tie(offsetX, offsetY, width, height, radiusX, radiusY, top, bottom); }
+  bool solid = false;  // an opaque sheet of one colour, laid over with the texture's alpha
+  auto Tie() const { return std::tie(offsetX, offsetY, width, height, radiusX, radiusY, top, bottom, solid); }
   bool operator<(const ShapeKey& o) const { return Tie() < o.Tie(); }
 };
 
@@ -26,7 +27,15 @@ class ShapeCache {
   ShapeCache& operator=(const ShapeCache&) = delete;
   // The texture of `key` (texW x texH pixels); a new one is cleared, made the render target and
   // handed to `paint`, the target going back to the screen afterwards. Null if none can be made.
-  SDL_Texture* Get(const ShapeKey& key, int texW, int texH, const std::function<void()>& paint);
+  SDL_Texture* Get(const ShapeKey& key, int texW, int texH, const std::function<void()>& paint,
+                   Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+  bool Has(const ShapeKey& key) const { return shapes_.count(key) != 0; }
+  // The texture `faded`: the one of `full` (made by `paint` if need be) with its alpha scaled by alpha/255.
+  SDL_Texture* GetFaded(const ShapeKey& faded, const ShapeKey& full, Uint8 alpha, int texW, int texH,
+                        const std::function<void()>& paint);
+  // Whether the shape `key` (at full strength) was shown with this alpha the frame before too: a shape
+  // still fading is copied faded, one at rest gets a texture with its alpha in it, which copies faster.
+  bool Steady(const ShapeKey& key, Uint8 alpha);
   // Ends a frame: shapes unused for a while give their textures back.
   void EndFrame();
   size_t Size() const { return shapes_.size(); }
@@ -38,8 +47,14 @@ class ShapeCache {
     uint64_t lastUsed = 0;
   };
   void Evict(long neededPixels);
+  SDL_Texture* Keep(const ShapeKey& key, SDL_Texture* texture, long pixels);
   SDL_Renderer* renderer_;
+  struct Seen {
+    Uint8 alpha = 0;
+    uint64_t frame = 0;
+  };
   std::map<ShapeKey, Shape> shapes_;
+  std::map<ShapeKey, Seen> seen_;
   long pixels_ = 0;
   uint64_t frame_ = 0;
 };
