@@ -69,19 +69,24 @@ int RunFrameBench(std::ostream& out) {
   for (int s = 0; s < 10; ++s) SetBool(game, "Stage.stageUnlocked", s, true);
   for (int t = 0; t < kBallTypes; ++t) m.ballUnlocked[t] = true;
   m.CameraZoom4();
-  // 1200 balls over the visible playfield, every type and mark.
+  // 1200 balls over the visible playfield, every type and mark; placed again after each game frame,
+  // since the frame moves the pool to where the physics has its bodies.
   PlayfieldLayout layout = PlayfieldLayout::Of(game);
   const Camera& cam = m.mainCamera;
-  for (int i = 0; i < kPoolSize; ++i) {
-    float fx = std::fmod(i * 0.618034f, 1.f), fy = std::fmod(i * 0.7548777f, 1.f);
-    m.ball.objectActive[i] = true;
-    m.ballActive[i] = true;
-    m.ball.position[i] = {(fx * 2 - 1) * (layout.halfWidth - 0.6f), cam.position.y + (fy * 2 - 1) * cam.orthographicSize};
-    m.ball.ballColorInt[i] = i % kBallTypes;
-    m.ball.color[i] = m.ballColor[i % kBallTypes];
-    m.ball.picture[i] = i % 50 == 0 ? BallPicture::Vip : i % 77 == 0 ? BallPicture::Gem : BallPicture::Plain;
-    m.ball.scale[i] = 1;
-  }
+  auto placeBalls = [&] {
+    for (int i = 0; i < kPoolSize; ++i) {
+      float fx = std::fmod(i * 0.618034f, 1.f), fy = std::fmod(i * 0.7548777f, 1.f);
+      m.ball.objectActive[i] = true;
+      m.ballActive[i] = true;
+      m.ball.position[i] = {(fx * 2 - 1) * (layout.halfWidth - 0.6f),
+                            cam.position.y + (fy * 2 - 1) * cam.orthographicSize};
+      m.ball.ballColorInt[i] = i % kBallTypes;
+      m.ball.color[i] = m.ballColor[i % kBallTypes];
+      m.ball.picture[i] = i % 50 == 0 ? BallPicture::Vip : i % 77 == 0 ? BallPicture::Gem : BallPicture::Plain;
+      m.ball.scale[i] = 1;
+    }
+  };
+  placeBalls();
   m.ballsOnScreen = kPoolSize;
   game.uiManager.StageUpgradePanelOpen();
   for (int i = 0; i < 30; ++i) game.cashPopUp.CashPopUpStart(i * 37, i % kBallTypes, 1234.5 * i);
@@ -93,6 +98,7 @@ int RunFrameBench(std::ostream& out) {
     auto t0 = Clock::now();
     session.platform.clock.Advance(1.0 / 60);
     sdl::RunScreenFrame(game, 1.0 / 60);
+    placeBalls();
     auto t1 = Clock::now();
     screen.Scene().Draw(game);
     auto t2 = Clock::now();
