@@ -174,6 +174,8 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
   if (c.a < 255 && static_cast<long>(rect.w) * rect.h >= kMinSheetArea) {
     ShapeKey key;
     key.solid = true;
+    key.width = outputW_;  // a sheet covers the whole output, whatever its size now
+    key.height = outputH_;
     key.top = key.bottom = Pack(SDL_Color{c.r, c.g, c.b, 255});
     SDL_Texture* sheet = shapes_.Get(
         key, outputW_, outputH_,
