@@ -146,8 +146,8 @@ class BareWorld {
       }
       if (c.def.tag == BodyTag::Ball && c.def.user != kCashBallNumber) balls_.push_back(b);
     }
-    for (int i = 0; i < kBallTypes; ++i) spawns_[i] = field.spec.spawnPoints[i];
-    bottom_ = field.spec.stages.back().origin.y - 29.4f;
+    for (int i = 0; i < kBallTypes; ++i) spawns_[i] = field.layout.spawnPoints[i];
+    bottom_ = field.layout.stages.back().origin.y - 29.4f;
   }
   size_t Balls() const { return balls_.size(); }
   // Balls that dropped out of the last stage come back at the spawn points, as the game would respawn them.

@@ -104,12 +104,12 @@ def entries(header, cls):
 
 
 def main():
-    out, specs = sys.argv[1], sys.argv[2:]
+    out, entries = sys.argv[1], sys.argv[2:]
     lines = ["// Generated at build time by tools/gen_fields.py from the controllers' headers.",
              '#include "game/game.h"', '#include "platform/fields.h"', "", "namespace halvane {", "",
              "void RegisterAllFields(Game& g, FieldRegistry& r) {"]
-    for spec in specs:
-        header, cls, member = spec.split(":")
+    for entry in entries:
+        header, cls, member = entry.split(":")
         include = header.split("/src/", 1)[-1]
         lines.insert(2, f'#include "{include}"')
         fields, ops = entries(header, cls)

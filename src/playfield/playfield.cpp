@@ -56,15 +56,15 @@ void Playfield::Build() {
   }
 }
 
-void Playfield::Build(const PlayfieldContent& layout) {
+void Playfield::Build(const PlayfieldContent& content) {
   if (built) return;
-  spec = layout;
+  layout = content;
   physics.SetGravity({0, -9.81f});
   Node& world = game.scene.World();
 
   // Side walls: tall boxes whose inner faces stand at the wall positions.
-  float wallHeight = spec.wallTop - spec.wallBottom;
-  float wallMid = (spec.wallTop + spec.wallBottom) * 0.5f;
+  float wallHeight = layout.wallTop - layout.wallBottom;
+  float wallMid = (layout.wallTop + layout.wallBottom) * 0.5f;
   Material wallMaterial{1, 0.1f, 0.2f, false};
   for (int side = 0; side < 2; ++side) {
     BodyDef d;
@@ -72,12 +72,12 @@ void Playfield::Build(const PlayfieldContent& layout) {
     d.tag = BodyTag::Wall;
     d.user = side;
     int32_t b = physics.CreateBody(d);
-    float t = spec.wallThickness;
+    float t = layout.wallThickness;
     physics.AddBox(b, {t * 0.5f, wallHeight * 0.5f}, {side == 0 ? -t * 0.5f : t * 0.5f, wallMid}, 0, wallMaterial);
     (side == 0 ? wallLeftBody : wallRightBody) = b;
   }
 
-  for (const StageContent& s : spec.stages) BuildStage(s);
+  for (const StageContent& s : layout.stages) BuildStage(s);
 
   // The tap circle: a trigger that is only switched on for the moment of a tap.
   {
@@ -94,13 +94,13 @@ void Playfield::Build(const PlayfieldContent& layout) {
   BuildCashBall();
   BuildCurtains();
   for (int i = 0; i < kBallTypes; ++i) {
-    game.main.spawnLocation[i] = spec.spawnPoints[i];
-    game.main.ballColor[i] = spec.ballColors[i];
+    game.main.spawnLocation[i] = layout.spawnPoints[i];
+    game.main.ballColor[i] = layout.ballColors[i];
   }
-  game.splatter.Build(spec.splatterCount);
+  game.splatter.Build(layout.splatterCount);
 
-  game.uiManager.cameraMove.yMax = spec.cameraYMax;
-  game.uiManager.cameraMove.yMin = spec.cameraYMin;
+  game.uiManager.cameraMove.yMax = layout.cameraYMax;
+  game.uiManager.cameraMove.yMin = layout.cameraYMin;
   for (int i = 0; i < kGateCount; ++i) game.uiManager.gateTextLocation[i] = gateLabelAnchor[i];
   for (int i = 0; i < kStageCount; ++i) game.uiManager.stageLockLocation[i] = stageLockAnchor[i];
 
@@ -251,8 +251,8 @@ void Playfield::BuildBallPool() {
     d.user = i;
     d.enabled = false;
     int32_t b = physics.CreateBody(d);
-    physics.AddCircle(b, spec.ballRadius, {}, spec.ballMaterial);
-    physics.SetMass(b, spec.ballMass);
+    physics.AddCircle(b, layout.ballRadius, {}, layout.ballMaterial);
+    physics.SetMass(b, layout.ballMass);
     pool.body[i] = b;
     builtScale_[i] = 1;
   }
@@ -265,14 +265,14 @@ void Playfield::BuildCashBall() {
   d.user = kCashBallNumber;
   d.enabled = false;
   cashBallBody = physics.CreateBody(d);
-  physics.AddCircle(cashBallBody, spec.cashBallRadius, {}, spec.ballMaterial);
-  physics.SetMass(cashBallBody, spec.ballMass);
+  physics.AddCircle(cashBallBody, layout.cashBallRadius, {}, layout.ballMaterial);
+  physics.SetMass(cashBallBody, layout.ballMass);
   Main& m = game.main;
-  m.cashBallSpawnLocation = spec.cashBallSpawn;
+  m.cashBallSpawnLocation = layout.cashBallSpawn;
   if (!m.cashBallObject) {
     Node& n = game.scene.Create("cashBall", &game.scene.World(), NodeKind::Image);
     n.sprite = "ball_cash";
-    n.size = {spec.cashBallRadius * 2, spec.cashBallRadius * 2};
+    n.size = {layout.cashBallRadius * 2, layout.cashBallRadius * 2};
     n.shown = false;
     m.cashBallObject = &n;
   }
@@ -329,7 +329,7 @@ void Playfield::BuildCurtains() {
 }
 
 void Playfield::PlaceWalls(float leftX, float rightX) {
-  float midY = (spec.cameraYMax + spec.cameraYMin) * 0.5f;
+  float midY = (layout.cameraYMax + layout.cameraYMin) * 0.5f;
   if (curtain[0] && curtain[1]) {
     curtain[0]->position = {leftX - kCurtainWidth * 0.5f, midY};
     curtain[1]->position = {rightX + kCurtainWidth * 0.5f, midY};
@@ -453,7 +453,7 @@ void Playfield::PushThroughGeysers(int32_t body, Vec2 p) {
     // Up, and out from the middle of the jet, so nothing hovers in it.
     float out = dx < 0 ? -1.f : 1.f;
     Vec2 a{out * g.spread * g.startSpeed, g.lift * g.startSpeed};
-    physics.ApplyForce(body, {a.x * spec.ballMass, a.y * spec.ballMass}, ForceMode::Force);
+    physics.ApplyForce(body, {a.x * layout.ballMass, a.y * layout.ballMass}, ForceMode::Force);
   }
 }
 
@@ -465,7 +465,7 @@ void Playfield::ReadBallPositions() {
     pool.position[i] = physics.Position(b);
     if (pool.scale[i] != builtScale_[i]) {
       builtScale_[i] = pool.scale[i];
-      physics.SetCircleRadius(b, spec.ballRadius * pool.scale[i]);
+      physics.SetCircleRadius(b, layout.ballRadius * pool.scale[i]);
     }
   }
   if (cashBallNode && physics.Enabled(cashBallBody)) cashBallNode->position = physics.Position(cashBallBody);
@@ -495,7 +495,7 @@ void Playfield::ActivateBall(int slot, Vec2 position) {
   physics.SetAngularVelocity(b, 0);
   if (pool.scale[slot] != builtScale_[slot]) {
     builtScale_[slot] = pool.scale[slot];
-    physics.SetCircleRadius(b, spec.ballRadius * pool.scale[slot]);
+    physics.SetCircleRadius(b, layout.ballRadius * pool.scale[slot]);
   }
   physics.SetEnabled(b, true);
   physics.SetAwake(b, true);
@@ -519,7 +519,7 @@ void Playfield::SetBallScale(int slot, float scale) {
   int32_t b = pool.body[slot];
   if (b >= 0 && pool.objectActive[slot] && scale != builtScale_[slot]) {
     builtScale_[slot] = scale;
-    physics.SetCircleRadius(b, spec.ballRadius * scale);
+    physics.SetCircleRadius(b, layout.ballRadius * scale);
   }
 }
 

@@ -31,7 +31,7 @@ class Playfield {
   Game& game;
 
   Physics physics;
-  PlayfieldContent spec;  // the content read from assets/stages
+  PlayfieldContent layout;  // the content read from assets/stages
   bool built = false;
 
   // The scene, created once by Build.
@@ -57,8 +57,8 @@ class Playfield {
 
   // Start-up: reads the content and creates every body and scene object (before the save is loaded).
   void Build();
-  // Builds from a layout already in hand (tests and benchmarks).
-  void Build(const PlayfieldContent& layout);
+  // Builds from content already in hand (tests and benchmarks).
+  void Build(const PlayfieldContent& content);
   // One fixed physics step, then the contacts of that step.
   void FixedStep(float dt);
   // Once per frame: the moving obstacles.

@@ -67,8 +67,8 @@ void Stage::BindScene() {
   stg8Platform = p.Group("stg8Platform");
   stg9Triangle = p.Group("stg9Triangle");
   for (int i = 0; i < kGateCount; ++i) gateSR[i] = p.gates[i].node;
-  gateColorActive = p.spec.gateColorActive;
-  gateColorInactive = p.spec.gateColorInactive;
+  gateColorActive = p.layout.gateColorActive;
+  gateColorInactive = p.layout.gateColorInactive;
   // Shaping may be asked for (by the card refresh of a load) before the first initialisation.
   SetBaseShapes();
 }

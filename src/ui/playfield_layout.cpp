@@ -11,7 +11,7 @@ namespace halvane {
 PlayfieldLayout PlayfieldLayout::Of(const Game& game) {
   PlayfieldLayout l;
   const Playfield& pf = game.playfield;
-  const auto& stages = pf.spec.stages;
+  const auto& stages = pf.layout.stages;
   constexpr float kStageHeight = 30;
   for (int s = 0; s < 10; ++s) {
     Vec2 origin = s < static_cast<int>(stages.size()) ? stages[s].origin : Vec2{0, -s * kStageHeight};
@@ -27,9 +27,9 @@ PlayfieldLayout PlayfieldLayout::Of(const Game& game) {
   float wall = std::fabs(game.main.wallRight.x);
   l.halfWidth = wall > 1 ? wall : 8;
   if (pf.built) {
-    l.cameraTop = pf.spec.cameraYMax;
-    l.cameraBottom = pf.spec.cameraYMin;
-    l.ballRadius = pf.spec.ballRadius;
+    l.cameraTop = pf.layout.cameraYMax;
+    l.cameraBottom = pf.layout.cameraYMin;
+    l.ballRadius = pf.layout.ballRadius;
   } else {
     l.cameraTop = 0;
     l.cameraBottom = l.stageBottom[9] + 6;

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 using test::PlayfieldScene;
 
 TEST(PlayfieldContent, EveryObjectListHasItsObjects) {
-  PlayfieldContent spec = LoadPlayfieldContent(DefaultStagesDir());
-  ASSERT_EQ(spec.stages.size(), 10u);
+  PlayfieldContent layout = LoadPlayfieldContent(DefaultStagesDir());
+  ASSERT_EQ(layout.stages.size(), 10u);
   std::map<std::string, std::set<int>> groups;
-  for (const StageContent& s : spec.stages)
+  for (const StageContent& s : layout.stages)
     for (const ObstacleContent& o : s.obstacles) {
       EXPECT_TRUE(groups[o.group].insert(o.index).second) << o.group << " " << o.index << " twice";
       EXPECT_FALSE(o.shapes.empty()) << o.group;
@@ -45,7 +45,7 @@ TEST(PlayfieldContent, EveryObjectListHasItsObjects) {
   EXPECT_EQ(groups["stage2TopHood"].size(), groups["stage2TopRamp"].size());
 
   std::set<int> geysers;
-  for (const GeyserContent& g : spec.stages[2].geysers) geysers.insert(g.index);
+  for (const GeyserContent& g : layout.stages[2].geysers) geysers.insert(g.index);
   EXPECT_GE(geysers.size(), 7u);
   EXPECT_EQ(*geysers.rbegin(), static_cast<int>(geysers.size()) - 1);
 }
@@ -57,15 +57,15 @@ TEST(PlayfieldContent, TheBuiltPlayfieldCarriesGatesAnchorsAndComponents) {
     EXPECT_EQ(f.gates[i].numberSelect, i / 3);
     EXPECT_EQ(f.gates[i].numberSelect2, i % 3);
     EXPECT_EQ(f.physics.Tag(f.gates[i].body), BodyTag::Gate);
-    float top = f.spec.stages[i / 3].origin.y;
+    float top = f.layout.stages[i / 3].origin.y;
     EXPECT_LT(f.gateLabelAnchor[i].y, top);
     EXPECT_GT(f.gateLabelAnchor[i].y, top - 30) << "label " << i << " inside its stage";
     EXPECT_EQ(scene.game.uiManager.gateTextLocation[i].y, f.gateLabelAnchor[i].y);
   }
-  EXPECT_EQ(scene.game.uiManager.cameraMove.yMax, f.spec.cameraYMax);
-  EXPECT_EQ(scene.game.uiManager.cameraMove.yMin, f.spec.cameraYMin);
-  for (int n = 0; n < kBallTypes; ++n) EXPECT_GT(scene.main.spawnLocation[n].y, f.spec.stages[0].origin.y) << "above stage 0";
-  EXPECT_EQ(scene.main.cashBallSpawnLocation.x, f.spec.cashBallSpawn.x);
+  EXPECT_EQ(scene.game.uiManager.cameraMove.yMax, f.layout.cameraYMax);
+  EXPECT_EQ(scene.game.uiManager.cameraMove.yMin, f.layout.cameraYMin);
+  for (int n = 0; n < kBallTypes; ++n) EXPECT_GT(scene.main.spawnLocation[n].y, f.layout.stages[0].origin.y) << "above stage 0";
+  EXPECT_EQ(scene.main.cashBallSpawnLocation.x, f.layout.cashBallSpawn.x);
   for (const Bumper& b : f.bumpers) EXPECT_EQ(b.bumperForce, 55);
   EXPECT_GE(f.bumpers.size(), 6u);
   EXPECT_TRUE(f.pushers[0].obstacle && f.pushers[1].obstacle);

@@ -275,7 +275,7 @@ double MeanSecondsThrough(int stage, int level) {
   scene.stage.stageUpgradeLevel[stage] = level;
   scene.stage.StageSet();
   constexpr int kBalls = 24;
-  float top = scene.field.spec.stages[stage].origin.y - 0.6f;
+  float top = scene.field.layout.stages[stage].origin.y - 0.6f;
   for (int i = 0; i < kBalls; ++i) scene.Drop(0, {-6.0f + 12.0f * static_cast<float>(i) / (kBalls - 1), top - (i % 3) * 0.6f}, 1);
   double t = 0, sum = 0;
   int left = kBalls;

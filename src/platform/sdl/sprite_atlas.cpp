@@ -58,9 +58,9 @@ Rgba Sphere(float u, float v) {
   if (d > 0.96f) return {};
   float nz = std::sqrt(std::max(0.f, 1 - d * d));
   float light = 0.55f + 0.45f * std::clamp(-0.45f * u + 0.55f * v + 0.7f * nz, 0.f, 1.f);
-  float spec = std::pow(std::clamp(1 - std::hypot(u + 0.35f, v - 0.4f) * 2.6f, 0.f, 1.f), 2.f);
+  float shine = std::pow(std::clamp(1 - std::hypot(u + 0.35f, v - 0.4f) * 2.6f, 0.f, 1.f), 2.f);
   float rim = d > 0.86f ? 0.78f : 1.f;
-  float g = std::min(1.f, light * rim + spec * 0.6f);
+  float g = std::min(1.f, light * rim + shine * 0.6f);
   return {g, g, g, 1};
 }
 
