@@ -104,11 +104,11 @@ def entries(header, cls):
 
 
 def main():
-    out, entries = sys.argv[1], sys.argv[2:]
+    out, classes = sys.argv[1], sys.argv[2:]
     lines = ["// Generated at build time by tools/gen_fields.py from the controllers' headers.",
              '#include "game/game.h"', '#include "platform/fields.h"', "", "namespace halvane {", "",
              "void RegisterAllFields(Game& g, FieldRegistry& r) {"]
-    for entry in entries:
+    for entry in classes:
         header, cls, member = entry.split(":")
         include = header.split("/src/", 1)[-1]
         lines.insert(2, f'#include "{include}"')
