@@ -10,7 +10,6 @@
 #include "game/session.h"
 #include "platform/fields.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/sdl/screen_frame.h"
 #include "ui/playfield_layout.h"
 
 namespace halvane {
@@ -97,7 +96,7 @@ int RunFrameBench(std::ostream& out) {
   for (int f = 0; f < kFrames + 10; ++f) {
     auto t0 = Clock::now();
     session.platform.clock.Advance(1.0 / 60);
-    sdl::RunScreenFrame(game, 1.0 / 60);
+    game.Frame(1.0 / 60);
     placeBalls();
     auto t1 = Clock::now();
     screen.Scene().Draw(game);

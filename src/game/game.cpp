@@ -69,6 +69,9 @@ void Game::Frame(double realSeconds) {
   frameTime_ += scaled;
   routines.RunDue(frameTime_);
   routines.RunFrameWaiters();
+  // This frame's input has been read by everything that reads it.
+  scene.pointer.EndFrame();
+  scene.keyboard.EndFrame();
 }
 
 std::string Game::RunConsoleLine(const std::string& line) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/berlin_time.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -9,25 +11,7 @@
 namespace halvane {
 namespace {
 
-class ManualClockBerlin : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadTz_ = tz != nullptr;
-    if (hadTz_) savedTz_ = tz;
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool hadTz_ = false;
-  std::string savedTz_;
-};
+class ManualClockBerlin : public test::BerlinTime {};
 
 TEST_F(ManualClockBerlin, AdvancesForwardAndBackAcrossTheSpringChange) {
   ManualClock clock(DateTime(2024, 3, 31, 1, 59, 0, DateTimeKind::Local));

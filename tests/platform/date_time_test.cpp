@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/berlin_time.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -9,26 +11,7 @@
 namespace halvane {
 namespace {
 
-// Runs a test in Berlin time (CET/CEST) and puts the machine's zone back afterwards.
-class BerlinTime : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadTz_ = tz != nullptr;
-    if (hadTz_) savedTz_ = tz;
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool hadTz_ = false;
-  std::string savedTz_;
-};
+using test::BerlinTime;
 
 DateTime Utc(int y, int mo, int d, int h, int mi, int s) { return DateTime(y, mo, d, h, mi, s, DateTimeKind::Utc); }
 DateTime Local(int y, int mo, int d, int h, int mi, int s) {

@@ -2,7 +2,6 @@
 // A started game on the headless platform with its screen stepped every frame, and a finger to press with.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/screen_frame.h"
 #include "support/test_game.h"
 
 namespace halvane::test {
@@ -15,7 +14,7 @@ struct Screen : ::testing::Test {
   void Frames(int n = 1, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) {
       tg.session.platform.clock.Advance(dt);
-      sdl::RunScreenFrame(game, dt);
+      game.Frame(dt);
     }
   }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }

@@ -3,7 +3,6 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "game/game.h"
-#include "platform/sdl/screen_frame.h"
 
 namespace halvane::sdl {
 
@@ -119,7 +118,7 @@ void SdlWindow::Run(Game& game) {
     double dt = static_cast<double>(now - last) / freq;
     last = now;
     if (dt > 0.25) dt = 0.25;  // a stall (dragging the window, a breakpoint) is not game time
-    if (!paused_) RunScreenFrame(game, dt);
+    if (!paused_) game.Frame(dt);
     else game.scene.pointer.EndFrame();
     scene_->Draw(game);
     SDL_RenderPresent(renderer_);
