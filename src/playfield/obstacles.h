@@ -35,6 +35,8 @@ struct Obstacle {
   Vec2 placedPosition;
   float placedAngle = 0;
   Vec2 stageOrigin;  // world position of the stage's frame
+  int wallSide = 0;     // -1 or 1 when hung on a side wall
+  float wallInset = 0;  // how far in from that wall's inner face
 
   Vec2 WorldPosition() const { return {stageOrigin.x + localPosition.x, stageOrigin.y + localPosition.y}; }
 };

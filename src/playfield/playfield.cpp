@@ -60,7 +60,6 @@ void Playfield::Build(const PlayfieldContent& content) {
   if (built) return;
   layout = content;
   physics.SetGravity({0, -9.81f});
-  Node& world = game.scene.World();
 
   // Side walls: tall boxes whose inner faces stand at the wall positions.
   float wallHeight = layout.wallTop - layout.wallBottom;
@@ -133,6 +132,8 @@ void Playfield::BuildStage(const StageContent& s) {
     o.angle = os.angle;
     o.scale = os.scale;
     o.stageOrigin = s.origin;
+    o.wallSide = os.wallSide;
+    o.wallInset = os.at.x;
 
     Node& pivot = game.scene.Create(os.group + "[" + std::to_string(os.index) + "]", &stageNode);
     for (const ShapeContent& sh : os.shapes) {
@@ -338,6 +339,23 @@ void Playfield::PlaceWalls(float leftX, float rightX) {
   if (wallLeftBody < 0) return;
   physics.SetTransform(wallLeftBody, {leftX, 0}, 0);
   physics.SetTransform(wallRightBody, {rightX, 0}, 0);
+  bool moved = false;
+  for (Obstacle& o : obstacles) {
+    if (o.wallSide == 0) continue;
+    float x = (o.wallSide < 0 ? leftX + o.wallInset : rightX - o.wallInset) - o.stageOrigin.x;
+    moved = moved || x != o.localPosition.x;
+    o.localPosition.x = x;
+  }
+  if (moved) ApplyObstacleChanges();
+  // A wall that moved in over a ball puts the ball back inside.
+  const BallPool& pool = game.main.ball;
+  const float r = layout.ballRadius;
+  for (int i = 0; i < kPoolSize; ++i) {
+    if (!pool.objectActive[i]) continue;
+    Vec2 at = physics.Position(pool.body[i]);
+    float x = std::clamp(at.x, leftX + r, rightX - r);
+    if (x != at.x) physics.SetTransform(pool.body[i], {x, at.y}, 0);
+  }
 }
 
 // ---- The fixed step -------------------------------------------------------------------------------

@@ -63,6 +63,11 @@ ObstacleContent ReadObstacle(const json& j, const Material& defaultMaterial) {
   }
   o.at = ReadVec(j.at("at"));
   o.angle = j.value("angle", 0.f);
+  if (j.contains("wall")) {
+    const std::string side = j.at("wall").get<std::string>();
+    if (side != "left" && side != "right") throw std::runtime_error("unknown wall " + side);
+    o.wallSide = side == "left" ? -1 : 1;
+  }
   if (j.contains("scale")) {
     const json& sc = j.at("scale");
     o.scale = sc.is_number() ? Vec2{sc.get<float>(), sc.get<float>()} : ReadVec(sc);

@@ -45,6 +45,9 @@ struct ObstacleContent {
   Vec2 at;            // local position in the stage
   float angle = 0;    // degrees
   Vec2 scale{1, 1};
+  // -1 or 1: hung on the left or right wall, `at.x` then counts from that wall's inner face towards the
+  // middle (negative: behind it), so the object meets the wall the same way on every screen width.
+  int wallSide = 0;
   bool kinematic = false;
   Material material;
   Color color;

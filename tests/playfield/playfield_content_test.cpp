@@ -117,6 +117,13 @@ TEST(PlayfieldContent, BadContentIsReportedWithTheFileItIsIn) {
          c.Write("stage5.json", j);
        },
        "star"},
+      {"a ramp hung on no known wall",
+       [](ContentCopy& c) {
+         auto j = c.Read("stage6.json");
+         j["obstacles"][0]["wall"] = "middle";
+         c.Write("stage6.json", j);
+       },
+       "middle"},
       {"eleven spawn points",
        [](ContentCopy& c) {
          auto j = c.Read("playfield.json");
