@@ -283,6 +283,15 @@ void Main::SetUpWalls() {
   game.playfield.PlaceWalls(wallLeft.x, wallRight.x);
 }
 
+// A resized window moves the walls to its new edges, measured at the normal zoom as on start-up.
+void Main::ScreenResizedWalls() {
+  if (!game.playfield.built) return;
+  float halfHeight = mainCamera.orthographicSize;
+  mainCamera.orthographicSize = kNormalZoomHalfHeight;
+  SetUpWalls();
+  mainCamera.orthographicSize = halfHeight;
+}
+
 void Main::MoveSpawnCircles() {
   for (int n = 0; n < kBallTypes; ++n) {
     if (!ballUnlocked[n] || ballDeactivatedBool[n] || !ballFillTimerObject[n]) continue;

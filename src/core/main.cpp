@@ -105,7 +105,7 @@ void Main::ApplyZoom(int zoomInt, float halfHeight, float labelScale) {
   game.sounds.Sound0();
 }
 
-void Main::CameraZoom1() { ApplyZoom(0, 13.11647f, 1.0f); }
+void Main::CameraZoom1() { ApplyZoom(0, kNormalZoomHalfHeight, 1.0f); }
 void Main::CameraZoom2() { ApplyZoom(1, 19.6f, 0.75f); }
 void Main::CameraZoom3() { ApplyZoom(2, 26.0f, 0.5f); }
 void Main::CameraZoom4() { ApplyZoom(3, 52.0f, 0.25f); }

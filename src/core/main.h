@@ -182,6 +182,7 @@ class Main {
   void CalculateMultiballChance();
   void GravityChange();
   void SetUpWalls();
+  void ScreenResizedWalls();
   void MoveSpawnCircles();
   void PlaceAllBalls();
   void CountBallsOnScreen();

@@ -209,6 +209,13 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       auto x = ParseRoundTrip(w[1]), y = ParseRoundTrip(w[2]);
       if (!x || !y) throw std::runtime_error("tap takes two numbers");
       game.playfield.Tap(Vec2{static_cast<float>(*x), static_cast<float>(*y)});
+    } else if (cmd == "camera") {
+      Expect(w, 2, "camera Y");
+      auto y = ParseRoundTrip(w[1]);
+      if (!y) throw std::runtime_error("camera takes a number");
+      // The view scrolls there as it does for the wheel; `wait` lets it arrive.
+      CameraMove& cm = game.uiManager.cameraMove;
+      cm.Nudge(game, static_cast<float>(*y) - (cm.flag ? cm.target_position.y : game.main.mainCamera.position.y));
     } else if (cmd == "pause") {
       Expect(w, 1, "pause");
       host.pause(true);

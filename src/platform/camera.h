@@ -4,9 +4,12 @@
 
 namespace halvane {
 
+// Half the visible height at the normal zoom, the size the playfield camera starts with.
+constexpr float kNormalZoomHalfHeight = 13.11647f;
+
 struct Camera {
   Vec2 position;                    // world point at the centre of the view
-  float orthographicSize = 13.11647f;  // half of the visible height, world units
+  float orthographicSize = kNormalZoomHalfHeight;  // half of the visible height, world units
   int pixelWidth = 1080;
   int pixelHeight = 1920;
 

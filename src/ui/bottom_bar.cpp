@@ -61,6 +61,8 @@ void UIManager::Layout(float width, float height) {
   for (Node* n : game.scene.Overlay().children)
     if (n->name.rfind("modal", 0) == 0) n->size = {width, height};
   game.main.ScreenCalcs();
+  // Before the start the load places the walls.
+  if (started_) game.main.ScreenResizedWalls();
 }
 
 }  // namespace halvane

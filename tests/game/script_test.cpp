@@ -63,6 +63,7 @@ TEST(Script, BadLinesStopWithTheirLineNumberAndStatusTwo) {
       {"wait\n", "script line 1: usage: wait SECONDS"},
       {"wait -1\n", "script line 1: wait takes a positive number of seconds"},
       {"set SaveLoad.saveLocation \"open\n", "script line 1: unterminated text"},
+      {"camera down\n", "script line 1: camera takes a number"},
   };
   for (const auto& c : cases) {
     TestGame t;
@@ -70,6 +71,15 @@ TEST(Script, BadLinesStopWithTheirLineNumberAndStatusTwo) {
     EXPECT_EQ(r.exitCode, 2) << c.script;
     EXPECT_EQ(err, c.message + "\n") << c.script;
   }
+}
+
+TEST(Script, CameraScrollsTheViewWithinItsLimits) {
+  TestGame t;
+  const Camera& cam = t.game.main.mainCamera;
+  t.Run("camera -195\nwait 6\n");
+  EXPECT_NEAR(cam.position.y, -195, 0.05);
+  t.Run("camera 40\nwait 6\n");
+  EXPECT_NEAR(cam.position.y, t.game.uiManager.cameraMove.yMax, 0.01) << "no higher than the top stage";
 }
 
 TEST(Script, QuitSavesAndStopsTheScript) {

@@ -395,6 +395,34 @@ TEST(Playfield, WallsStandJustOutsideTheViewAndSpawnCirclesOverTheirPoints) {
   }
 }
 
+// A window made wider or taller while zoomed out: the walls follow its edges at the normal zoom, what
+// hangs on them comes along, and a ball the wall moved in over is put back inside.
+TEST(Playfield, AResizedWindowMovesTheWallsAndWhatHangsOnThem) {
+  PlayfieldScene scene;
+  Main& m = scene.main;
+  m.CameraZoom4();
+  Obstacle* ramp = scene.stage.stg6RampObject.at(0);
+  Obstacle* rightRamp = scene.stage.stg6RampObject.at(1);
+  ASSERT_TRUE(ramp && rightRamp);
+  const float inset = m.wallLeft.x - ramp->localPosition.x;
+
+  scene.game.uiManager.Layout(1080, 1440);  // 3:4
+  const float wide = 1.1f * kNormalZoomHalfHeight * 0.75f;
+  EXPECT_NEAR(m.wallLeft.x, -wide, 1e-4);
+  EXPECT_NEAR(m.wallRight.x, wide, 1e-4);
+  EXPECT_EQ(scene.field.physics.Position(scene.field.wallRightBody).x, m.wallRight.x);
+  EXPECT_FLOAT_EQ(m.wallLeft.x - ramp->localPosition.x, inset);
+  EXPECT_FLOAT_EQ(rightRamp->localPosition.x - m.wallRight.x, inset);
+  EXPECT_EQ(m.mainCamera.orthographicSize, 52.0f) << "the zoom stays as it was";
+
+  int ball = scene.Drop(0, {m.wallRight.x - 0.5f, -40}, 1);
+  scene.game.uiManager.Layout(1080, 2520);  // 9:21
+  const float narrow = 1.1f * kNormalZoomHalfHeight * 1080.f / 2520.f;
+  EXPECT_NEAR(m.wallRight.x, narrow, 1e-4);
+  EXPECT_FLOAT_EQ(m.wallLeft.x - ramp->localPosition.x, inset);
+  EXPECT_LE(scene.field.physics.Position(m.ball.body[ball]).x, m.wallRight.x - 0.25f);
+}
+
 TEST(Playfield, IntroductionsComeFourSecondsLater) {
   PlayfieldScene scene;
   Main& m = scene.main;
