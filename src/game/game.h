@@ -49,7 +49,7 @@ struct PlatformServices {
   Prefs& prefs;
   std::string dataDir;  // the app's persistent data folder
   AnalyticsSink* analytics = nullptr;
-  BuildSettings settings;
+  BuildSettings settings{};
 };
 
 struct Game {

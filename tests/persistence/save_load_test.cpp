@@ -114,7 +114,9 @@ TEST(StartUp, SavedCashAndZoomAreRepaired) {
     WriteRecord(dir + "/playerInfo.dat", d);
     TestGame t(dir);
     EXPECT_EQ(t.game.main.cash, c.expected) << c.saved;
-    if (c.log) EXPECT_TRUE(t.Logged(c.log)) << c.log;
+    if (c.log) {
+      EXPECT_TRUE(t.Logged(c.log)) << c.log;
+    }
     EXPECT_EQ(t.game.main.cameraZoomInt, 3);
     EXPECT_EQ(t.game.main.mainCamera.orthographicSize, 52.0f);
   }

@@ -51,7 +51,8 @@ TEST(SpawnTiming, AFullPlayfieldHoldsTheSpawnUntilABallIsGivenBack) {
   scene.Run(1.2);
   EXPECT_EQ(m.ballsOnScreen, 3);
   EXPECT_EQ(m.ballsSpawnedThisWorld, 3);
-  if (m.ballFillTimer[0]) EXPECT_GT(m.ballFillTimer[0]->fill, 1.f) << "the circle keeps filling while it waits";
+  ASSERT_NE(m.ballFillTimer[0], nullptr);
+  EXPECT_GT(m.ballFillTimer[0]->fill, 1.f) << "the circle keeps filling while it waits";
   int given = -1;
   for (int i = 0; i < kPoolSize && given < 0; ++i)
     if (m.ball.objectActive[i]) given = i;
@@ -95,7 +96,8 @@ TEST(Spawning, TheWholePoolCanBeOnThePlayfieldAndNoMore) {
   m.BallSpawn(0);
   EXPECT_FALSE(m.ballPicked);
   EXPECT_EQ(m.ballsOnScreen, kPoolSize);
-  if (Node* full = scene.game.uiManager.maxBallsActiveTextObject) EXPECT_TRUE(full->shown);
+  ASSERT_NE(scene.game.uiManager.maxBallsActiveTextObject, nullptr);
+  EXPECT_TRUE(scene.game.uiManager.maxBallsActiveTextObject->shown);
 }
 
 TEST(Spawning, MarksASpawnedBallMayCarry) {
@@ -138,8 +140,12 @@ TEST(Spawning, MarksASpawnedBallMayCarry) {
     EXPECT_EQ(m.VIPBallsSpawnedThisWorld, c.vipRoll && c.vip ? 1 : 0) << c.name;
     EXPECT_EQ(m.promotionBallsSpawnedThisWorld, c.promotion ? 1 : 0) << c.name;
     EXPECT_EQ(m.gemBallsSpawnedThisWorld, c.gem ? 1 : 0) << c.name;
-    if (c.vipIntro) EXPECT_TRUE(m.vipFirstTimeBoolSave) << c.name;
-    if (c.gemIntro) EXPECT_TRUE(m.gemFirstTimeBoolSave) << c.name;
+    if (c.vipIntro) {
+      EXPECT_TRUE(m.vipFirstTimeBoolSave) << c.name;
+    }
+    if (c.gemIntro) {
+      EXPECT_TRUE(m.gemFirstTimeBoolSave) << c.name;
+    }
     EXPECT_EQ(m.ball.position[s].x, m.spawnLocation[0].x) << c.name;
   }
 }
@@ -272,12 +278,14 @@ TEST(Playfield, SwitchingATypeOffStopsItsSpawnsAndOnRestartsItsCircleFromEmpty) 
   scene.game.intSelect.ballUpgradeInt = 0;
   m.BallActivateButton();
   EXPECT_TRUE(m.ballDeactivatedBool[0]);
-  if (m.ballFillTimerObject[0]) EXPECT_FALSE(m.ballFillTimerObject[0]->shown);
+  ASSERT_NE(m.ballFillTimerObject[0], nullptr);
+  EXPECT_FALSE(m.ballFillTimerObject[0]->shown);
   scene.Run(10);
   EXPECT_EQ(m.ballsSpawnedThisWorld, 0);
   m.BallActivateButton();
   EXPECT_FALSE(m.ballDeactivatedBool[0]);
-  if (m.ballFillTimerObject[0]) EXPECT_TRUE(m.ballFillTimerObject[0]->shown);
+  ASSERT_NE(m.ballFillTimerObject[0], nullptr);
+  EXPECT_TRUE(m.ballFillTimerObject[0]->shown);
   scene.Run(2.2);
   EXPECT_EQ(m.ballsSpawnedThisWorld, 0) << "the circle starts empty";
   scene.Run(0.05);
@@ -387,7 +395,9 @@ TEST(Playfield, WallsStandJustOutsideTheViewAndSpawnCirclesOverTheirPoints) {
   EXPECT_FLOAT_EQ(m.wallRight.x, cam.position.x + 1.1f * cam.HalfWidth());
   EXPECT_EQ(scene.field.physics.Position(scene.field.wallLeftBody).x, m.wallLeft.x);
   EXPECT_EQ(scene.field.physics.Position(scene.field.wallRightBody).x, m.wallRight.x);
-  if (Node* circle = m.ballFillTimerObject[0]) {
+  Node* circle = m.ballFillTimerObject[0];
+  ASSERT_NE(circle, nullptr);
+  {
     m.MoveSpawnCircles();
     Vec2 expected = cam.WorldToScreen(m.spawnLocation[0]);
     EXPECT_EQ(circle->position.x, expected.x);

@@ -40,7 +40,9 @@ TEST(PlayfieldContent, EveryObjectListHasItsObjects) {
     const std::set<int>& indices = groups[n.group];
     EXPECT_GE(indices.size(), n.atLeast) << n.group;
     EXPECT_LE(indices.size(), n.atMost) << n.group;
-    if (!indices.empty()) EXPECT_EQ(*indices.rbegin(), static_cast<int>(indices.size()) - 1) << n.group << " numbered 0 up";
+    if (!indices.empty()) {
+      EXPECT_EQ(*indices.rbegin(), static_cast<int>(indices.size()) - 1) << n.group << " numbered 0 up";
+    }
   }
   EXPECT_EQ(groups["stage2TopHood"].size(), groups["stage2TopRamp"].size());
 

@@ -38,7 +38,9 @@ TEST(Promotion, WhatATouchDoesToTheOtherBall) {
     EXPECT_EQ(m.ball.ballPromotedBool[other], c.promoted || c.alreadyPromoted) << c.name;
     double expected = !c.promoted ? 3 : m.ballValue[c.typeAfter] * (c.otherVip ? static_cast<double>(m.vipMultiplier) : 1);
     EXPECT_EQ(m.ball.ballValue[other], expected) << c.name;
-    if (c.promoted) EXPECT_EQ(m.ball.color[other].r, m.ballColor[c.typeAfter].r) << c.name;
+    if (c.promoted) {
+      EXPECT_EQ(m.ball.color[other].r, m.ballColor[c.typeAfter].r) << c.name;
+    }
     EXPECT_EQ(m.ball.ballColorInt[promoter], 5) << "the promoter itself is unchanged";
   }
 }

@@ -66,8 +66,12 @@ void SceneRenderer::DrawPlayfield(Game& game, const Affine& world) {
     SDL_Color fillBottom = unlocked ? C(0x161B45, 0.55f) : C(0x0B0D20, 0.6f);
     RoundRect(m, 2 * hw - 0.3f, h - 0.5f, 1.2f, fillTop, fillBottom);
     // A faint stage number in the corner.
-    Node number{.kind = NodeKind::Text, .size = {6, 6}, .color = Color{1, 1, 1, unlocked ? 0.035f : 0.02f},
-                .text = std::to_string(s + 1), .fontSize = 3.2f};
+    Node number;
+    number.kind = NodeKind::Text;
+    number.size = {6, 6};
+    number.color = Color{1, 1, 1, unlocked ? 0.035f : 0.02f};
+    number.text = std::to_string(s + 1);
+    number.fontSize = 3.2f;
     number.font = FontStyle::Bold;
     DrawText(number, world * Affine{1, 0, 0, 1, -hw + 2.2f, top - 4.5f}, {});
   }

@@ -437,7 +437,9 @@ void SceneRenderer::Draw(Game& game) {
   const Camera& cam = game.main.mainCamera;
   float k = screenH_ / (2 * cam.orthographicSize);
   Affine world{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};
-  PushClip(Node{.size = {screenW_, screenH_}}, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
+  Node clip;
+  clip.size = {screenW_, screenH_};
+  PushClip(clip, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
   DrawPlayfield(game, world);
   for (const Node* top : game.scene.Root().children) {
     if (top->worldSpace) {
