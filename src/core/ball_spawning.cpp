@@ -285,7 +285,6 @@ void Main::SetUpWalls() {
 
 // A resized window moves the walls to its new edges, measured at the normal zoom as on start-up.
 void Main::ScreenResizedWalls() {
-  if (!game.playfield.built) return;
   float halfHeight = mainCamera.orthographicSize;
   mainCamera.orthographicSize = kNormalZoomHalfHeight;
   SetUpWalls();

@@ -214,8 +214,7 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       auto y = ParseRoundTrip(w[1]);
       if (!y) throw std::runtime_error("camera takes a number");
       // The view scrolls there as it does for the wheel; `wait` lets it arrive.
-      CameraMove& cm = game.uiManager.cameraMove;
-      cm.Nudge(game, static_cast<float>(*y) - (cm.flag ? cm.target_position.y : game.main.mainCamera.position.y));
+      game.uiManager.cameraMove.ScrollTo(static_cast<float>(*y));
     } else if (cmd == "pause") {
       Expect(w, 1, "pause");
       host.pause(true);

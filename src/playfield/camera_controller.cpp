@@ -56,7 +56,11 @@ void CameraMove::LeftMouseDrag(Game& game) {
 void CameraMove::Nudge(Game& game, float worldDy) {
   const Camera& cam = game.main.mainCamera;
   float from = flag ? target_position.y : cam.position.y;
-  target_position = {0, std::clamp(from + worldDy, yMin, yMax)};
+  ScrollTo(from + worldDy);
+}
+
+void CameraMove::ScrollTo(float worldY) {
+  target_position = {0, std::clamp(worldY, yMin, yMax)};
   flag = true;
 }
 

@@ -24,6 +24,8 @@ class CameraMove {
   void LeftMouseDrag(Game& game);
   // Wheel or keys: move the target by a distance in world units.
   void Nudge(Game& game, float worldDy);
+  // Scroll to a height in world units, within the limits.
+  void ScrollTo(float worldY);
 };
 
 // The drag markers of a scrollable menu list.
