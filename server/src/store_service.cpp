@@ -141,6 +141,9 @@ Reply StoreService::Handle(const StoreRequest& request) {
     } else {
       return StoreErrorReply(405, "Method not allowed");
     }
+    std::vector<std::pair<std::vector<std::string>, const json*>> writes;
+    for (const WriteTarget& t : targets) writes.emplace_back(t.path, t.value);
+    ValidateWrites(writes);  // bad data is a 400 whoever sends it
     CheckWrite(*caller, targets);
 
     bool preconditionFailed = false;

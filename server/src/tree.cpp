@@ -119,6 +119,23 @@ static void EraseLeafAncestors(Tx& tx, const std::vector<std::string>& path, siz
   }
 }
 
+void ValidateWrites(const std::vector<std::pair<std::vector<std::string>, const json*>>& writes) {
+  std::vector<Row> scratch;
+  for (const auto& [path, value] : writes) {
+    if (path.size() > kMaxDepth) throw StoreError(400, "Invalid path: deeper than 32 levels");
+    scratch.clear();
+    Flatten(*value, JoinPath(path), path.size(), scratch);
+  }
+  // Two paths where one lies inside the other would make the result depend on their order.
+  for (size_t i = 0; i < writes.size(); ++i)
+    for (size_t j = 0; j < writes.size(); ++j) {
+      const auto& a = writes[i].first;
+      const auto& b = writes[j].first;
+      if (i != j && a.size() < b.size() && std::equal(a.begin(), a.end(), b.begin()))
+        throw StoreError(400, "Invalid data; path " + JoinPathForHumans(a) + " is an ancestor of " + JoinPathForHumans(b));
+    }
+}
+
 void SetNode(Tx& tx, const std::vector<std::string>& path, const json& value) {
   std::string joined = JoinPath(path);
   std::vector<Row> rows;
@@ -147,15 +164,9 @@ void UpdateNode(Tx& tx, const std::vector<std::string>& path, const json& childr
     if (c.full.size() > kMaxDepth) throw StoreError(400, "Invalid path: deeper than 32 levels");
     targets.push_back(std::move(c));
   }
-  // Two keys where one lies inside the other would make the result depend on their order.
-  for (size_t i = 0; i < targets.size(); ++i)
-    for (size_t j = 0; j < targets.size(); ++j) {
-      if (i == j) continue;
-      const auto& a = targets[i].full;
-      const auto& b = targets[j].full;
-      if (a.size() < b.size() && std::equal(a.begin(), a.end(), b.begin()))
-        throw StoreError(400, "Invalid data; path " + JoinPathForHumans(a) + " is an ancestor of " + JoinPathForHumans(b));
-    }
+  std::vector<std::pair<std::vector<std::string>, const json*>> writes;
+  for (const Child& c : targets) writes.emplace_back(c.full, c.value);
+  ValidateWrites(writes);
   if (targets.empty()) return;
   // The node and its ancestors stop being leaves once it has children.
   std::vector<std::string> self = path;

@@ -26,6 +26,8 @@ std::string Assemble(const std::string& base, const std::vector<Row>& rows);
 std::string JsonEscape(std::string_view s);
 
 std::vector<Row> ReadSubtree(Tx& tx, const std::string& path);
+// Refuses (StoreError 400) values with bad keys or depth, and sets of paths where one holds another.
+void ValidateWrites(const std::vector<std::pair<std::vector<std::string>, const json*>>& writes);
 // Replaces the node at path (null or {} removes it).
 void SetNode(Tx& tx, const std::vector<std::string>& path, const json& value);
 // Writes only the named children; a key may be a relative path "a/b".
