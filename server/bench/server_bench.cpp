@@ -89,11 +89,11 @@ void AddHistory(Storage& storage, int64_t fromDay, int64_t toDay) {
   });
 }
 
-void Print(std::ostream& out, const std::string& what, const Figure& f) {
+void Print(std::ostream& out, const std::string& what, const Figure& f, int connections) {
   char line[256];
-  std::snprintf(line, sizeof line, "%-52s %9.0f /s   (%lld in %.1f s, %lld failed, mean %.0f us per request per connection)\n",
+  std::snprintf(line, sizeof line, "%-50s %8.0f /s   (%lld in %.1f s, %lld failed, mean latency %.0f us)\n",
                 what.c_str(), f.perSecond(), static_cast<long long>(f.done), f.seconds, static_cast<long long>(f.failed),
-                f.done > 0 ? f.seconds * 1e6 / static_cast<double>(f.done) : 0.0);
+                f.done > 0 ? f.seconds * 1e6 * connections / static_cast<double>(f.done) : 0.0);
   out << line;
   out.flush();
 }
@@ -158,7 +158,7 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       auto r = c.Patch(("/Tournaments/" + group + "/" + id + ".json?auth=" + ticket).c_str(), entry.dump(), "application/json");
       return r && r->status == 200;
     });
-    Print(out, "entry PATCH, durable (reply after COMMIT)", patch);
+    Print(out, "entry PATCH, durable (reply after COMMIT)", patch, connections);
 
     // A full group of 100 members.
     std::string hundred = DayTitle(20001, 0, "Hundred");
@@ -175,7 +175,7 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       auto r = c.Get(groupTarget.c_str());
       return r && r->status == 200 && r->body.size() > 5000;
     });
-    Print(out, "GET of a 100-entry group", get);
+    Print(out, "GET of a 100-entry group", get, connections);
 
     // The day's groups by key range, at 10 and at 10,000 days of history before today.
     storage->Write([&](Tx& tx) { SetNode(tx, {"Tournaments"}, nullptr); });
@@ -188,11 +188,11 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
         return r && r->status == 200 && nlohmann::json::parse(r->body).size() == 3;
       });
     };
-    Print(out, "day's groups, orderBy $key + startAt, 10 days", dayQueryFigure());
+    Print(out, "day's groups, orderBy $key + startAt, 10 days", dayQueryFigure(), connections);
     auto filling = Clock::now();
     AddHistory(*storage, newest - 9999, newest - 9);
     double fillSeconds = std::chrono::duration<double>(Clock::now() - filling).count();
-    Print(out, "day's groups, orderBy $key + startAt, 10,000 days", dayQueryFigure());
+    Print(out, "day's groups, orderBy $key + startAt, 10,000 days", dayQueryFigure(), connections);
     char note[160];
     std::snprintf(note, sizeof note, "(history of 10,000 days = 30,000 groups, 450,000 rows; written in %.1f s)\n", fillSeconds);
     out << note;

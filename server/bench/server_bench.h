@@ -7,7 +7,9 @@
 namespace halvane::server {
 
 struct BenchOptions {
-  int connections = 128;
+  // Each connection waits for its answer before the next request, so throughput needs many of them,
+  // and durable writes need enough of them waiting to fill one sync.
+  int connections = 512;
   double seconds = 3;
   std::string dir;  // where the throwaway database goes; empty: a fresh folder under /tmp
 };

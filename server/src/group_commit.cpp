@@ -17,15 +17,49 @@ GroupCommitter::~GroupCommitter() {
 }
 
 void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
-  Job job{&fn, nullptr, false};
+  Job job;
+  job.fn = &fn;
   {
     std::unique_lock lock(mutex_);
     if (stopping_) throw std::runtime_error("storage is shutting down");
     queue_.push_back(&job);
     wake_.notify_one();
-    finished_.wait(lock, [&] { return job.done; });
+    job.wake.wait(lock, [&] { return job.done; });
   }
   if (job.error) std::rethrow_exception(job.error);
+}
+
+// Jobs check their input before they are queued, so a throw inside the transaction is rare: the
+// batch runs without savepoints, and only when one throws is it rolled back and run again job by job.
+bool GroupCommitter::RunOptimistic(const std::vector<Job*>& batch) {
+  hooks_.begin();
+  for (Job* job : batch) {
+    try {
+      (*job->fn)(hooks_.tx());
+    } catch (...) {
+      hooks_.rollback();
+      return false;
+    }
+  }
+  hooks_.commit();
+  return true;
+}
+
+void GroupCommitter::RunEachGuarded(const std::vector<Job*>& batch) {
+  hooks_.begin();
+  for (Job* job : batch) {
+    job->error = nullptr;
+    hooks_.savepoint();
+    try {
+      (*job->fn)(hooks_.tx());
+      hooks_.release();
+    } catch (...) {
+      job->error = std::current_exception();
+      hooks_.rollbackToSavepoint();
+      hooks_.release();
+    }
+  }
+  hooks_.commit();
 }
 
 void GroupCommitter::Loop() {
@@ -42,19 +76,7 @@ void GroupCommitter::Loop() {
     }
     std::exception_ptr batchError;
     try {
-      hooks_.begin();
-      for (Job* job : batch) {
-        hooks_.savepoint();
-        try {
-          (*job->fn)(hooks_.tx());
-          hooks_.release();
-        } catch (...) {
-          job->error = std::current_exception();
-          hooks_.rollbackToSavepoint();
-          hooks_.release();
-        }
-      }
-      hooks_.commit();
+      if (!RunOptimistic(batch)) RunEachGuarded(batch);
     } catch (...) {
       batchError = std::current_exception();
       try {
@@ -67,9 +89,9 @@ void GroupCommitter::Loop() {
       for (Job* job : batch) {
         if (batchError) job->error = batchError;
         job->done = true;
+        job->wake.notify_one();
       }
     }
-    finished_.notify_all();
     batch.clear();
   }
 }

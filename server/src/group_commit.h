@@ -31,13 +31,17 @@ class GroupCommitter {
     const std::function<void(Tx&)>* fn;
     std::exception_ptr error;
     bool done = false;
+    std::condition_variable wake;
   };
   void Loop();
+  // Runs every job of the batch in one transaction; false when one of them threw.
+  bool RunOptimistic(const std::vector<Job*>& batch);
+  void RunEachGuarded(const std::vector<Job*>& batch);
 
   Hooks hooks_;
   size_t maxBatch_;
   std::mutex mutex_;
-  std::condition_variable wake_, finished_;
+  std::condition_variable wake_;
   std::deque<Job*> queue_;
   bool stopping_ = false;
   std::thread thread_;

@@ -16,10 +16,19 @@
 
 namespace halvane::server {
 
+// The library listens with a backlog of 5; many clients connecting at once then wait for SYN retries.
+template <class Base>
+class WideListener : public Base {
+ public:
+  using Base::Base;
+  void WidenBacklog() { ::listen(this->svr_sock_, 4096); }
+};
+
 struct HttpFront::Impl {
   Config config;
   Storage& storage;
   std::unique_ptr<httplib::Server> http;
+  std::function<void()> widenBacklog;
   Sessions sessions;
   BackendService backend;
   Rivals rivals;
@@ -114,11 +123,14 @@ HttpFront::HttpFront(const Config& config, Storage& storage) {
     throw std::runtime_error("--tls-cert and --tls-key go together");
   impl_ = std::make_unique<Impl>(config, storage, std::move(operatorKey));
   if (!config.tlsCert.empty()) {
-    auto tls = std::make_unique<httplib::SSLServer>(config.tlsCert.c_str(), config.tlsKey.c_str());
+    auto tls = std::make_unique<WideListener<httplib::SSLServer>>(config.tlsCert.c_str(), config.tlsKey.c_str());
     if (!tls->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
+    impl_->widenBacklog = [p = tls.get()] { p->WidenBacklog(); };
     impl_->http = std::move(tls);
   } else {
-    impl_->http = std::make_unique<httplib::Server>();
+    auto plain = std::make_unique<WideListener<httplib::Server>>();
+    impl_->widenBacklog = [p = plain.get()] { p->WidenBacklog(); };
+    impl_->http = std::move(plain);
   }
   impl_->Routes();
   LoadSchedule(storage, config.scheduleFile);
@@ -134,6 +146,7 @@ int HttpFront::Bind() {
   } else if (!impl_->http->bind_to_port(impl_->config.host, port)) {
     throw std::runtime_error("cannot listen on " + impl_->config.host + ":" + std::to_string(port));
   }
+  impl_->widenBacklog();
   return port;
 }
 

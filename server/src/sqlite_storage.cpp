@@ -2,8 +2,10 @@
 // kill -9 nor a power loss takes back an acknowledged write.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <stdexcept>
 
 #include "group_commit.h"
@@ -67,6 +69,14 @@ class Conn {
       throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
     stmts_.emplace(sql, stmt);
     return stmt;
+  }
+
+  // Transaction control through prepared statements too: no parsing on the write path.
+  void Run(const char* sql) {
+    sqlite3_stmt* stmt = Stmt(sql);
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
   }
 
   sqlite3* db() { return db_; }
@@ -241,19 +251,33 @@ class SqliteStorage final : public Storage {
  public:
   explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_) {
     writer_.Exec(kSchema);
+    // Checkpoints run on their own thread, so a commit waits only for its own sync.
+    sqlite3_wal_autocheckpoint(writer_.db(), 0);
+    sqlite3_wal_hook(writer_.db(), &SqliteStorage::OnCommit, this);
+    checkpointer_ = std::thread([this] { CheckpointLoop(); });
     committer_ = std::make_unique<GroupCommitter>(
         GroupCommitter::Hooks{
-            [this] { writer_.Exec("BEGIN IMMEDIATE"); },
-            [this] { writer_.Exec("COMMIT"); },
+            [this] { writer_.Run("BEGIN IMMEDIATE"); },
+            [this] { writer_.Run("COMMIT"); },
             [this] {
-              if (!sqlite3_get_autocommit(writer_.db())) writer_.Exec("ROLLBACK");
+              if (!sqlite3_get_autocommit(writer_.db())) writer_.Run("ROLLBACK");
             },
-            [this] { writer_.Exec("SAVEPOINT job"); },
-            [this] { writer_.Exec("RELEASE job"); },
-            [this] { writer_.Exec("ROLLBACK TO job"); },
+            [this] { writer_.Run("SAVEPOINT job"); },
+            [this] { writer_.Run("RELEASE job"); },
+            [this] { writer_.Run("ROLLBACK TO job"); },
             [this]() -> Tx& { return writerTx_; },
         },
-        1024);
+        4096);
+  }
+
+  ~SqliteStorage() override {
+    committer_.reset();
+    {
+      std::lock_guard lock(checkpointMutex_);
+      stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
   }
 
   void Read(const std::function<void(Tx&)>& fn) override {
@@ -286,9 +310,41 @@ class SqliteStorage final : public Storage {
   std::string Describe() const override { return "SQLite " + file_; }
 
  private:
+  static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
+    auto* s = static_cast<SqliteStorage*>(self);
+    if (walPages >= 1000) {
+      std::lock_guard lock(s->checkpointMutex_);
+      s->checkpointDue_ = true;
+      s->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+  }
+
+  void CheckpointLoop() {
+    std::unique_ptr<Conn> conn;
+    std::unique_lock lock(checkpointMutex_);
+    while (true) {
+      checkpointWake_.wait(lock, [&] { return stopping_ || checkpointDue_; });
+      if (stopping_) return;
+      checkpointDue_ = false;
+      lock.unlock();
+      try {
+        if (!conn) conn = std::make_unique<Conn>(file_);
+        sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      } catch (const std::exception&) {
+        conn.reset();
+      }
+      lock.lock();
+    }
+  }
+
   std::string file_;
   Conn writer_;
   SqliteTx writerTx_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointDue_ = false, stopping_ = false;
+  std::thread checkpointer_;
   std::unique_ptr<GroupCommitter> committer_;
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Conn>> pool_;
@@ -296,6 +352,11 @@ class SqliteStorage final : public Storage {
 
 }  // namespace
 
-std::unique_ptr<Storage> OpenSqliteStorage(const std::string& file) { return std::make_unique<SqliteStorage>(file); }
+std::unique_ptr<Storage> OpenSqliteStorage(const std::string& file) {
+  // Allocation statistics take a global lock on every allocation; with many readers it shows.
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  return std::make_unique<SqliteStorage>(file);
+}
 
 }  // namespace halvane::server
