@@ -188,9 +188,11 @@ void UIManager::BallUpgradePanelUpdate() {
       ballBadgeObject[i]->Show(true);
       ballBadgeText[i]->text = std::to_string(game.challenge.resourceBadges[i]);
     }
+    // The button is there exactly while a prestige is offered, so it neither lingers after a reset nor blinks.
+    bool prestigeOffered = m.ballUnlocked[i] && m.ballPrestigeInt[i] < m.ballPrestigeAvailableInt[i];
+    ballPrestigeButtonObject[i]->Show(prestigeOffered);
     if (m.ballUnlocked[i]) {
-      if (m.ballPrestigeInt[i] < m.ballPrestigeAvailableInt[i]) {
-        ballPrestigeButtonObject[i]->Show(true);
+      if (prestigeOffered) {
         ballPrestigeCostText[i]->text = Money(m.ballPrestigeCost[i]);
         ballPrestigeButton[i]->interactable = m.cash >= m.ballPrestigeCost[i];
       }

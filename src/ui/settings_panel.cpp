@@ -5,10 +5,6 @@
 
 namespace halvane {
 
-namespace {
-constexpr const char* kAppVersion = "1.0";
-}
-
 void UIManager::BuildSettingsPanels() {
   Node& card = BuildModal("settingsCard", {940, 1500}, Term("ui.settings"), [this] { SettingsPanelClose(); });
   settingsPanel = card.parent;
@@ -159,7 +155,7 @@ Routine UIManager::SettingsPanelDelay() {
 }
 
 void UIManager::SettingsPanelUpdate() {
-  if (versionNumberText) versionNumberText->text = std::string("v") + kAppVersion;
+  if (versionNumberText) versionNumberText->text = "v" + game.platform.settings.appVersion;
   if (musicCheckMarkObject) musicCheckMarkObject->Show(!game.music.musicMutedBool);
   if (soundCheckMarkObject) soundCheckMarkObject->Show(!game.sounds.soundMutedBool);
   if (batterySaverCheckMarkObject) batterySaverCheckMarkObject->Show(game.saveLoad.batterySaverBool);
