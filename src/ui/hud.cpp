@@ -188,7 +188,11 @@ void UIManager::GateTextLocations() {
     if (!t) continue;
     t->position = cam.WorldToScreen(gateTextLocation[i]);
     t->scale = {s, s};
-    t->text = "x" + FormatF2(stage_view::GateMultiplier(game.stage, i / 3, i % 3));
+    // Formatting is the costly part and runs every frame, so a label is rewritten only when its figure moves.
+    float value = stage_view::GateMultiplier(game.stage, i / 3, i % 3);
+    if (gateTextShown_[i] == value) continue;
+    gateTextShown_[i] = value;
+    t->text = "x" + FormatF2(value);
   }
 }
 

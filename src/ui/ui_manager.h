@@ -2,6 +2,7 @@
 // UIManager: the screen controller. It only displays; the rules live in the other controllers.
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,12 @@ class UIManager {
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;
+  std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now
+  static std::array<float, kGateLabels> MakeUnshown() {
+    std::array<float, kGateLabels> a{};
+    a.fill(std::numeric_limits<float>::quiet_NaN());  // NaN equals nothing, so the first pass writes every label
+    return a;
+  }
 };
 
 }  // namespace halvane

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/number_format.h"
 #include "screen_fixture.h"
 
 namespace halvane::test {
@@ -96,6 +97,24 @@ TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {
   ui.BallDetailLeftButton();
   EXPECT_EQ(game.intSelect.ballUpgradeInt, 2);
   EXPECT_EQ(ui.ballDetailPanelNameText->text, ui.Term("313") + " 3");
+}
+
+// Labels are rewritten only when their figure moves; every move must still reach the screen.
+TEST_F(Hud, GateLabelsFollowTheirMultipliers) {
+  auto& st = game.stage;
+  Frames(1);
+  auto label = [&](int stage, int gate) { return ui.gateTextObject[stage * 3 + gate]->text; };
+  auto shown = [&](int stage, int gate) { return "x" + FormatF2(st.gateMultiplier[stage][gate]); };
+  EXPECT_EQ(label(0, 1), shown(0, 1));
+  const std::string before = label(0, 1);
+  for (int level : {25, 50, 0}) {
+    st.gateUpgradeLevel[0] = level;
+    st.CalculateGateUpgradeBenefits();
+    st.CalculateGateMultipliers();
+    Frames(1);
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(label(0, g), shown(0, g)) << "level " << level << " gate " << g;
+  }
+  EXPECT_EQ(label(0, 1), before) << "back at level 0";
 }
 
 TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
