@@ -12,6 +12,7 @@
 #include "playfield/camera_controller.h"
 #include "ui/localization.h"
 #include "ui/pointer_router.h"
+#include "ui/tooltips.h"
 #include "ui/widgets.h"
 
 namespace halvane {
@@ -46,6 +47,10 @@ constexpr int kBallRows = 12;
 constexpr int kStageRows = 10;
 constexpr int kGateLabels = 30;
 constexpr int kBottomButtons = 5;
+// The frame cap preference the window driver honours; the first value is the default.
+inline constexpr const char* kFrameCapPref = "frameCap";
+constexpr int kFrameCapChoices = 4;
+inline constexpr const char* kFrameCapValues[kFrameCapChoices] = {"vsync", "30", "60", "unlimited"};
 
 class UIManager {
  public:
@@ -176,6 +181,7 @@ class UIManager {
   Node* soundCheckMarkObject = nullptr;
   Node* versionNumberText = nullptr;
   Node* playerIDText = nullptr;
+  std::array<Node*, kFrameCapChoices> frameCapButton{};
   Node* destroyBallsCurrentBallsText = nullptr;
   Node* destroyBallMaxBallsText = nullptr;
 
@@ -222,6 +228,7 @@ class UIManager {
   CameraMove cameraMove;
   PointerRouter pointer;
   Localization localization;
+  Tooltips tooltips{*this};
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
@@ -295,6 +302,8 @@ class UIManager {
   Routine SettingsPanelDelay();
   void NotificationsToggle();
   void SciNotationChange();
+  void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
+  void FrameCapShow();
   void LanguagePanelOpen();
   void LanguagePanelClose();
   void LanguageSelect(const std::string& code);

@@ -86,5 +86,41 @@ TEST_F(ScreenFaults, TheVersionLabelIsTheBuildsVersion) {
   EXPECT_EQ(ui.versionNumberText->text, "v2.7.1");
 }
 
+// Settings offers the frame cap; the window driver reads the preference.
+TEST_F(ScreenFaults, TheFrameCapIsChosenInSettingsAndKept) {
+  ui.SettingsPanelOpen();
+  const char* expected[] = {"vsync", "30", "60", "unlimited"};
+  for (int i : {2, 1, 3, 0}) {
+    Click(*ui.frameCapButton[i]);
+    EXPECT_EQ(game.platform.prefs.GetString("frameCap"), expected[i]);
+    for (int j = 0; j < kFrameCapChoices; ++j) EXPECT_EQ(ui.frameCapButton[j]->outlineWidth > 0, j == i) << i << " " << j;
+  }
+  game.platform.prefs.SetString("frameCap", "fast");  // an unknown value reads as the default
+  ui.SettingsPanelUpdate();
+  EXPECT_GT(ui.frameCapButton[0]->outlineWidth, 0);
+}
+
+// A top-bar icon explains itself when pressed (the trend icon used to do nothing).
+TEST_F(ScreenFaults, TopBarIconsShowWhatTheyMean) {
+  struct Case {
+    Node* icon;
+    const char* term;
+  } cases[] = {{ui.topIconAdBoostActive, "2"}, {ui.topIconSpawnBoostActive, "3"}, {ui.topIconBallSpecialization, "4"},
+               {ui.topIconDailyGift, "5"}, {ui.topIconAd, "6"}};
+  for (const auto& c : cases) {
+    c.icon->Show(true);
+    Click(*c.icon);
+    EXPECT_TRUE(ui.tooltips.toolTip->shown) << c.term;
+    EXPECT_EQ(ui.tooltips.toolTipText->text, ui.Term(c.term));
+    c.icon->Show(false);
+  }
+  Seconds(3.1);
+  EXPECT_FALSE(ui.tooltips.toolTip->shown) << "gone after three seconds";
+  game.intSelect.tooltipInt = 7;
+  ui.tooltips.TopRightIconTooltip();
+  Frames(1);
+  EXPECT_EQ(ui.tooltips.toolTipText->text, ui.Term("6")) << "an unknown number shows the last text again";
+}
+
 }  // namespace
 }  // namespace halvane::test
