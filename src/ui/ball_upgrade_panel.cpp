@@ -128,6 +128,7 @@ void UIManager::BuildBallUpgradePanel() {
     Node& ghost = ui_.Image("ballUnlockBall" + n, &cover, {-420, 0}, {112, 112}, "ball", game.main.ballColor[i]);
     ghost.alpha = 0.35f;
     ghost.raycast = false;
+    ballUnlockBallImage[i] = &ghost;
     ui_.Icon("ballUnlockLock" + n, &cover, {-420, 0}, style::icon::kLock, 56, style::kText);
     ui_.Label("ballUnlockName" + n, &cover, {-150, 26}, {340, 50}, Term("313") + " " + std::to_string(i + 1), 40,
               style::kText, TextAlign::Left, FontStyle::Bold);

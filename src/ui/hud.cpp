@@ -10,17 +10,11 @@
 
 namespace halvane {
 
-namespace {
-constexpr std::array<uint32_t, kBallTypes> kDefaultBallColors = {0x4CC9F0, 0xF72585, 0xFFD60A, 0x80ED99,
-                                                                 0xFF8C42, 0x9D4EDD, 0xFF4D6D, 0x3A86FF,
-                                                                 0x06D6A0, 0xFFB4A2, 0xC77DFF, 0xE9FF70};
-}  // namespace
-
 void UIManager::BuildHud() {
   Scene& scene = game.scene;
   Node& overlay = scene.Overlay();
   auto& m = game.main;
-  for (int i = 0; i < kBallTypes; ++i) m.ballColor[i] = Rgb(kDefaultBallColors[i]);
+  // Ball colours come with the playfield content; ColorsApply paints them once it is built.
 
   // Things that follow the playfield, in camera pixels from the bottom left.
   Node& labels = ui_.Group("playfieldLabels", &overlay, {0, 0}, {}, {-0.5f, -0.5f});
@@ -228,6 +222,7 @@ void UIManager::ColorsApply() {
   auto& m = game.main;
   for (int i = 0; i < kBallRows; ++i) {
     if (ballUpgradeBallImage[i]) ballUpgradeBallImage[i]->color = m.ballColor[i];
+    if (ballUnlockBallImage[i]) ballUnlockBallImage[i]->color = m.ballColor[i];
     if (m.ballFillTimer[i]) m.ballFillTimer[i]->color = m.ballColor[i];
     if (m.ballFillTimerObject[i] && m.ballFillTimerObject[i]->children.size() > 1)
       m.ballFillTimerObject[i]->children[1]->color = m.ballColor[i];

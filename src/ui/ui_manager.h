@@ -190,7 +190,7 @@ class UIManager {
   std::array<Node*, kBallRows> ballValueUpgradeButton{}, ballValueUpgradeText{}, ballValueLevelText{};
   std::array<Node*, kBallRows> ballTimeUpgradeButton{}, ballTimeUpgradeText{}, ballTimeLevelText{};
   std::array<Node*, kBallRows> ballUnlockObject{}, ballUnlockButton{}, ballUnlockText{};
-  std::array<Node*, kBallRows> ballUpgradeBallImage{};
+  std::array<Node*, kBallRows> ballUpgradeBallImage{}, ballUnlockBallImage{};
   std::array<Node*, kBallRows> ballBadgeObject{}, ballBadgeText{};
   std::array<Node*, kBallRows> ballPrestigeButtonObject{}, ballPrestigeButton{}, ballPrestigeCostText{};
   std::array<Node*, kBallRows> ballUpgradePanelBallDeactivatedObject{};
