@@ -370,6 +370,8 @@ class UIManager {
 
  private:
   void BuildScene();
+  void BuildCloseOrder();
+  static bool CloseFirstOpen(const std::vector<PanelHook>& order);  // closes the first open entry, if any
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
@@ -394,6 +396,7 @@ class UIManager {
   std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
   Widgets ui_;
+  std::vector<PanelHook> closeOrder_, settingsInner_;
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;
