@@ -1,0 +1,17 @@
+// `halvane-server bench`: the server's figures, measured over loopback against a throwaway database.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace halvane::server {
+
+struct BenchOptions {
+  int connections = 128;
+  double seconds = 3;
+  std::string dir;  // where the throwaway database goes; empty: a fresh folder under /tmp
+};
+
+int RunBench(const BenchOptions& options, std::ostream& out);
+
+}  // namespace halvane::server
