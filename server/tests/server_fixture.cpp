@@ -29,7 +29,7 @@ LiveServer::LiveServer(Config config) {
   config.db = dir_.File("store.db");
   config.host = "127.0.0.1";
   config.port = 0;
-  storage_ = OpenSqliteStorage(config.db);
+  storage_ = config.pg.empty() ? OpenSqliteStorage(config.db) : OpenPgStorage(config.pg);
   front_ = std::make_unique<HttpFront>(config, *storage_);
   port_ = front_->Bind();
   thread_ = std::thread([this] { front_->Run(); });
