@@ -8,7 +8,7 @@
 
 namespace halvane {
 
-UIManager::UIManager(Game& game) : game(game), ui_(game.scene) {
+UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
   localization.Load(std::string(HALVANE_ASSETS_DIR) + "/localization", "en");
   BuildScene();
   BuildCloseOrder();
@@ -17,8 +17,8 @@ UIManager::UIManager(Game& game) : game(game), ui_(game.scene) {
 void UIManager::BuildScene() {
   game.scene.SetScreenSize(style::kScreenWidth, screenHeight_);
   BuildHud();
-  BuildBallUpgradePanel();
-  BuildStageUpgradePanel();
+  ballUpgrade.Build();
+  stageUpgrade.Build();
   BuildPlaceholderPanels();
   BuildDebugConsole();
   BuildBottomBar();
@@ -77,6 +77,8 @@ std::string UIManager::Money(double value) const { return "$ " + game.converter.
 void UIManager::BuildCloseOrder() {
   auto shown = [](Node* const& n) { return [&n] { return n && n->shown; }; };
   auto flag = [](bool& b) { return [&b] { return b; }; };
+  auto open = [](Panel& p) { return [&p] { return p.IsOpen(); }; };
+  auto panel = [](Panel& p) { return PanelHook{[&p] { return p.IsOpen(); }, [&p] { p.Close(); }}; };
   auto foreignPanel = [](PanelHook& h) { return PanelHook{[&h] { return h.Open(); }, [&h] { h.Close(); }}; };
   // Inside settings: the first open of these closes instead of the settings panel itself.
   settingsInner_ = {
@@ -93,9 +95,9 @@ void UIManager::BuildCloseOrder() {
       {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
-      {flag(ballUpgradePanelOpenBool),
-       [this] { ballDetailPanel && ballDetailPanel->shown ? BallDetailPanelClose() : BallUpgradePanelClose(); }},
-      {flag(stageUpgradePanelOpenBool), [this] { StageUpgradePanelClose(); }},
+      {open(ballUpgrade),
+       [this] { ballDetailPanel && ballDetailPanel->shown ? BallDetailPanelClose() : ballUpgrade.Close(); }},
+      panel(stageUpgrade),
       {flag(boostPanelOpenBool), [this] { ThemePanelShown() ? ThemePanelClose() : BoostPanelClose(); }},
       {flag(prestigePanelOpenBool),
        [this] {
@@ -147,7 +149,7 @@ void UIManager::TapAreasDefault() {
 }
 
 void UIManager::BottomButtonColorChanges() {
-  std::array<bool, kBottomButtons> open{ballUpgradePanelOpenBool, stageUpgradePanelOpenBool, foreign.cardPanel.Open(),
+  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
                                         boostPanelOpenBool, prestigePanelOpenBool};
   for (int i = 0; i < kBottomButtons; ++i) {
     Node* image = bottomButtonImage[i];
@@ -173,8 +175,8 @@ void UIManager::BottomButtonColorChanges() {
 
 void UIManager::BottomButtonPressed(int i) {
   switch (i) {
-    case 0: BallUpgradePanelOpen(); break;
-    case 1: StageUpgradePanelOpen(); break;
+    case 0: ballUpgrade.Open(); break;
+    case 1: stageUpgrade.Open(); break;
     case 2:
       if (foreign.cardPanelOpen) foreign.cardPanelOpen();
       break;
@@ -184,11 +186,10 @@ void UIManager::BottomButtonPressed(int i) {
   }
 }
 
-// Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
-void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void (UIManager::*close)(),
-                                RoutineHandle* routine, Routine (UIManager::*function)()) {
+void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
+                                RoutineHandle* routine, const std::function<Routine()>& function) {
   if (flag) {
-    (this->*close)();
+    close();
     return;
   }
   CloseAll();
@@ -201,7 +202,7 @@ void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void
   SetPanelShown(panel, true);
   if (routine && function) {
     game.routines.Stop(*routine);
-    *routine = game.routines.Start((this->*function)(), "PanelFunction");
+    *routine = game.routines.Start(function(), "PanelFunction");
   }
   game.sounds.Sound0();
   BottomButtonColorChanges();
@@ -218,11 +219,11 @@ void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine
 }
 
 void UIManager::BoostPanelOpen() {
-  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, &UIManager::BoostPanelClose, nullptr, nullptr);
+  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, [this] { BoostPanelClose(); }, nullptr, nullptr);
 }
 void UIManager::BoostPanelClose() { CloseBottomPanel(boostPanelOpenBool, boostPanel, nullptr); }
 void UIManager::PrestigePanelOpen() {
-  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, &UIManager::PrestigePanelClose, nullptr, nullptr);
+  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, [this] { PrestigePanelClose(); }, nullptr, nullptr);
 }
 void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 

@@ -11,6 +11,9 @@
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
 #include "ui/localization.h"
+#include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/stage_upgrade_panel.h"
+#include "ui/ui_limits.h"
 #include "ui/pointer_router.h"
 #include "ui/tooltips.h"
 #include "ui/widgets.h"
@@ -43,10 +46,6 @@ struct ForeignPanels {
   std::function<std::string()> playerId;              // the backend account's player id
 };
 
-constexpr int kBallRows = 12;
-constexpr int kStageRows = 10;
-constexpr int kGateLabels = 30;
-constexpr int kBottomButtons = 5;
 // The frame cap preference the window driver honours; the first value is the default.
 inline constexpr const char* kFrameCapPref = "frameCap";
 constexpr int kFrameCapChoices = 4;
@@ -56,6 +55,7 @@ class UIManager {
  public:
   explicit UIManager(Game& game);
   Game& game;
+  Widgets widgets;  // the panels build their nodes with it
 
   // Saved with the world.
   bool sciNotationBool = false;
@@ -73,8 +73,6 @@ class UIManager {
   float prestigePanelPopUpTimeBefore = 0;
 
   // Panel flags.
-  bool ballUpgradePanelOpenBool = false;
-  bool stageUpgradePanelOpenBool = false;
   bool boostPanelOpenBool = false;
   bool prestigePanelOpenBool = false;
   bool idlePanelOpenBool = false;
@@ -137,8 +135,6 @@ class UIManager {
   std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
 
   // Panels.
-  Node* ballUpgradePanel = nullptr;
-  Node* stageUpgradePanel = nullptr;
   Node* boostPanel = nullptr;
   Node* prestigePanel = nullptr;
   Node* ballDetailPanel = nullptr;
@@ -185,27 +181,6 @@ class UIManager {
   Node* destroyBallsCurrentBallsText = nullptr;
   Node* destroyBallMaxBallsText = nullptr;
 
-  // Ball upgrade panel, one entry per ball type.
-  std::array<Node*, kBallRows> ballValue{}, ballTime{};
-  std::array<Node*, kBallRows> ballValueUpgradeButton{}, ballValueUpgradeText{}, ballValueLevelText{};
-  std::array<Node*, kBallRows> ballTimeUpgradeButton{}, ballTimeUpgradeText{}, ballTimeLevelText{};
-  std::array<Node*, kBallRows> ballUnlockObject{}, ballUnlockButton{}, ballUnlockText{};
-  std::array<Node*, kBallRows> ballUpgradeBallImage{}, ballUnlockBallImage{};
-  std::array<Node*, kBallRows> ballBadgeObject{}, ballBadgeText{};
-  std::array<Node*, kBallRows> ballPrestigeButtonObject{}, ballPrestigeButton{}, ballPrestigeCostText{};
-  std::array<Node*, kBallRows> ballUpgradePanelBallDeactivatedObject{};
-  Node* buyMultiplierBallText = nullptr;
-  Node* buyMultiplierBallObject = nullptr;
-  Node* ballUpgradeList = nullptr;
-
-  // Stage upgrade panel, one entry per stage.
-  std::array<Node*, kStageRows> stageUpgradeButton{}, stageUpgradeCostText{}, stageLevelText{};
-  std::array<Node*, kStageRows> gateUpgradeButton{}, gateUpgradeCostText{}, gateLevelText{}, gateBonusText{};
-  std::array<Node*, kStageRows> stageUnlockObject{}, stageUnlockButton{}, stageUnlockText{};
-  Node* buyMultiplierStageText = nullptr;
-  Node* buyMultiplierStageObject = nullptr;
-  Node* stageUpgradeList = nullptr;
-
   // Ball detail panel and the ball prestige pop-up.
   Node* ballDetailPanelNameText = nullptr;
   Node* ballDetailPanelBallImage = nullptr;
@@ -232,7 +207,7 @@ class UIManager {
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
-  RoutineHandle ballUpgradePanelRoutine, stageUpgradePanelRoutine, ballDetailPanelRoutine;
+  RoutineHandle ballDetailPanelRoutine;
   RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine, prestigePopUpRoutine;
   RoutineHandle settingsPanelDelayRoutine, tapAreaRoutine;
 
@@ -265,15 +240,6 @@ class UIManager {
   Routine TapAreaFunction();
 
   // Bottom-bar panels.
-  void BallUpgradePanelOpen();
-  void BallUpgradePanelClose();
-  Routine BallUpgradePanelFunction();
-  void BallUpgradePanelUpdate();
-  void StageUpgradePanelOpen();
-  void StageUpgradePanelClose();
-  Routine StageUpgradePanelFunction();
-  void StageUpgradeUpdate();
-  void StageUpgradePanelUpdate() { StageUpgradeUpdate(); }
   void BoostPanelOpen();
   void BoostPanelClose();
   void PrestigePanelOpen();
@@ -365,6 +331,26 @@ class UIManager {
   void UpdateNotesPanelClose();
   void KorvexAdPanelClose();
 
+  // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
+  BallUpgradePanel ballUpgrade{*this};
+  StageUpgradePanel stageUpgrade{*this};
+
+  // What other controllers call, passed to the panels.
+  void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
+  void StageUpgradePanelOpen() { stageUpgrade.Open(); }
+  void StageUpgradeUpdate() { stageUpgrade.Update(); }
+  void StageUpgradePanelUpdate() { stageUpgrade.Update(); }
+
+  // For the panels: a modal card, money text, the bottom-panel discipline.
+  // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
+  Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
+                   bool backdrop = true);
+  std::string Money(double value) const;
+  // Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
+  void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
+                       RoutineHandle* routine, const std::function<Routine()>& function);
+  void CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine);
+
   // Names the generated list cannot give: nested parts and simulated input.
   void Reflect(FieldRegistry& r);
 
@@ -375,8 +361,6 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildBallUpgradePanel();
-  void BuildStageUpgradePanel();
   void BuildBallDetailPanel();
   void BuildPrestigePopUp();
   void BuildSettingsPanels();
@@ -385,17 +369,9 @@ class UIManager {
   void BuildDebugConsole();
   void DebugConsoleStep();
   void SetPanelShown(Node* panel, bool on);
-  // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
-  Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
-                   bool backdrop = true);
-  void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void (UIManager::*close)(),
-                       RoutineHandle* routine, Routine (UIManager::*function)());
-  void CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine);
   void TapAreasDefault();
-  std::string Money(double value) const;
   std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
-  Widgets ui_;
   std::vector<PanelHook> closeOrder_, settingsInner_;
   bool started_ = false;
   bool notificationsOffFallback_ = false;

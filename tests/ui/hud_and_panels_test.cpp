@@ -42,10 +42,10 @@ TEST_F(Hud, BuyMultiplierSwitchCyclesAndKeepsUnknownPositions) {
   for (int i = 0; i < 3; ++i) {
     ui.BuyMultiplierBallTap();
     EXPECT_EQ(ui.buyMultiplierBall, levels[i]);
-    EXPECT_EQ(ui.buyMultiplierBallText->text, texts[i]);
+    EXPECT_EQ(ui.ballUpgrade.buyMultiplierBallText->text, texts[i]);
     ui.BuyMultiplierStageTap();
     EXPECT_EQ(ui.buyMultiplierStage, levels[i]);
-    EXPECT_EQ(ui.buyMultiplierStageText->text, texts[i]);
+    EXPECT_EQ(ui.stageUpgrade.buyMultiplierStageText->text, texts[i]);
   }
   EXPECT_EQ(ui.buyMultiplierBallInt, 0);
   ui.buyMultiplierBallInt = 7;  // a damaged save
@@ -77,16 +77,16 @@ TEST_F(Hud, MaxBallsStepsBy25WithinItsLimits) {
 TEST_F(Hud, BallRowsShowTimeMaxAndLockedPrices) {
   auto& m = game.main;
   m.cash = 1e9;
-  ui.BallUpgradePanelOpen();
+  ui.ballUpgrade.Open();
   Frames(1);
-  EXPECT_FALSE(ui.ballUnlockObject[0]->shown);
-  EXPECT_TRUE(ui.ballUnlockObject[5]->shown);
-  EXPECT_EQ(ui.ballUnlockText[5]->text, "$ " + game.converter.GetNumberIntoString(m.ballUnlockPrice[5], false));
-  EXPECT_TRUE(ui.ballValueUpgradeButton[0]->interactable);
+  EXPECT_FALSE(ui.ballUpgrade.ballUnlockObject[0]->shown);
+  EXPECT_TRUE(ui.ballUpgrade.ballUnlockObject[5]->shown);
+  EXPECT_EQ(ui.ballUpgrade.ballUnlockText[5]->text, "$ " + game.converter.GetNumberIntoString(m.ballUnlockPrice[5], false));
+  EXPECT_TRUE(ui.ballUpgrade.ballValueUpgradeButton[0]->interactable);
   m.cash = 0;
   ui.BallUpgradePanelUpdate();
-  EXPECT_FALSE(ui.ballValueUpgradeButton[0]->interactable);
-  EXPECT_TRUE(ui.ballTime[0]->text.ends_with(ui.Term("316")));
+  EXPECT_FALSE(ui.ballUpgrade.ballValueUpgradeButton[0]->interactable);
+  EXPECT_TRUE(ui.ballUpgrade.ballTime[0]->text.ends_with(ui.Term("316")));
 }
 
 TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {

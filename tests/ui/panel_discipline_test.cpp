@@ -10,18 +10,18 @@ namespace {
 using PanelDiscipline = Screen;
 
 TEST_F(PanelDiscipline, BackClosesTheDetailPanelOnlyAndResetsTheTapAreas) {
-  ui.BallUpgradePanelOpen();
+  ui.ballUpgrade.Open();
   ASSERT_TRUE(ui.tapArea1->shown);
   ui.BallDetailPanelOpen();
   Back();
   EXPECT_FALSE(ui.ballDetailPanel->shown);
-  EXPECT_TRUE(ui.ballUpgradePanelOpenBool);
-  EXPECT_TRUE(ui.ballUpgradePanel->shown);
+  EXPECT_TRUE(ui.ballUpgrade.openBool);
+  EXPECT_TRUE(ui.ballUpgrade.root->shown);
   EXPECT_FALSE(ui.menuOpen);
   EXPECT_TRUE(ui.tapArea0->shown);
   EXPECT_FALSE(ui.tapArea1->shown);
   Back();
-  EXPECT_FALSE(ui.ballUpgradePanelOpenBool);
+  EXPECT_FALSE(ui.ballUpgrade.openBool);
 }
 
 TEST_F(PanelDiscipline, BackWithNothingOpenOpensTheExitScreenAndAgainClosesIt) {
@@ -56,14 +56,14 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
 
   ui.RatePanelOpen();
   adReward = true;
-  ui.stageUpgradePanelOpenBool = true;
+  ui.stageUpgrade.openBool = true;
   ui.CloseAll();
   EXPECT_FALSE(ui.ratePanelOpenBool) << "the rating request goes first";
   EXPECT_TRUE(adReward);
   ui.CloseAll();
   EXPECT_EQ(closed, std::vector<std::string>{"adReward"});
   ui.CloseAll();
-  EXPECT_FALSE(ui.stageUpgradePanelOpenBool);
+  EXPECT_FALSE(ui.stageUpgrade.openBool);
 
   card = true;
   ui.idlePanelOpenBool = true;
@@ -98,15 +98,15 @@ TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
   Node& balls = *ui.bottomButtons[0];
   Node& stages = *ui.bottomButtons[1];
   Click(balls);
-  EXPECT_TRUE(ui.ballUpgradePanelOpenBool);
+  EXPECT_TRUE(ui.ballUpgrade.openBool);
   EXPECT_FLOAT_EQ(balls.color.b, ui.bottomButtonActiveColors[0].b);
   EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.whiteColor.r);
   Click(stages);
-  EXPECT_FALSE(ui.ballUpgradePanelOpenBool) << "opening the stage panel closes the ball panel first";
-  EXPECT_TRUE(ui.stageUpgradePanelOpenBool);
+  EXPECT_FALSE(ui.ballUpgrade.openBool) << "opening the stage panel closes the ball panel first";
+  EXPECT_TRUE(ui.stageUpgrade.openBool);
   EXPECT_FLOAT_EQ(balls.color.r, ui.bottomButtonInactiveColor.r);
   Click(stages);
-  EXPECT_FALSE(ui.stageUpgradePanelOpenBool) << "pressing an open panel's button closes it";
+  EXPECT_FALSE(ui.stageUpgrade.openBool) << "pressing an open panel's button closes it";
   EXPECT_FALSE(ui.menuOpen);
   EXPECT_TRUE(ui.tapArea0->shown);
 }
