@@ -22,8 +22,8 @@ void UIManager::BuildScene() {
   BuildPlaceholderPanels();
   BuildDebugConsole();
   BuildBottomBar();
-  BuildBallDetailPanel();
-  BuildPrestigePopUp();
+  ballDetail.Build();
+  ballPrestigePopUp.Build();
   BuildSettingsPanels();
   BuildSmallPanels();
   Layout(style::kScreenWidth, screenHeight_);
@@ -96,7 +96,7 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
       {open(ballUpgrade),
-       [this] { ballDetailPanel && ballDetailPanel->shown ? BallDetailPanelClose() : ballUpgrade.Close(); }},
+       [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
       {flag(boostPanelOpenBool), [this] { ThemePanelShown() ? ThemePanelClose() : BoostPanelClose(); }},
       {flag(prestigePanelOpenBool),
@@ -314,6 +314,9 @@ void UIManager::Reflect(FieldRegistry& r) {
     backButtonBool = true;
     CloseAll();
   });
+  // Names older than the panels.
+  r.Operation("BallDetailRightButton", [this] { ballDetail.RightButton(); });
+  r.Operation("BallDetailLeftButton", [this] { ballDetail.LeftButton(); });
 }
 
 }  // namespace halvane

@@ -11,6 +11,8 @@
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
 #include "ui/localization.h"
+#include "ui/panels/ball_detail_panel.h"
+#include "ui/panels/ball_prestige_pop_up.h"
 #include "ui/panels/ball_upgrade_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/ui_limits.h"
@@ -137,8 +139,6 @@ class UIManager {
   // Panels.
   Node* boostPanel = nullptr;
   Node* prestigePanel = nullptr;
-  Node* ballDetailPanel = nullptr;
-  Node* prestigePanelPopUpPanel = nullptr;
   Node* idlePanel = nullptr;
   Node* settingsPanel = nullptr;
   Node* zoomPanel = nullptr;
@@ -181,23 +181,6 @@ class UIManager {
   Node* destroyBallsCurrentBallsText = nullptr;
   Node* destroyBallMaxBallsText = nullptr;
 
-  // Ball detail panel and the ball prestige pop-up.
-  Node* ballDetailPanelNameText = nullptr;
-  Node* ballDetailPanelBallImage = nullptr;
-  Node* ballDetailPanelActivateButtonImage = nullptr;
-  Color ballDetailPanelActivateButtonColorActive;
-  Color ballDetailPanelActivateButtonColorInactive;
-  Node* ballDetailPanelActivateButtonText = nullptr;
-  Node* ballDetailActivateButton = nullptr;
-  std::array<Node*, 7> ballDetailStatText{};
-  Node* prestigePanelPopUpBallImage = nullptr;
-  Node* prestigePanelPopUpBallNumberText = nullptr;
-  Node* prestigePanelPopUpBallPrestigeLvText = nullptr;
-  Node* prestigePanelPopUpBallValueBeforeText = nullptr;
-  Node* prestigePanelPopUpBallValueAfterText = nullptr;
-  Node* prestigePanelPopUpTimeBeforeText = nullptr;
-  Node* prestigePanelPopUpTimeAfterText = nullptr;
-
   // Panels of other controllers, and the camera and pointer of the playfield.
   ForeignPanels foreign;
   CameraMove cameraMove;
@@ -207,8 +190,7 @@ class UIManager {
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
-  RoutineHandle ballDetailPanelRoutine;
-  RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine, prestigePopUpRoutine;
+    RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine;
   RoutineHandle settingsPanelDelayRoutine, tapAreaRoutine;
 
   // Start-up and the per-frame step.
@@ -249,17 +231,6 @@ class UIManager {
   void BuyMultiplierStageTap();
   void BuyMultiplierStageCheck();
 
-  // Ball detail panel and ball prestige pop-up.
-  void BallDetailPanelOpen();
-  void BallDetailPanelClose();
-  Routine BallDetailPanelUpdateFunction();
-  void BallDetailPanelUpdate();
-  void BallDetailRightButton();
-  void BallDetailLeftButton();
-  void BallPrestigePopUpStart();
-  void BallPrestigePopUpOpen() { BallPrestigePopUpStart(); }
-  Routine BallPrestigePopUp();
-  void BallPrestigePopUpClose();
 
   // Settings and the panels inside it.
   void SettingsPanelOpen();
@@ -334,12 +305,16 @@ class UIManager {
   // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
   BallUpgradePanel ballUpgrade{*this};
   StageUpgradePanel stageUpgrade{*this};
+  BallDetailPanel ballDetail{*this};
+  BallPrestigePopUp ballPrestigePopUp{*this};
 
   // What other controllers call, passed to the panels.
   void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
   void StageUpgradePanelOpen() { stageUpgrade.Open(); }
   void StageUpgradeUpdate() { stageUpgrade.Update(); }
   void StageUpgradePanelUpdate() { stageUpgrade.Update(); }
+  void BallDetailPanelUpdate() { ballDetail.Update(); }
+  void BallPrestigePopUpOpen() { ballPrestigePopUp.Start(); }
 
   // For the panels: a modal card, money text, the bottom-panel discipline.
   // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
@@ -361,8 +336,6 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildBallDetailPanel();
-  void BuildPrestigePopUp();
   void BuildSettingsPanels();
   void BuildSmallPanels();
   void BuildPlaceholderPanels();

@@ -93,12 +93,12 @@ TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {
   auto& m = game.main;
   m.ballUnlocked[1] = m.ballUnlocked[2] = true;
   game.intSelect.ballUpgradeInt = 2;
-  ui.BallDetailPanelOpen();
-  ui.BallDetailRightButton();
+  ui.ballDetail.Open();
+  ui.ballDetail.RightButton();
   EXPECT_EQ(game.intSelect.ballUpgradeInt, 0);
-  ui.BallDetailLeftButton();
+  ui.ballDetail.LeftButton();
   EXPECT_EQ(game.intSelect.ballUpgradeInt, 2);
-  EXPECT_EQ(ui.ballDetailPanelNameText->text, ui.Term("313") + " 3");
+  EXPECT_EQ(ui.ballDetail.ballDetailPanelNameText->text, ui.Term("313") + " 3");
 }
 
 // Labels are rewritten only when their figure moves; every move must still reach the screen.

@@ -12,9 +12,9 @@ using PanelDiscipline = Screen;
 TEST_F(PanelDiscipline, BackClosesTheDetailPanelOnlyAndResetsTheTapAreas) {
   ui.ballUpgrade.Open();
   ASSERT_TRUE(ui.tapArea1->shown);
-  ui.BallDetailPanelOpen();
+  ui.ballDetail.Open();
   Back();
-  EXPECT_FALSE(ui.ballDetailPanel->shown);
+  EXPECT_FALSE(ui.ballDetail.root->shown);
   EXPECT_TRUE(ui.ballUpgrade.openBool);
   EXPECT_TRUE(ui.ballUpgrade.root->shown);
   EXPECT_FALSE(ui.menuOpen);

@@ -43,7 +43,7 @@ TEST_F(ScreenFaults, TheBallPrestigeButtonStaysWhileAnotherPrestigeIsOffered) {
     ASSERT_TRUE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown) << "frame " << f;
     Frames(1);
   }
-  ui.BallPrestigePopUpClose();  // the pop-up covers the panel
+  ui.ballPrestigePopUp.Close();  // the pop-up covers the panel
   Click(*ui.ballUpgrade.ballPrestigeButton[0]);
   ASSERT_EQ(game.main.ballPrestigeInt[0], 2);
   Frames(1);

@@ -1,110 +1,111 @@
-// The ball detail panel over the ball upgrade panel, and the pop-up that confirms a ball prestige.
+// The ball detail panel over the ball upgrade panel.
 #include "core/number_format.h"
 #include "game/game.h"
 #include "ui/ui_format.h"
+#include "ui/panels/ball_detail_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
 
-void UIManager::BuildBallDetailPanel() {
-  Node& card = BuildModal("ballDetailCard", {900, 1240}, "", [this] { BallDetailPanelClose(); });
-  ballDetailPanel = card.parent;
-  ballDetailPanelNameText = &widgets.Label("ballDetailPanelNameText", &card, {0, -70}, {600, 80}, "", 54, style::kText,
+void BallDetailPanel::Build() {
+  Node& card = ui.BuildModal("ballDetailCard", {900, 1240}, "", [this] { Close(); });
+  root = card.parent;
+  ballDetailPanelNameText = &w.Label("ballDetailPanelNameText", &card, {0, -70}, {600, 80}, "", 54, style::kText,
                                        TextAlign::Center, FontStyle::Bold, {0, 0.5f});
-  Node& halo = widgets.Image("ballDetailHalo", &card, {0, -290}, {360, 360}, "glow", Rgb(0xFFFFFF, 0.5f), {0, 0.5f});
+  Node& halo = w.Image("ballDetailHalo", &card, {0, -290}, {360, 360}, "glow", Rgb(0xFFFFFF, 0.5f), {0, 0.5f});
   halo.raycast = false;
-  ballDetailPanelBallImage = &widgets.Image("ballDetailPanelBallImage", &card, {0, -290}, {240, 240}, "ball",
+  ballDetailPanelBallImage = &w.Image("ballDetailPanelBallImage", &card, {0, -290}, {240, 240}, "ball",
                                         Rgb(0xFFFFFF), {0, 0.5f});
-  Node& left = widgets.Button("ballDetailLeftButton", &card, {-300, -290}, {120, 120}, Rgb(0x2A2F55), Rgb(0x20244A), 60,
-                          [this] { BallDetailLeftButton(); }, {0, 0.5f});
-  widgets.Icon("ballDetailLeftIcon", &left, {0, 0}, style::icon::kChevronLeft, 84, style::kText);
-  Node& right = widgets.Button("ballDetailRightButton", &card, {300, -290}, {120, 120}, Rgb(0x2A2F55), Rgb(0x20244A), 60,
-                           [this] { BallDetailRightButton(); }, {0, 0.5f});
-  widgets.Icon("ballDetailRightIcon", &right, {0, 0}, style::icon::kChevronRight, 84, style::kText);
+  Node& left = w.Button("ballDetailLeftButton", &card, {-300, -290}, {120, 120}, Rgb(0x2A2F55), Rgb(0x20244A), 60,
+                          [this] { LeftButton(); }, {0, 0.5f});
+  w.Icon("ballDetailLeftIcon", &left, {0, 0}, style::icon::kChevronLeft, 84, style::kText);
+  Node& right = w.Button("ballDetailRightButton", &card, {300, -290}, {120, 120}, Rgb(0x2A2F55), Rgb(0x20244A), 60,
+                           [this] { RightButton(); }, {0, 0.5f});
+  w.Icon("ballDetailRightIcon", &right, {0, 0}, style::icon::kChevronRight, 84, style::kText);
 
   const uint32_t glyphs[7] = {style::icon::kBubbles, style::icon::kFunctions, style::icon::kStar,
                               style::icon::kTrendingUp, style::icon::kStar, style::icon::kBarChart,
                               style::icon::kSchedule};
   for (int k = 0; k < 7; ++k) {
     float y = -520 - k * 88.f;
-    Node& line = widgets.Panel("ballDetailStat" + std::to_string(k), &card, {0, y}, {780, 76},
+    Node& line = w.Panel("ballDetailStat" + std::to_string(k), &card, {0, y}, {780, 76},
                            k % 2 ? Rgb(0x232850) : Rgb(0x1A1E40), 20, {0, 0, 0, 0}, {0, 0.5f});
     line.raycast = false;
-    widgets.Icon("ballDetailStatIcon" + std::to_string(k), &line, {-350, 0}, glyphs[k], 40, style::kMuted);
-    widgets.Label("ballDetailStatLabel" + std::to_string(k), &line, {-100, 0}, {440, 60},
-              Term("ui.stat" + std::to_string(k)), 34, style::kMuted, TextAlign::Left);
-    ballDetailStatText[k] = &widgets.Label("ballDetailStatText" + std::to_string(k), &line, {220, 0}, {300, 60}, "", 36,
+    w.Icon("ballDetailStatIcon" + std::to_string(k), &line, {-350, 0}, glyphs[k], 40, style::kMuted);
+    w.Label("ballDetailStatLabel" + std::to_string(k), &line, {-100, 0}, {440, 60},
+              ui.Term("ui.stat" + std::to_string(k)), 34, style::kMuted, TextAlign::Left);
+    ballDetailStatText[k] = &w.Label("ballDetailStatText" + std::to_string(k), &line, {220, 0}, {300, 60}, "", 36,
                                        style::kText, TextAlign::Right, FontStyle::Bold);
   }
   ballDetailPanelActivateButtonColorActive = style::kBuy;
   ballDetailPanelActivateButtonColorInactive = style::kDanger;
-  Node& act = widgets.Button("ballDetailActivateButton", &card, {0, 92}, {620, 120}, style::kBuy, {0, 0, 0, 0}, 36,
+  Node& act = w.Button("ballDetailActivateButton", &card, {0, 92}, {620, 120}, style::kBuy, {0, 0, 0, 0}, 36,
                          [this] { game.main.BallActivateButton(); }, {0, -0.5f});
-  widgets.Icon("ballDetailActivateIcon", &act, {-250, 0}, style::icon::kPower, 56, style::kText);
-  ballDetailPanelActivateButtonText = &widgets.Label("ballDetailPanelActivateButtonText", &act, {30, 0}, {480, 90}, "", 44,
+  w.Icon("ballDetailActivateIcon", &act, {-250, 0}, style::icon::kPower, 56, style::kText);
+  ballDetailPanelActivateButtonText = &w.Label("ballDetailPanelActivateButtonText", &act, {30, 0}, {480, 90}, "", 44,
                                                  style::kText, TextAlign::Center, FontStyle::Bold);
   ballDetailActivateButton = &act;
   ballDetailPanelActivateButtonImage = &act;
 }
 
-void UIManager::BallDetailPanelOpen() {
+void BallDetailPanel::Open() {
   game.sounds.Sound0();
-  SetPanelShown(ballDetailPanel, true);
+  Show(true);
   game.main.ballDetailPanelOpenFirstTime = true;
-  game.routines.Stop(ballDetailPanelRoutine);
-  ballDetailPanelRoutine = game.routines.Start(BallDetailPanelUpdateFunction(), "BallDetailPanelUpdateFunction");
-  if (tipPanel && tipPanel->shown) TipPanelClose();
+  game.routines.Stop(routine);
+  routine = game.routines.Start(UpdateFunction(), "BallDetailPanelUpdateFunction");
+  if (ui.tipPanel && ui.tipPanel->shown) ui.TipPanelClose();
 }
 
-void UIManager::BallDetailPanelClose() {
+void BallDetailPanel::Close() {
   game.sounds.Sound0();
-  SetPanelShown(ballDetailPanel, false);
-  game.routines.Stop(ballDetailPanelRoutine);
+  Show(false);
+  game.routines.Stop(routine);
 }
 
-Routine UIManager::BallDetailPanelUpdateFunction() {
-  while (ballDetailPanel && ballDetailPanel->shown) {
-    BallDetailPanelUpdate();
+Routine BallDetailPanel::UpdateFunction() {
+  while (root && root->shown) {
+    Update();
     co_await Wait(1);
   }
 }
 
-void UIManager::BallDetailPanelUpdate() {
+void BallDetailPanel::Update() {
   auto& m = game.main;
   int t = game.intSelect.ballUpgradeInt;
   if (t < 0 || t >= kBallRows || !ballDetailPanelNameText) return;
-  ballDetailPanelNameText->text = Term("313") + " " + std::to_string(t + 1);
+  ballDetailPanelNameText->text = ui.Term("313") + " " + std::to_string(t + 1);
   ballDetailPanelBallImage->color = m.ballColor[t];
   if (game.themes.themeActive < 3) ballDetailPanelBallImage->sprite = m.ballSprite2;
   bool off = m.ballDeactivatedBool[t];
   ballDetailPanelActivateButtonImage->color = off ? ballDetailPanelActivateButtonColorInactive
                                                   : ballDetailPanelActivateButtonColorActive;
-  ballDetailPanelActivateButtonText->text = Term(off ? "239" : "238");
+  ballDetailPanelActivateButtonText->text = ui.Term(off ? "239" : "238");
   int count = 0;
   for (int j = 0; j < kPoolSize; ++j)
     if (m.ball.ballColorInt[j] == t && m.ballActive[j]) ++count;
   m.ballTypeActiveCount[t] = count;
   double perSec = (off || !m.ballUnlocked[t]) ? 0.0 : m.ballValue[t] / m.ballTime[t];
   ballDetailStatText[0]->text = std::to_string(m.ballTypeActiveCount[t]);
-  ballDetailStatText[1]->text = Money(m.ballBaseValue[t]);
+  ballDetailStatText[1]->text = ui.Money(m.ballBaseValue[t]);
   ballDetailStatText[2]->text = std::to_string(game.challenge.resourceBadges[t]);
-  ballDetailStatText[3]->text = Money(perSec);
+  ballDetailStatText[3]->text = ui.Money(perSec);
   ballDetailStatText[4]->text = std::to_string(m.ballPrestigeInt[t]);
-  ballDetailStatText[5]->text = Money(m.cashEarnedFromBallThisWorld[t]);
+  ballDetailStatText[5]->text = ui.Money(m.cashEarnedFromBallThisWorld[t]);
   ballDetailStatText[6]->text = game.converter.GetNumberIntoString(m.ballSpecificSpawnedThisWorld[t], false);
   ballDetailActivateButton->interactable = m.ballUnlocked[t];
   if (!m.ballUnlocked[t]) ballDetailPanelActivateButtonImage->color = ballDetailPanelActivateButtonColorInactive;
 }
 
-void UIManager::BallDetailRightButton() {
+void BallDetailPanel::RightButton() {
   game.sounds.Sound0();
   int& t = game.intSelect.ballUpgradeInt;
   t = (t + 1 < kTypeSlots && game.main.ballUnlocked[t + 1]) ? t + 1 : 0;
-  BallDetailPanelUpdate();
+  Update();
 }
 
-void UIManager::BallDetailLeftButton() {
+void BallDetailPanel::LeftButton() {
   game.sounds.Sound0();
   int& t = game.intSelect.ballUpgradeInt;
   if (t > 0) {
@@ -116,62 +117,7 @@ void UIManager::BallDetailLeftButton() {
         break;
       }
   }
-  BallDetailPanelUpdate();
+  Update();
 }
-
-void UIManager::BuildPrestigePopUp() {
-  Node& card = BuildModal("prestigePopUpCard", {860, 900}, Term("ui.prestigeDone"), [this] { BallPrestigePopUpClose(); });
-  prestigePanelPopUpPanel = card.parent;
-  Node& glow = widgets.Image("prestigePopUpGlow", &card, {0, -270}, {320, 320}, "glow", Rgb(0xF15BB5, 0.6f), {0, 0.5f});
-  glow.raycast = false;
-  prestigePanelPopUpBallImage = &widgets.Image("prestigePanelPopUpBallImage", &card, {0, -270}, {200, 200}, "ball",
-                                           Rgb(0xFFFFFF), {0, 0.5f});
-  prestigePanelPopUpBallNumberText = &widgets.Label("prestigePanelPopUpBallNumberText", &card, {0, -430}, {700, 60}, "",
-                                                44, style::kText, TextAlign::Center, FontStyle::Bold, {0, 0.5f});
-  prestigePanelPopUpBallPrestigeLvText = &widgets.Label("prestigePanelPopUpBallPrestigeLvText", &card, {0, -490},
-                                                    {700, 50}, "", 36, style::kPrestige, TextAlign::Center,
-                                                    FontStyle::Bold, {0, 0.5f});
-  widgets.Label("prestigePopUpBefore", &card, {-200, -570}, {300, 44}, Term("ui.before"), 32, style::kMuted,
-            TextAlign::Center, FontStyle::Regular, {0, 0.5f});
-  widgets.Label("prestigePopUpAfter", &card, {200, -570}, {300, 44}, Term("ui.after"), 32, style::kMuted,
-            TextAlign::Center, FontStyle::Regular, {0, 0.5f});
-  widgets.Icon("prestigePopUpArrow", &card, {0, -660}, style::icon::kChevronRight, 80, style::kPrestige, {0, 0.5f});
-  prestigePanelPopUpBallValueBeforeText = &widgets.Label("prestigePanelPopUpBallValueBeforeText", &card, {-200, -630},
-                                                     {320, 56}, "", 40, style::kCash, TextAlign::Center,
-                                                     FontStyle::Bold, {0, 0.5f});
-  prestigePanelPopUpBallValueAfterText = &widgets.Label("prestigePanelPopUpBallValueAfterText", &card, {200, -630},
-                                                    {320, 56}, "", 40, style::kCash, TextAlign::Center,
-                                                    FontStyle::Bold, {0, 0.5f});
-  prestigePanelPopUpTimeBeforeText = &widgets.Label("prestigePanelPopUpTimeBeforeText", &card, {-200, -692}, {320, 50},
-                                                "", 36, style::kText, TextAlign::Center, FontStyle::Regular, {0, 0.5f});
-  prestigePanelPopUpTimeAfterText = &widgets.Label("prestigePanelPopUpTimeAfterText", &card, {200, -692}, {320, 50}, "",
-                                               36, style::kText, TextAlign::Center, FontStyle::Regular, {0, 0.5f});
-  widgets.TextButton("prestigePopUpOk", &card, {0, 90}, {360, 110}, style::kPrestige, style::kPrestigeBottom, "OK", 44,
-                 [this] { BallPrestigePopUpClose(); }, {0, -0.5f});
-}
-
-void UIManager::BallPrestigePopUpStart() {
-  game.routines.Stop(prestigePopUpRoutine);
-  prestigePopUpRoutine = game.routines.Start(BallPrestigePopUp(), "BallPrestigePopUp");
-}
-
-Routine UIManager::BallPrestigePopUp() {
-  auto& m = game.main;
-  int t = game.intSelect.ballUpgradeInt;
-  if (t >= 0 && t < kBallRows && prestigePanelPopUpPanel) {
-    prestigePanelPopUpPanel->Show(true);
-    prestigePanelPopUpBallImage->color = m.ballColor[t];
-    prestigePanelPopUpBallNumberText->text = Term("313") + " " + std::to_string(t + 1);
-    prestigePanelPopUpBallPrestigeLvText->text = Term("284") + " " + std::to_string(m.ballPrestigeInt[t]);
-    prestigePanelPopUpBallValueBeforeText->text = Money(prestigePanelPopUpValueBefore);
-    prestigePanelPopUpTimeBeforeText->text = FormatF2(prestigePanelPopUpTimeBefore) + "s";
-    prestigePanelPopUpBallValueAfterText->text = Money(m.ballValue[t]);
-    prestigePanelPopUpTimeAfterText->text = FormatF2(m.ballTime[t]) + "s";
-  }
-  co_await Wait(6);
-  BallPrestigePopUpClose();
-}
-
-void UIManager::BallPrestigePopUpClose() { SetPanelShown(prestigePanelPopUpPanel, false); }
 
 }  // namespace halvane

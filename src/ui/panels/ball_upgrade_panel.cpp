@@ -54,7 +54,7 @@ void BallUpgradePanel::Build() {
     Node& pic = w.Button("ballUpgradeBallButton" + n, &row, {-420, 18}, {130, 130}, {0, 0, 0, 0}, {0, 0, 0, 0}, 65,
                            [this, i] {
                              game.intSelect.BallUpgradeSelect(i);
-                             ui.BallDetailPanelOpen();
+                             ui.ballDetail.Open();
                            });
     Node& img = w.Image("ballUpgradeBallImage" + n, &pic, {0, 0}, {112, 112}, "ball", game.main.ballColor[i]);
     img.raycast = false;
