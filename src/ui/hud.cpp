@@ -98,7 +98,7 @@ void UIManager::BuildHud() {
   widgets.Image("gemIcon", &gemPill, {-78, 0}, {60, 60}, "gem", Rgb(0xFFFFFF));
   gemText = &widgets.Label("gemText", &gemPill, {28, 0}, {150, 70}, "0", 46, style::kText, TextAlign::Left, FontStyle::Bold);
   Node& gear = widgets.Button("settingsButton", &top, {478, 48}, {96, 96}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 48,
-                          [this] { SettingsPanelOpen(); });
+                          [this] { settings.Open(); });
   gear.outlineColor = Rgb(0x3B4272);
   gear.outlineWidth = 3;
   widgets.Icon("settingsIcon", &gear, {0, 0}, style::icon::kSettings, 58, style::kText);

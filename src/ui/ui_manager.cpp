@@ -24,7 +24,12 @@ void UIManager::BuildScene() {
   BuildBottomBar();
   ballDetail.Build();
   ballPrestigePopUp.Build();
-  BuildSettingsPanels();
+  settings.Build();
+  zoom.Build();
+  destroyAll.Build();
+  language.Build();
+  help.Build();
+  credits.Build();
   BuildSmallPanels();
   Layout(style::kScreenWidth, screenHeight_);
 }
@@ -82,14 +87,14 @@ void UIManager::BuildCloseOrder() {
   auto foreignPanel = [](PanelHook& h) { return PanelHook{[&h] { return h.Open(); }, [&h] { h.Close(); }}; };
   // Inside settings: the first open of these closes instead of the settings panel itself.
   settingsInner_ = {
-      {flag(zoomPanelOpenBool), [this] { ZoomPanelClose(); }},
-      {flag(creditsPanelOpenBool), [this] { CreditsPanelClose(); }},
+      panel(zoom),
+      panel(credits),
       {flag(statsPanelOpenBool), [this] { StatsPanelClose(); }},
-      {flag(destroyAllPanelOpenBool), [this] { DestroyAllPanelClose(); }},
+      panel(destroyAll),
       {flag(otherGamesPanelOpenBool), [this] { OtherGamesPanelClose(); }},
-      {flag(helpPanelOpenBool), [this] { HelpPanelClose(); }},
+      panel(help),
       foreignPanel(foreign.leaderboard),
-      {shown(LanguagePanel), [this] { LanguagePanelClose(); }},
+      panel(language),
   };
   closeOrder_ = {
       {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
@@ -112,10 +117,10 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.challengeStart),
       foreignPanel(foreign.challengeProgress),
       foreignPanel(foreign.tournament),
-      {flag(settingsPanelOpenBool),
+      {open(settings),
        [this] {
          if (ThemePanelShown()) ThemePanelClose();  // a theme panel opened from settings goes with it
-         if (!CloseFirstOpen(settingsInner_)) SettingsPanelClose();
+         if (!CloseFirstOpen(settingsInner_)) settings.Close();
        }},
       {flag(ballSpecializationPanelOpenBool), [this] { BallSpecializationPanelClose(); }},
       {flag(offerwallSalePanelOpenBool), [this] { OfferwallSalePanelClose(); }},
@@ -317,6 +322,12 @@ void UIManager::Reflect(FieldRegistry& r) {
   // Names older than the panels.
   r.Operation("BallDetailRightButton", [this] { ballDetail.RightButton(); });
   r.Operation("BallDetailLeftButton", [this] { ballDetail.LeftButton(); });
+  r.Operation("NotificationsToggle", [this] { settings.NotificationsToggle(); });
+  r.Operation("SciNotationChange", [this] { settings.SciNotationChange(); });
+  r.Operation("FrameCapShow", [this] { settings.FrameCapShow(); });
+  r.Operation("MaxBallsUp", [this] { destroyAll.MaxBallsUp(); });
+  r.Operation("MaxBallsDown", [this] { destroyAll.MaxBallsDown(); });
+  r.Operation("MaxBallsCheck", [this] { destroyAll.MaxBallsCheck(); });
 }
 
 }  // namespace halvane

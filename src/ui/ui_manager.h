@@ -14,6 +14,12 @@
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
 #include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/credits_panel.h"
+#include "ui/panels/destroy_all_panel.h"
+#include "ui/panels/help_panel.h"
+#include "ui/panels/language_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/panels/zoom_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/ui_limits.h"
 #include "ui/pointer_router.h"
@@ -48,10 +54,6 @@ struct ForeignPanels {
   std::function<std::string()> playerId;              // the backend account's player id
 };
 
-// The frame cap preference the window driver honours; the first value is the default.
-inline constexpr const char* kFrameCapPref = "frameCap";
-constexpr int kFrameCapChoices = 4;
-inline constexpr const char* kFrameCapValues[kFrameCapChoices] = {"vsync", "30", "60", "unlimited"};
 
 class UIManager {
  public:
@@ -78,13 +80,8 @@ class UIManager {
   bool boostPanelOpenBool = false;
   bool prestigePanelOpenBool = false;
   bool idlePanelOpenBool = false;
-  bool settingsPanelOpenBool = false;
-  bool zoomPanelOpenBool = false;
-  bool creditsPanelOpenBool = false;
   bool statsPanelOpenBool = false;
-  bool destroyAllPanelOpenBool = false;
   bool otherGamesPanelOpenBool = false;
-  bool helpPanelOpenBool = false;
   bool ballIntroPanelOpenBool = false;
   bool ballSpecializationPanelOpenBool = false;
   bool cashBallPanelOpenBool = false;
@@ -140,14 +137,8 @@ class UIManager {
   Node* boostPanel = nullptr;
   Node* prestigePanel = nullptr;
   Node* idlePanel = nullptr;
-  Node* settingsPanel = nullptr;
-  Node* zoomPanel = nullptr;
-  Node* creditsPanel = nullptr;
   Node* statsPanel = nullptr;
-  Node* destroyAllPanel = nullptr;
   Node* otherGamesPanel = nullptr;
-  Node* helpPanel = nullptr;
-  Node* LanguagePanel = nullptr;
   Node* themePanel = nullptr;
   Node* ballIntroPanel = nullptr;
   Node* ballSpecializationPanel = nullptr;
@@ -169,18 +160,6 @@ class UIManager {
   Node* tipPanelText = nullptr;
   Node* exitPanel = nullptr;
 
-  // Settings panel.
-  Node* batterySaverCheckMarkObject = nullptr;
-  Node* notificationsCheckMarkObject = nullptr;
-  Node* sciNotationCheck = nullptr;
-  Node* musicCheckMarkObject = nullptr;
-  Node* soundCheckMarkObject = nullptr;
-  Node* versionNumberText = nullptr;
-  Node* playerIDText = nullptr;
-  std::array<Node*, kFrameCapChoices> frameCapButton{};
-  Node* destroyBallsCurrentBallsText = nullptr;
-  Node* destroyBallMaxBallsText = nullptr;
-
   // Panels of other controllers, and the camera and pointer of the playfield.
   ForeignPanels foreign;
   CameraMove cameraMove;
@@ -190,8 +169,8 @@ class UIManager {
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
-    RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine;
-  RoutineHandle settingsPanelDelayRoutine, tapAreaRoutine;
+    RoutineHandle tipPanelRoutine, scrollLockRoutine;
+  RoutineHandle tapAreaRoutine;
 
   // Start-up and the per-frame step.
   void Start();
@@ -232,24 +211,6 @@ class UIManager {
   void BuyMultiplierStageCheck();
 
 
-  // Settings and the panels inside it.
-  void SettingsPanelOpen();
-  void SettingsPanelUpdate();
-  void SettingsPanelClose();
-  Routine SettingsPanelDelay();
-  void NotificationsToggle();
-  void SciNotationChange();
-  void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
-  void FrameCapShow();
-  void LanguagePanelOpen();
-  void LanguagePanelClose();
-  void LanguageSelect(const std::string& code);
-  void HelpPanelOpen();
-  void HelpPanelClose();
-  void ZoomPanelOpen();
-  void ZoomPanelClose();
-  void CreditsPanelOpen();
-  void CreditsPanelClose();
   void StatsPanelOpen();
   void StatsPanelClose();
   void OtherGamesPanelOpen();
@@ -257,13 +218,6 @@ class UIManager {
   void ThemePanelOpen();
   void ThemePanelClose();
   bool ThemePanelShown() const;
-  void DestroyAllPanelOpen();
-  void DestroyAllPanelUpdate();
-  void DestroyAllPanelClose();
-  Routine DestroyAllPanelUpdateFunction();
-  void MaxBallsUp();
-  void MaxBallsDown();
-  void MaxBallsCheck();
 
   // Exit, consent and the other panels of the close-all order.
   void ExitScreenOpen();
@@ -307,6 +261,12 @@ class UIManager {
   StageUpgradePanel stageUpgrade{*this};
   BallDetailPanel ballDetail{*this};
   BallPrestigePopUp ballPrestigePopUp{*this};
+  SettingsPanel settings{*this};
+  ZoomPanel zoom{*this};
+  DestroyAllPanel destroyAll{*this};
+  LanguagePanel language{*this};
+  HelpPanel help{*this};
+  CreditsPanel credits{*this};
 
   // What other controllers call, passed to the panels.
   void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
@@ -315,12 +275,16 @@ class UIManager {
   void StageUpgradePanelUpdate() { stageUpgrade.Update(); }
   void BallDetailPanelUpdate() { ballDetail.Update(); }
   void BallPrestigePopUpOpen() { ballPrestigePopUp.Start(); }
+  void SettingsPanelUpdate() { settings.Update(); }
+  void SettingsPanelClose() { settings.Close(); }
+  void DestroyAllPanelClose() { destroyAll.Close(); }
 
   // For the panels: a modal card, money text, the bottom-panel discipline.
   // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
   Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
                    bool backdrop = true);
   std::string Money(double value) const;
+  std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
   // Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
   void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
                        RoutineHandle* routine, const std::function<Routine()>& function);
@@ -336,14 +300,12 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildSettingsPanels();
   void BuildSmallPanels();
   void BuildPlaceholderPanels();
   void BuildDebugConsole();
   void DebugConsoleStep();
   void SetPanelShown(Node* panel, bool on);
   void TapAreasDefault();
-  std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
   std::vector<PanelHook> closeOrder_, settingsInner_;
   bool started_ = false;

@@ -64,14 +64,14 @@ TEST_F(Hud, MaxBallsStepsBy25WithinItsLimits) {
                {1500, false, 1200}, {300, true, 600}, {1190, true, 1200}};
   for (const auto& c : cases) {
     m.maxBallsOnScreen = c.start;
-    c.up ? ui.MaxBallsUp() : ui.MaxBallsDown();
+    c.up ? ui.destroyAll.MaxBallsUp() : ui.destroyAll.MaxBallsDown();
     EXPECT_EQ(m.maxBallsOnScreen, c.expected) << c.start << (c.up ? " up" : " down");
   }
-  ui.DestroyAllPanelOpen();
+  ui.destroyAll.Open();
   m.ballsOnScreen = 42;
   Seconds(1.1);
-  EXPECT_EQ(ui.destroyBallsCurrentBallsText->text, ui.Term("106") + ": 42");
-  EXPECT_EQ(ui.destroyBallMaxBallsText->text, ui.Term("107") + ": 1200");
+  EXPECT_EQ(ui.destroyAll.destroyBallsCurrentBallsText->text, ui.Term("106") + ": 42");
+  EXPECT_EQ(ui.destroyAll.destroyBallMaxBallsText->text, ui.Term("107") + ": 1200");
 }
 
 TEST_F(Hud, BallRowsShowTimeMaxAndLockedPrices) {
@@ -179,9 +179,9 @@ TEST_F(Hud, UnmutingSoundClicksOnceAndMutingStaysSilent) {
   EXPECT_EQ(game.sounds.clicksHeard, heard);
   game.sounds.MuteSound();
   EXPECT_EQ(game.sounds.clicksHeard, heard + 1);
-  ui.SettingsPanelOpen();
+  ui.settings.Open();
   game.music.MuteMusic();
-  EXPECT_FALSE(ui.musicCheckMarkObject->shown);
+  EXPECT_FALSE(ui.settings.musicCheckMarkObject->shown);
 }
 
 // Every term the code asks for has a text in the English table.

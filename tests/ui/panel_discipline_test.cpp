@@ -78,20 +78,20 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
   EXPECT_EQ(closed.back(), "perkPanel");
 
   // Inside settings: the sub-panels first, the leaderboard before the language panel, settings last.
-  ui.SettingsPanelOpen();
-  ui.LanguagePanelOpen();
+  ui.settings.Open();
+  ui.language.Open();
   leaderboard = true;
-  ui.ZoomPanelOpen();
+  ui.zoom.Open();
   ui.CloseAll();
-  EXPECT_FALSE(ui.zoomPanelOpenBool);
-  EXPECT_TRUE(ui.settingsPanelOpenBool);
+  EXPECT_FALSE(ui.zoom.openBool);
+  EXPECT_TRUE(ui.settings.openBool);
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "leaderboard");
   ui.CloseAll();
-  EXPECT_FALSE(ui.LanguagePanel->shown);
-  EXPECT_TRUE(ui.settingsPanelOpenBool);
+  EXPECT_FALSE(ui.language.root->shown);
+  EXPECT_TRUE(ui.settings.openBool);
   ui.CloseAll();
-  EXPECT_FALSE(ui.settingsPanelOpenBool);
+  EXPECT_FALSE(ui.settings.openBool);
 }
 
 TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
@@ -121,7 +121,7 @@ TEST_F(PanelDiscipline, SilentOperationsPlayNoClick) {
   EXPECT_EQ(game.sounds.sound0Played, before);
   ui.IdlePanelClose();  // closing the idle panel clicks
   EXPECT_EQ(game.sounds.sound0Played, before + 1);
-  ui.SettingsPanelOpen();
+  ui.settings.Open();
   EXPECT_EQ(game.sounds.sound0Played, before + 2);
 }
 

@@ -82,22 +82,22 @@ TEST_F(ScreenFaults, NoPurchaseTakesCashBelowZero) {
 TEST_F(ScreenFaults, TheVersionLabelIsTheBuildsVersion) {
   EXPECT_EQ(game.platform.settings.appVersion, HALVANE_VERSION);
   game.platform.settings.appVersion = "2.7.1";
-  ui.SettingsPanelOpen();
-  EXPECT_EQ(ui.versionNumberText->text, "v2.7.1");
+  ui.settings.Open();
+  EXPECT_EQ(ui.settings.versionNumberText->text, "v2.7.1");
 }
 
 // Settings offers the frame cap; the window driver reads the preference.
 TEST_F(ScreenFaults, TheFrameCapIsChosenInSettingsAndKept) {
-  ui.SettingsPanelOpen();
+  ui.settings.Open();
   const char* expected[] = {"vsync", "30", "60", "unlimited"};
   for (int i : {2, 1, 3, 0}) {
-    Click(*ui.frameCapButton[i]);
+    Click(*ui.settings.frameCapButton[i]);
     EXPECT_EQ(game.platform.prefs.GetString("frameCap"), expected[i]);
-    for (int j = 0; j < kFrameCapChoices; ++j) EXPECT_EQ(ui.frameCapButton[j]->outlineWidth > 0, j == i) << i << " " << j;
+    for (int j = 0; j < kFrameCapChoices; ++j) EXPECT_EQ(ui.settings.frameCapButton[j]->outlineWidth > 0, j == i) << i << " " << j;
   }
   game.platform.prefs.SetString("frameCap", "fast");  // an unknown value reads as the default
   ui.SettingsPanelUpdate();
-  EXPECT_GT(ui.frameCapButton[0]->outlineWidth, 0);
+  EXPECT_GT(ui.settings.frameCapButton[0]->outlineWidth, 0);
 }
 
 // A top-bar icon explains itself when pressed (the trend icon used to do nothing).
