@@ -128,7 +128,7 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
 
     out << "halvane-server bench: " << std::thread::hardware_concurrency() << " cores, " << connections
         << " connections over loopback, " << options.seconds << " s per figure, " << storage->Describe()
-        << " (WAL, synchronous=FULL, group commit)\n";
+        << " (WAL; each write answered after its commit's WAL sync; group commit)\n";
 
     // One player per connection, each writing its own entry.
     std::vector<std::pair<std::string, std::string>> players(static_cast<size_t>(connections));  // ticket, id
@@ -158,7 +158,7 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       auto r = c.Patch(("/Tournaments/" + group + "/" + id + ".json?auth=" + ticket).c_str(), entry.dump(), "application/json");
       return r && r->status == 200;
     });
-    Print(out, "entry PATCH, durable (reply after COMMIT)", patch, connections);
+    Print(out, "entry PATCH, durable (answered after its WAL sync)", patch, connections);
 
     // A full group of 100 members.
     std::string hundred = DayTitle(20001, 0, "Hundred");

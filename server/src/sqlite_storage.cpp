@@ -1,6 +1,10 @@
-// SQLite in WAL mode with synchronous=FULL: a commit is on disk before any reply, so neither a
-// kill -9 nor a power loss takes back an acknowledged write.
+// SQLite in WAL mode. Every write is answered only once the WAL holding its commit is synced to
+// disk, so neither a kill -9 nor a power loss takes back an acknowledged write: the same promise as
+// synchronous=FULL. The writer commits with synchronous=NORMAL and a thread of its own syncs the WAL,
+// so one sync covers every batch committed while the previous sync ran.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <map>
@@ -44,6 +48,8 @@ class Conn {
     sqlite3_busy_timeout(db_, 10000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
+    // Reads map the file: every connection shares the OS page cache instead of copying pages in.
+    Exec("PRAGMA mmap_size=1073741824");
   }
   ~Conn() {
     for (auto& [sql, stmt] : stmts_) sqlite3_finalize(stmt);
@@ -251,6 +257,7 @@ class SqliteStorage final : public Storage {
  public:
   explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_) {
     writer_.Exec(kSchema);
+    writer_.Exec("PRAGMA synchronous=NORMAL");
     // Checkpoints run on their own thread, so a commit waits only for its own sync.
     sqlite3_wal_autocheckpoint(writer_.db(), 0);
     sqlite3_wal_hook(writer_.db(), &SqliteStorage::OnCommit, this);
@@ -266,12 +273,14 @@ class SqliteStorage final : public Storage {
             [this] { writer_.Run("RELEASE job"); },
             [this] { writer_.Run("ROLLBACK TO job"); },
             [this]() -> Tx& { return writerTx_; },
+            [this] { SyncWal(); },
         },
         4096);
   }
 
   ~SqliteStorage() override {
     committer_.reset();
+    if (walFd_ >= 0) close(walFd_);
     {
       std::lock_guard lock(checkpointMutex_);
       stopping_ = true;
@@ -310,6 +319,15 @@ class SqliteStorage final : public Storage {
   std::string Describe() const override { return "SQLite " + file_; }
 
  private:
+  // The WAL keeps its file (and inode) while a connection is open, so one descriptor serves throughout.
+  void SyncWal() {
+    if (walFd_ < 0) {
+      walFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (walFd_ < 0) throw std::runtime_error("cannot open the WAL of " + file_ + " to sync it");
+    }
+    if (fdatasync(walFd_) != 0) throw std::runtime_error("cannot sync the WAL of " + file_);
+  }
+
   static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* s = static_cast<SqliteStorage*>(self);
     if (walPages >= 1000) {
@@ -341,6 +359,7 @@ class SqliteStorage final : public Storage {
   std::string file_;
   Conn writer_;
   SqliteTx writerTx_;
+  int walFd_ = -1;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool checkpointDue_ = false, stopping_ = false;
