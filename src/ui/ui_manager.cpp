@@ -30,7 +30,13 @@ void UIManager::BuildScene() {
   language.Build();
   help.Build();
   credits.Build();
-  BuildSmallPanels();
+  exit.Build();
+  idle.Build();
+  ballIntro.Build();
+  cashBall.Build();
+  gdpr.Build();
+  loadError.Build();
+  updateNotes.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -112,7 +118,7 @@ void UIManager::BuildCloseOrder() {
        }},
       {[this] { return foreign.cardPanel.Open(); },
        [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
-      {flag(idlePanelOpenBool), [this] { IdlePanelClose(); }},
+      panel(idle),
       foreignPanel(foreign.perkPanel),
       foreignPanel(foreign.challengeStart),
       foreignPanel(foreign.challengeProgress),
@@ -126,8 +132,8 @@ void UIManager::BuildCloseOrder() {
       {flag(offerwallSalePanelOpenBool), [this] { OfferwallSalePanelClose(); }},
       foreignPanel(foreign.cardDetail),
       {shown(KorvexAdPanel), [this] { KorvexAdPanelClose(); }},
-      {flag(exitPanelOpenBool), [this] { ExitScreenClose(); }},
-      {flag(backButtonBool), [this] { ExitScreenOpen(); }},  // nothing open: back asks whether to leave
+      panel(exit),
+      {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
   };
 }
 
@@ -233,7 +239,6 @@ void UIManager::PrestigePanelOpen() {
 void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 
 // The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::LoadErrorPanelOpen() { SetPanelShown(loadErrorPanel, true); }
 void UIManager::BallSpecializationPanelOpen() {
   CloseAll();
   ballSpecializationPanelOpenBool = true;
@@ -264,11 +269,6 @@ void UIManager::OfferwallSalePanelClose() {
   offerwallSalePanelOpenBool = false;
   SetPanelShown(offerwallSalePanel, false);
 }
-void UIManager::UpdateNotesPanelOpen() { SetPanelShown(updateNotesPanel, true); }
-void UIManager::UpdateNotesPanelClose() {
-  SetPanelShown(updateNotesPanel, false);
-  game.sounds.Sound0();
-}
 void UIManager::KorvexAdPanelClose() {
   game.sounds.Sound0();
   SetPanelShown(KorvexAdPanel, false);
@@ -285,31 +285,7 @@ void UIManager::ThemePanelClose() {
 }
 bool UIManager::ThemePanelShown() const { return themePanel && themePanel->shown; }
 
-void UIManager::ExitScreenOpen() {
-  SetPanelShown(exitPanel, true);
-  exitPanelOpenBool = true;
-  game.sounds.Sound0();
-}
-void UIManager::ExitScreenClose() {
-  SetPanelShown(exitPanel, false);
-  exitPanelOpenBool = false;
-  game.sounds.Sound0();
-}
-void UIManager::ExitGame() { game.Quit(); }
 
-void UIManager::GDPRPanelOpen() {
-  SetPanelShown(GDPRPanel, true);
-  gdprPanelOpenBool = true;
-  game.timeScale = 0;
-}
-void UIManager::GDPRPanelClose() {
-  SetPanelShown(GDPRPanel, false);
-  gdprPanelOpenBool = false;
-  game.timeScale = 1;
-  game.sounds.Sound0();
-}
-void UIManager::EULAOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
-void UIManager::PrivacyPolicyOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
 void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
 
 void UIManager::Reflect(FieldRegistry& r) {
@@ -328,6 +304,9 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("MaxBallsUp", [this] { destroyAll.MaxBallsUp(); });
   r.Operation("MaxBallsDown", [this] { destroyAll.MaxBallsDown(); });
   r.Operation("MaxBallsCheck", [this] { destroyAll.MaxBallsCheck(); });
+  r.Operation("ExitGame", [this] { exit.ExitGame(); });
+  r.Operation("EULAOpen", [this] { gdpr.EULAOpen(); });
+  r.Operation("PrivacyPolicyOpen", [this] { gdpr.PrivacyPolicyOpen(); });
 }
 
 }  // namespace halvane

@@ -11,6 +11,13 @@
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
 #include "ui/localization.h"
+#include "ui/panels/ball_intro_panel.h"
+#include "ui/panels/cash_ball_panel.h"
+#include "ui/panels/exit_screen.h"
+#include "ui/panels/gdpr_panel.h"
+#include "ui/panels/idle_panel.h"
+#include "ui/panels/load_error_panel.h"
+#include "ui/panels/update_notes_panel.h"
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
 #include "ui/panels/ball_upgrade_panel.h"
@@ -79,16 +86,11 @@ class UIManager {
   // Panel flags.
   bool boostPanelOpenBool = false;
   bool prestigePanelOpenBool = false;
-  bool idlePanelOpenBool = false;
   bool statsPanelOpenBool = false;
   bool otherGamesPanelOpenBool = false;
-  bool ballIntroPanelOpenBool = false;
   bool ballSpecializationPanelOpenBool = false;
-  bool cashBallPanelOpenBool = false;
   bool ratePanelOpenBool = false;
   bool offerwallSalePanelOpenBool = false;
-  bool gdprPanelOpenBool = false;  // the privacy-consent panel holds the game until closed
-  bool exitPanelOpenBool = false;
   bool backButtonBool = false;
 
   // HUD.
@@ -136,29 +138,15 @@ class UIManager {
   // Panels.
   Node* boostPanel = nullptr;
   Node* prestigePanel = nullptr;
-  Node* idlePanel = nullptr;
   Node* statsPanel = nullptr;
   Node* otherGamesPanel = nullptr;
   Node* themePanel = nullptr;
-  Node* ballIntroPanel = nullptr;
   Node* ballSpecializationPanel = nullptr;
-  Node* cashBallPanel = nullptr;
   Node* ratePanel = nullptr;
   Node* offerwallSalePanel = nullptr;
   Node* KorvexAdPanel = nullptr;
-  Node* GDPRPanel = nullptr;
-  Node* updateNotesPanel = nullptr;
-  Node* loadErrorPanel = nullptr;
-  Node* idleTimeGoneText = nullptr;
-  Node* idleCashEarnedText = nullptr;
-  Node* idleDoubleCashText = nullptr;
-  Node* ballIntroPanelTitleText = nullptr;
-  Node* ballIntroPanelDescriptionText = nullptr;
-  Node* ballIntroPanelBallImage = nullptr;
-  Node* cashBallRewardText = nullptr;
   Node* tipPanel = nullptr;
   Node* tipPanelText = nullptr;
-  Node* exitPanel = nullptr;
 
   // Panels of other controllers, and the camera and pointer of the playfield.
   ForeignPanels foreign;
@@ -220,13 +208,6 @@ class UIManager {
   bool ThemePanelShown() const;
 
   // Exit, consent and the other panels of the close-all order.
-  void ExitScreenOpen();
-  void ExitScreenClose();
-  void ExitGame();
-  void GDPRPanelOpen();
-  void GDPRPanelClose();
-  void EULAOpen();
-  void PrivacyPolicyOpen();
   void DebugConsoleStart();
   void DebugConsoleClose();
   // The debug console: the script language against the running game.
@@ -239,21 +220,12 @@ class UIManager {
   // Runs one console line and returns what it printed, or its error; set by the game.
   std::function<std::string(const std::string&)> consoleRunner;
   void DiscordButton();
-  void LoadErrorPanelOpen();
-  void IdlePanelOpen();
-  void IdlePanelClose();
-  void CashBallPanelOpen();
-  void CashBallPanelClose();
-  void BallIntroPanelOpen();
-  void BallIntroPanelClose();
   void BallSpecializationPanelOpen();
   void BallSpecializationPanelClose();
   void RatePanelOpen();
   void RatePanelClose();
   void OfferwallSalePanelOpen();
   void OfferwallSalePanelClose();
-  void UpdateNotesPanelOpen();
-  void UpdateNotesPanelClose();
   void KorvexAdPanelClose();
 
   // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
@@ -267,6 +239,13 @@ class UIManager {
   LanguagePanel language{*this};
   HelpPanel help{*this};
   CreditsPanel credits{*this};
+  ExitScreen exit{*this};
+  IdlePanel idle{*this};
+  BallIntroPanel ballIntro{*this};
+  CashBallPanel cashBall{*this};
+  GDPRPanel gdpr{*this};
+  LoadErrorPanel loadError{*this};
+  UpdateNotesPanel updateNotes{*this};
 
   // What other controllers call, passed to the panels.
   void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
@@ -278,6 +257,15 @@ class UIManager {
   void SettingsPanelUpdate() { settings.Update(); }
   void SettingsPanelClose() { settings.Close(); }
   void DestroyAllPanelClose() { destroyAll.Close(); }
+  void IdlePanelOpen() { idle.Open(); }
+  void IdlePanelClose() { idle.Close(); }
+  void BallIntroPanelOpen() { ballIntro.Open(); }
+  void CashBallPanelOpen() { cashBall.Open(); }
+  void CashBallPanelClose() { cashBall.Close(); }
+  void GDPRPanelOpen() { gdpr.Open(); }
+  void GDPRPanelClose() { gdpr.Close(); }
+  void LoadErrorPanelOpen() { loadError.Open(); }
+  void UpdateNotesPanelOpen() { updateNotes.Open(); }
 
   // For the panels: a modal card, money text, the bottom-panel discipline.
   // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
@@ -300,7 +288,6 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildSmallPanels();
   void BuildPlaceholderPanels();
   void BuildDebugConsole();
   void DebugConsoleStep();

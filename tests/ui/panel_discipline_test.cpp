@@ -26,17 +26,17 @@ TEST_F(PanelDiscipline, BackClosesTheDetailPanelOnlyAndResetsTheTapAreas) {
 
 TEST_F(PanelDiscipline, BackWithNothingOpenOpensTheExitScreenAndAgainClosesIt) {
   Back();
-  EXPECT_TRUE(ui.exitPanelOpenBool);
-  EXPECT_TRUE(ui.exitPanel->shown);
+  EXPECT_TRUE(ui.exit.openBool);
+  EXPECT_TRUE(ui.exit.root->shown);
   Back();
-  EXPECT_FALSE(ui.exitPanelOpenBool);
-  EXPECT_FALSE(ui.exitPanel->shown);
+  EXPECT_FALSE(ui.exit.openBool);
+  EXPECT_FALSE(ui.exit.root->shown);
   EXPECT_FALSE(ui.backButtonBool);
 }
 
 TEST_F(PanelDiscipline, CloseAllWithoutTheBackKeyNeverOpensTheExitScreen) {
   ui.CloseAll();
-  EXPECT_FALSE(ui.exitPanelOpenBool);
+  EXPECT_FALSE(ui.exit.openBool);
 }
 
 // Each case opens a set of panels; one close-all must close exactly the named one first.
@@ -66,13 +66,13 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
   EXPECT_FALSE(ui.stageUpgrade.openBool);
 
   card = true;
-  ui.idlePanelOpenBool = true;
+  ui.idle.openBool = true;
   perk = true;
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "cardPanel");
-  EXPECT_TRUE(ui.idlePanelOpenBool);
+  EXPECT_TRUE(ui.idle.openBool);
   ui.CloseAll();
-  EXPECT_FALSE(ui.idlePanelOpenBool) << "idle before perks";
+  EXPECT_FALSE(ui.idle.openBool) << "idle before perks";
   EXPECT_TRUE(perk);
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "perkPanel");
@@ -133,7 +133,7 @@ TEST_F(PanelDiscipline, ConsentPanelStopsTheGameUntilClosed) {
   EXPECT_EQ(game.GameTime(), t);
   Click(*game.scene.Find("gdprAccept"));
   EXPECT_EQ(game.timeScale, 1);
-  EXPECT_FALSE(ui.GDPRPanel->shown);
+  EXPECT_FALSE(ui.gdpr.root->shown);
 }
 
 }  // namespace
