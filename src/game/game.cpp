@@ -42,6 +42,7 @@ Game::Game(PlatformServices services)
   saveLoad.loadErrorPanel = uiManager.loadErrorPanel;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
   uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
+  saveLoad.DeclareAllSaved();
   RegisterAllFields(*this, fields);
   main.Reflect(fields);
   uiManager.Reflect(fields);

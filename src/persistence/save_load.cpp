@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
 SaveLoad::SaveLoad(Game& game) : game(game) {}
+SaveLoad::~SaveLoad() = default;
 
 // Without a data folder there is no file: saves fail and report it, rather than landing at the root.
 std::string SaveLoad::MainFilePath() const {
@@ -92,181 +94,16 @@ void SaveLoad::Reset() {
 void SaveLoad::Prestige() { ResetCommon(); }
 
 void SaveLoad::ResetCommon() {
-  Main& m = game.main;
   loadingBool = true;
-  m.cash = 0;
-  m.oldDate = game.Now();
-  game.prestige.worldStartedDate = game.Now();
-  game.prestige.Initialization();
-
-  for (int i = 0; i < kTypeSlots; ++i) {
-    m.ballValueLevel[i] = 0;
-    m.ballTimeLevel[i] = 0;
-    m.ballPrestigeInt[i] = 0;
-    m.ballUnlocked[i] = false;
-    m.ballDeactivatedBool[i] = false;
-    m.cashEarnedFromBallThisWorld[i] = 0;
-    m.ballSpecificSpawnedThisWorld[i] = 0;
-  }
-  for (int i = 0; i < kPoolSize; ++i) m.ballActive[i] = false;
-  game.playfield.DisableAllBalls();
-
-  m.cashSpentOnBallValueUpgrades = 0;
-  m.cashSpentOnBallTimeUpgrades = 0;
-  m.cashSpentOnBallUnlocks = 0;
-  m.ballsSpawnedThisWorld = 0;
-  m.ballsTappedThisWorld = 0;
-  m.cashEarnedFromVIPBallsThisWorld = 0;
-  m.cashEarnedFromTappingBallsThisWorld = 0;
-  m.VIPBallsSpawnedThisWorld = 0;
-  m.gemBallsSpawnedThisWorld = 0;
-  m.promotionBallsSpawnedThisWorld = 0;
-  m.cashBallsTappedThisWorld = 0;
-  m.cashBallCashEarnedThisWorld = 0;
-  if (m.cashBallObject) m.cashBallObject->Show(false);
-  game.playfield.RemoveCashBall();
-  m.cashBallActiveBool = false;
-
-  for (int i = 1; i < kBallTypes; ++i)
-    if (m.ballFillTimerObject[i]) m.ballFillTimerObject[i]->Show(false);
-  if (m.ballFillTimerObject[0]) m.ballFillTimerObject[0]->Show(true);
-
-  // Ball prestige buttons follow ballPrestigeAvailableInt, so clearing it hides them.
-  m.ballPrestigeAvailableInt.fill(0);
-
-  Stage& st = game.stage;
-  st.stageUnlocked.fill(false);
-  st.stageUpgradeLevel.fill(0);
-  st.gateUpgradeLevel.fill(0);
-  st.cashEarnedFromStageThisWorld.fill(0);
-  st.gateUpgradeBonus.fill(0);
-  st.cashSpentOnStageUpgrades = 0;
-  st.cashSpentOnGateUpgrades = 0;
-  st.cashSpentOnStageUnlocks = 0;
-  st.Initialization();
-
-  Perks& p = game.perks;
-  p.perkCount.fill(0);
-  p.perkTier = 0;
-  p.perkRewardsAvailable = 0;
-  p.perksAvailableInt = {0, 0, 0};
-  p.Initialization();
-  p.GeneratePerkChoices();
-
-  game.boosts.AdRewardPanelClose();
-  m.Initialization();
+  saved_->Reset(ResetBy::Common);
+  // Last: ball values and spawn times come from the prestige, perks and cards just set.
+  game.main.Initialization();
 }
 
 void SaveLoad::ResetFull() {
-  Main& m = game.main;
   loadingBool = true;
   DeleteBackupSave();
-
-  game.boosts.boostActive.fill(false);
-  game.boosts.Initialization();
-
-  m.gems = 0;
-  game.uiManager.GemUpdate();
-  m.cameraZoomInt = 0;
-  m.ballsSpawnedTotal = 0;
-  m.ballsTappedTotal = 0;
-  m.VIPBallsSpawnedTotal = 0;
-  m.gemBallsSpawnedTotal = 0;
-  m.promotionBallsSpawnedTotal = 0;
-  m.vipFirstTimeBoolSave = false;
-  m.gemFirstTimeBoolSave = false;
-  m.gameStartedDate = game.Now();
-  m.bestBallUnlockedEver = 0;
-  m.bestStageUnlockedEver = 0;
-  m.cashBallLastTime = game.Now();
-  m.cashBallActiveBool = false;
-  m.cashBallsTappedThisWorld = 0;
-  m.cashBallsTappedTotal = 0;
-  m.cashBallCashEarnedThisWorld = 0;
-  m.cashBallCashEarnedTotal = 0;
-
-  UIManager& ui = game.uiManager;
-  ui.buyMultiplierBallInt = 0;
-  ui.buyMultiplierBall = 1;
-  ui.buyMultiplierStageInt = 0;
-  ui.buyMultiplierStage = 1;
-
-  game.prestige.prestigePoints = 0;
-  game.prestige.prestigeCount = 0;
-  game.prestige.highestValueWorld = 0;
-  game.prestige.prestigeBonus = 1;
-  game.prestige.Initialization();
-
-  game.ads.adsWatchedTotal = 0;
-
-  Cards& c = game.cards;
-  c.cardLevel.fill(0);
-  c.cardCount.fill(0);
-  c.cardUnlocked.fill(false);
-  c.cardActive.fill(false);
-  c.slotCardAssignedBool.fill(false);
-  c.slotCardInt.fill(0);
-  c.slotsUnlocked = 1;
-  c.cardFirstOpenBool = false;
-  c.ballSpecializationInt = 0;
-  c.cardPanelOpenCount = 0;
-  c.Initialization();
-
-  Challenge& ch = game.challenge;
-  for (int i = 0; i < static_cast<int>(ch.resourceBadges.size()); ++i) {
-    if (ch.resourceBadges[i] > 0) ch.HideSummaryBadge(i);
-    ch.resourceBadges[i] = 0;
-  }
-  ch.challengesCompleted = 0;
-  ch.bestChallengeTier = 0;
-  ch.challengeActiveBool = false;
-  ch.challengeRewardReady = false;
-  ch.challengeEndTime = game.Now();
-  ch.lastChallengeStartedTime = game.Now();
-  ch.lastChallengeFinishedTime = game.Now();
-  ch.endGalaxyValue = 0;
-  ch.HideChallengeButton();
-  ch.bestChallengeValue = 0;
-
-  game.codes.codeUsedBool.fill(false);
-  game.themes.themePanelOpenedOnceBool = false;
-  game.themes.themeUnlockedBool.fill(false);
-
-  game.music.musicMutedBool = false;
-  game.sounds.soundMutedBool = false;
-  ui.sciNotationBool = false;
-  game.dailyGift.lastGiftDate = game.Now();
-  game.dailyGift.dailyGiftAvailableBool = false;
-  m.ratedBool = false;
-
-  ui.GDPRPanelOpen();
-
-  loadingBool = false;
-  m.SetUpWalls();
-
-  batterySaverBool = false;
-  game.notifications.notificationsOffBool = false;
-  game.themes.themeActive = 0;
-  game.themes.ThemesInitialization();
-
-  m.playerExceeded1000CashBool = false;
-  m.ballDetailPanelOpenFirstTime = false;
-  ui.KorvexAdShownCount = 0;
-
-  TournamentManager& t = game.tournamentManager;
-  t.bestTournamentRank = 0;
-  t.tournamentsJoined = 0;
-  t.retiredBool = false;
-  t.lastTimeRetireDate = game.Now().AddDays(-3);
-  t.highestRankThisTournament = -1;
-  t.nameChangedFirstTimeBool = false;
-  t.bannedFromChangingName = false;
-  t.username = "";
-  t.leagueInt = 0;
-  t.highestLeagueInt = 0;
-
-  game.playfabMisc.cheaterBool = 0;
-  game.playfabMisc.cheaterBoolManual = 0;
+  saved_->Reset(ResetBy::Full);
 }
 
 void SaveLoad::ChangeFrameRate() {

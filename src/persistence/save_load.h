@@ -1,5 +1,6 @@
 #pragma once
 // SaveLoad: the save file, loading, the backup, new games, the autosave and the frame rate.
+#include <memory>
 #include <string>
 
 #include "platform/routines.h"
@@ -8,12 +9,16 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 struct PlayerData;
 
 class SaveLoad {
  public:
   explicit SaveLoad(Game& game);
+  ~SaveLoad();
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   std::string saveLocation;
   int versionNumber = 169;
@@ -51,9 +56,16 @@ class SaveLoad {
   void BetaRewardClaim();
   void BetaReviewFunction();
 
+  // Has every controller declare its saved fields; the game calls it once all of them exist.
+  void DeclareAllSaved();
+  const SavedFields& Saved() const { return *saved_; }
+  // The record a save would write now.
+  PlayerData Record() const;
+
 
  private:
   void LoadFailed();
+  std::unique_ptr<SavedFields> saved_;
 };
 
 }  // namespace halvane

@@ -16,6 +16,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 class FieldRegistry;
 
 // A panel another controller owns, as the close-all order sees it.
@@ -50,6 +51,8 @@ class UIManager {
  public:
   explicit UIManager(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Saved with the world.
   bool sciNotationBool = false;
