@@ -54,50 +54,68 @@ PlayerData SaveLoad::Record() const {
   return d;
 }
 
+void SaveLoad::SaveFailed(const std::string& reason) {
+  game.Log("Save Error!");
+  game.Log("Save failed: " + reason);
+  lastSaveFailedBool = true;
+  lastSaveError = reason;
+  game.uiManager.saveWarning.Refresh(true);
+}
+
 void SaveLoad::Save() {
   saveSuccessfullBool = false;
-  std::string error;
+  if (loadProblem.waitingForChoice) {
+    // The world in memory is blank: writing it would put an empty game where the player's was.
+    lastSaveError = "no save file could be read; nothing is saved until a new game is started";
+    game.Log("Save held: " + lastSaveError);
+    return;
+  }
+  if (protectedPaths_.count(saveLocation)) {
+    SaveFailed(saveLocation + " could not be read and is left as it is");
+    return;
+  }
   std::vector<uint8_t> bytes = EncodeSave(Record());
+  if (bytes.size() > kMaxSaveFileBytes) {
+    SaveFailed("the record is " + std::to_string(bytes.size()) + " bytes, more than a save file may hold");
+    return;
+  }
+  std::string error;
   // Written beside the target and renamed over it, so a crash mid-save keeps the previous file whole.
   if (!WriteFileAtomic(saveLocation, bytes, &error)) {
-    game.Log("Save Error!");
-    game.Log("Save failed: " + error);
+    SaveFailed(error);
     return;
   }
   saveSuccessfullBool = true;
+  if (lastSaveFailedBool) {
+    lastSaveFailedBool = false;
+    lastSaveError.clear();
+    game.uiManager.saveWarning.Refresh(false);
+  }
   ChangeSaveLocationToNormal();
 }
 
-void SaveLoad::Load() {
-  std::string error;
-  auto bytes = ReadFileBytes(saveLocation, &error);
+bool SaveLoad::ReadRecord(std::string* error) {
+  std::string readError;
+  auto bytes = ReadFileBytes(saveLocation, &readError);
   DecodeResult decoded;
   if (bytes) decoded = DecodeSave(*bytes);
-  else decoded.error = error;
+  else decoded.error = readError;
   if (!decoded) {
     game.Log("Save file not read: " + decoded.error);
-    LoadFailed();
-    return;
+    if (error) *error = decoded.error;
+    return false;
   }
   const PlayerData& d = *decoded.record;
   loadingBool = true;
   versionNumber = d.versionNumber;
   saved_->Load(d, d.versionNumber);
-
   if (d.versionNumber <= 168 && game.prestige.prestigeCount > 1) game.uiManager.UpdateNotesPanelOpen();
+  return true;
+}
 
-  Main& m = game.main;
-  m.SetUpWalls();
-  idleCalcFromSaveLoadBool = true;
-  game.prestige.Initialization();
-  game.perks.Initialization();
-  game.cards.Initialization();
-  m.Initialization();
-  game.stage.Initialization();
-  game.boosts.Initialization();
-  m.IdleCalcs();
-  game.themes.ThemesInitialization();
-  loadingBool = false;
+void SaveLoad::Load() {
+  if (ReadRecord(nullptr)) game.InitialiseLoadedGame();
+  else game.Log("Load Error!");
 }
 
 }  // namespace halvane

@@ -33,8 +33,6 @@ void UIManager::Start() {
   if (started_) return;
   started_ = true;
   PlaceFromPlayfield();
-  game.sounds.Start();
-  game.music.Start();
   ColorsApply();
   GateTextLocations();
   GemUpdate();
@@ -221,7 +219,7 @@ void UIManager::PrestigePanelOpen() {
 void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 
 // The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::LoadErrorPanelOpen() { SetPanelShown(loadErrorPanel, true); }
+void UIManager::LoadErrorPanelOpen() { loadProblemPanel.Open(); }
 void UIManager::BallSpecializationPanelOpen() {
   CloseAll();
   ballSpecializationPanelOpenBool = true;

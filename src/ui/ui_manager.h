@@ -9,7 +9,9 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
+#include "ui/load_problem_panel.h"
 #include "ui/localization.h"
+#include "ui/save_warning.h"
 #include "ui/pointer_router.h"
 #include "ui/widgets.h"
 
@@ -224,6 +226,8 @@ class UIManager {
   CameraMove cameraMove;
   PointerRouter pointer;
   Localization localization;
+  LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
+  SaveWarning saveWarning;                  // the last save did not reach the disk
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
