@@ -162,6 +162,7 @@ void UIManager::BallIntroPanelOpen() {
 }
 
 void UIManager::BallIntroPanelClose() {
+  if (!ballIntroPanelOpenBool) return;  // the pause toggles: a close without an open would stop the game
   SetPanelShown(ballIntroPanel, false);
   ballIntroPanelOpenBool = false;
   game.main.PauseGame();
