@@ -24,7 +24,7 @@ void LoadProblemPanel::Build(Scene& scene, const Localization& terms) {
   Node& root = ui.Panel("modalloadErrorCard", &scene.Overlay(), {0, 0}, {style::kScreenWidth, 4000}, style::kBackdrop, 0);
   root.shown = false;
   root_ = &root;
-  const Vec2 size{900, 1100};
+  const Vec2 size{900, 900};
   Node& card = ui.Panel("loadErrorCard", &root, {0, 0}, size, style::kPanel, 48, style::kPanelBottom);
   card.outlineColor = style::kPanelEdge;
   card.outlineWidth = 4;
@@ -34,7 +34,7 @@ void LoadProblemPanel::Build(Scene& scene, const Localization& terms) {
                           [this] { Close(); }, {0.5f, 0.5f});
   ui.Icon("loadErrorCardCloseIcon", &close, {0, 0}, style::icon::kClose, 54, style::kMuted);
   closeButton_ = &close;
-  text_ = &ui.Label("loadErrorText", &card, {0, -520}, {800, 700}, "", 34, style::kText, TextAlign::Center,
+  text_ = &ui.Label("loadErrorText", &card, {0, -430}, {800, 560}, "", 34, style::kText, TextAlign::Center,
                     FontStyle::Regular, {0, 0.5f});
   okButton_ = &ui.TextButton("loadErrorOk", &card, {0, 110}, {420, 120}, style::kBuy, style::kBuyBottom, "OK", 46,
                              [this] { Close(); }, {0, -0.5f});
