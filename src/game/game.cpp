@@ -49,7 +49,6 @@ Game::Game(PlatformServices services)
 }
 
 void Game::Start() {
-  converter.CreateInstance();
   playfield.Build();
   switch (saveLoad.Awake()) {
     case SaveLoad::StartFrom::SavedGame: InitialiseLoadedGame(); break;

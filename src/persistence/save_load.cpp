@@ -189,6 +189,7 @@ void SaveLoad::ResetCommon() {
   saved_->Reset(ResetBy::Common);
   // Last: ball values and spawn times come from the prestige, perks and cards just set.
   game.main.Initialization();
+  game.uiManager.BallUpgradePanelUpdate();  // the new world's rows: no ball prestige buttons left over
 }
 
 void SaveLoad::ResetFull() {

@@ -132,6 +132,8 @@ TEST(SaveNeverLost, BothFilesDamagedTheTextIsTrueAndNothingIsWritten) {
     EXPECT_NE(text.find("playerInfoBackup.dat"), std::string::npos);
     EXPECT_EQ(text.find("backup save was kept"), std::string::npos) << text;
     EXPECT_TRUE(t.game.uiManager.loadProblemPanel.OffersChoice());
+    t.game.uiManager.CloseAll();  // back does not close a question that needs an answer
+    EXPECT_TRUE(t.game.uiManager.loadProblemPanel.IsOpen());
     t.session.Advance(90);
     t.session.Quit();
   }
@@ -171,7 +173,8 @@ TEST(SaveNeverLost, ADamagedMainWithAGoodBackupIsToldAndKeptAside) {
     EXPECT_NE(panel.Text().find(kept[0].filename().string()), std::string::npos) << panel.Text();
     EXPECT_NE(panel.Text().find("backup"), std::string::npos);
     EXPECT_FALSE(panel.OffersChoice());
-    panel.Close();
+    g.uiManager.CloseAll();  // the back key closes it as any panel
+
     EXPECT_FALSE(panel.IsOpen());
     t.session.Advance(85);  // two autosaves: the first writes the backup twice, the second the main file
     EXPECT_EQ(ReadAll(kept[0]), damaged) << "the damaged file is kept untouched";
