@@ -143,9 +143,9 @@ PlayerData DistinctRecord() {
     d.ballPromotedBool[i] = i == 40;
   }
   d.passThroughGateBool[0] = true;  // the last active ball's flags
-  d.cashBallActiveBool = false;
-  d.cashBallXPosition = 0;
-  d.cashBallYPosition = 0;
+  d.cashBallActiveBool = true;  // on the playfield, where the save finds it again
+  d.cashBallXPosition = 1.5f;
+  d.cashBallYPosition = -3.25f;
   d.cash = 4321.5;
   d.highestValueWorld = 1e30;
   return d;
