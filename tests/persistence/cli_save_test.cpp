@@ -55,6 +55,24 @@ TEST(CliSave, SimExitsNonZeroWhenItsLastSaveFailed) {
   fs::remove_all(dir);
 }
 
+// As a player found it: 30 s of play, the last byte of the save lost, another run.
+TEST(CliSave, ASimOnADamagedSaveWritesNothingOverIt) {
+  std::string dir = MakeTempDir();
+  ASSERT_EQ(Cli("sim --data-dir " + Quote(dir) + " --seconds 30"), 0);
+  fs::remove(dir + "/playerInfoBackup.dat");
+  fs::resize_file(dir + "/playerInfo.dat", fs::file_size(dir + "/playerInfo.dat") - 1);
+  auto before = ReadFileBytes(dir + "/playerInfo.dat", nullptr);
+  ASSERT_TRUE(before);
+  std::string err;
+  EXPECT_NE(Cli("sim --data-dir " + Quote(dir) + " --seconds 0", &err), 0) << "nothing was saved, and sim says so";
+  EXPECT_NE(err.find("nothing is saved"), std::string::npos) << err;
+  auto after = ReadFileBytes(dir + "/playerInfo.dat", nullptr);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(*after, *before);
+  EXPECT_FALSE(fs::exists(dir + "/playerInfoBackup.dat"));
+  fs::remove_all(dir);
+}
+
 TEST(CliSave, SaveBuildRefusesARecordTheReaderWouldRefuse) {
   std::string dir = MakeTempDir();
   PlayerData d{};
