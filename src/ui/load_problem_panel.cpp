@@ -65,7 +65,8 @@ std::string LoadProblemPanel::Describe() const {
   } else {
     text = term("ui.loadErrorBackupOnly");
   }
-  if (p.waitingForChoice) text += " " + term("ui.loadErrorChoose");
+  if (p.waitingForChoice)
+    text += " " + term(p.mainUnreadable && p.backupUnreadable ? "ui.loadErrorChoose" : "ui.loadErrorChooseOne");
   text = Fill(text, "{main}", "playerInfo.dat");
   text = Fill(text, "{backup}", "playerInfoBackup.dat");
   text = Fill(text, "{kept}", p.mainKeptAs);

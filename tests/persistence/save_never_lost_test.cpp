@@ -71,7 +71,9 @@ TEST(SaveNeverLost, ADamagedMainFileWithoutBackupIsNeverWrittenOver) {
     const auto& problem = t.game.saveLoad.loadProblem;
     EXPECT_TRUE(problem.waitingForChoice) << "neither file loaded: the player chooses";
     EXPECT_TRUE(t.game.uiManager.loadProblemPanel.IsOpen());
-    EXPECT_NE(t.game.uiManager.loadProblemPanel.Text().find("playerInfo.dat"), std::string::npos);
+    const std::string text = t.game.uiManager.loadProblemPanel.Text();
+    EXPECT_NE(text.find("playerInfo.dat could not be read, and there is no backup"), std::string::npos) << text;
+    EXPECT_NE(text.find("The file is left as it is in " + dir), std::string::npos) << text;
     EXPECT_EQ(t.game.timeScale, 0.0f) << "the blank world does not run while the player decides";
     t.session.Advance(45);  // past an autosave
     t.session.Quit();
