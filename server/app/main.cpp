@@ -10,6 +10,7 @@
 #include "admin.h"
 #include "config.h"
 #include "http_front.h"
+#include "schedule.h"
 #include "server_bench.h"
 #include "storage.h"
 
@@ -41,6 +42,7 @@ Examples:
   halvane-server --db halvane.db --listen 0.0.0.0:8640    # a LAN party
   halvane-server --db halvane.db --rivals 30              # a lone player with simulated rivals
   halvane-server admin --db halvane.db players
+  halvane-server admin --db halvane.db schedule my-schedule.json
   halvane-server admin --db halvane.db set-stat 0123456789ABCDEF gemsChange 500
   halvane-server bench
 
@@ -138,6 +140,9 @@ int main(int argc, char** argv) {
   admin->add_option("--pg", adminPg, "PostgreSQL connection string instead of SQLite");
   admin->require_subcommand(1);
   auto* players = admin->add_subcommand("players", "list players: id, display name, created, statistics");
+  auto* schedule = admin->add_subcommand("schedule", "write \"Tournament Info\" from a JSON file now (the next start loads --schedule again)");
+  std::string scheduleFile;
+  schedule->add_option("file", scheduleFile, "the schedule node as JSON")->required()->check(CLI::ExistingFile);
   auto* setStat = admin->add_subcommand("set-stat", "set a support statistic: gemsChange, prestigeBonusChange or cheaterBoolChange");
   std::string statPlayer, statName;
   int32_t statValue = 0;
@@ -156,6 +161,10 @@ int main(int argc, char** argv) {
     if (*admin) {
       auto storage = OpenStorage(adminDb, adminPg);
       if (*players) AdminListPlayers(*storage, std::cout);
+      if (*schedule) {
+        LoadSchedule(*storage, scheduleFile);
+        std::cout << "Tournament Info written from " << scheduleFile << "\n";
+      }
       if (*setStat) {
         AdminSetSupportStat(*storage, statPlayer, statName, statValue);
         std::cout << statPlayer << " " << statName << " = " << statValue << "\n";

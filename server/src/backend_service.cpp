@@ -1,6 +1,7 @@
 #include "backend_service.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 #include <climits>
 #include <ctime>
@@ -170,6 +171,12 @@ Reply BackendService::Handle(const std::string& operation, const std::string& bo
         }
         id = player->id;
         ticketOut = sessions_.Issue(tx, player->id);
+        // Expired tickets go now and then, on a login's write, so the table holds about a day of them.
+        int64_t now = sessions_.Now();
+        if (now - lastPurge_.load() >= 3600) {
+          lastPurge_ = now;
+          tx.DeleteExpiredTickets(now);
+        }
       };
       try {
         storage_.Write(attempt);
@@ -302,6 +309,7 @@ Reply BackendService::Handle(const std::string& operation, const std::string& bo
   } catch (const json::exception& e) {
     return Invalid("The request does not have the expected fields");
   } catch (const std::exception& e) {
+    spdlog::error("backend {}: {}", operation.substr(0, 64), e.what());
     return PlayFabError(503, "ServiceUnavailable", ServiceUnavailable, "The service is unavailable");
   }
   return PlayFabError(404, "InvalidParams", InvalidParams, "No operation");

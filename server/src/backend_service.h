@@ -1,6 +1,7 @@
 // The backend account service: the PlayFab client operations the game calls, POST /Client/{Operation}.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "reply.h"
@@ -23,6 +24,7 @@ class BackendService {
   Storage& storage_;
   Sessions& sessions_;
   std::string titleId_;
+  std::atomic<int64_t> lastPurge_{0};
 };
 
 // {"code":..,"status":..,"error":..,"errorCode":..,"errorMessage":..,"errorDetails":{}}

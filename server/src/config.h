@@ -22,7 +22,7 @@ struct Config {
   size_t maxBodyBytes = 256 * 1024;
   double rateLimit = 50;   // requests a second per client address; 0 switches the limit off
   double rateBurst = 200;  // requests a client may send at once before the limit applies
-  int threads = 128;       // connections served at once (keep-alive connections hold a thread each)
+  int threads = 256;       // connections served at once (keep-alive connections hold a thread each)
   int64_t ticketSeconds = 24 * 3600;
 };
 

@@ -44,6 +44,8 @@ class Conn {
     sqlite3_busy_timeout(db_, 10000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
+    // Reads map the file: every connection shares the OS page cache instead of copying pages in.
+    Exec("PRAGMA mmap_size=1073741824");
   }
   ~Conn() {
     for (auto& [sql, stmt] : stmts_) sqlite3_finalize(stmt);

@@ -1,6 +1,7 @@
 #include "store_service.h"
 
 #include <openssl/rand.h>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
 
@@ -177,6 +178,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
   } catch (const StoreError& e) {
     return StoreErrorReply(e.status, e.what());
   } catch (const std::exception& e) {
+    spdlog::error("store {}: {}", request.method, e.what());
     return StoreErrorReply(503, "Service unavailable");
   }
 }

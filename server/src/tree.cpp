@@ -56,20 +56,86 @@ void Flatten(const json& value, const std::string& path, size_t depth, std::vect
   out.push_back({path, value.dump(-1, ' ', false, json::error_handler_t::strict)});
 }
 
+namespace {
+
+// "0", "1", ... "999999999": the keys that can make a node an array.
+int64_t ArrayIndex(std::string_view key) {
+  if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1)) return -1;
+  int64_t v = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// One object being written: where it starts, and while every key is an index, where each child's value lies.
+struct Frame {
+  std::string_view key;
+  size_t start;
+  bool first = true;
+  bool arrayLike = true;
+  int64_t maxIndex = -1;
+  struct Member {
+    int64_t index;
+    size_t begin, end;
+  };
+  std::vector<Member> members;
+};
+
+void BeginMember(std::string& out, Frame& f, std::string_view key) {
+  if (f.arrayLike && !f.members.empty()) f.members.back().end = out.size();
+  if (!f.first) out.push_back(',');
+  f.first = false;
+  out += JsonEscape(key);
+  out.push_back(':');
+  if (!f.arrayLike) return;
+  int64_t index = ArrayIndex(key);
+  if (index < 0) {
+    f.arrayLike = false;
+    f.members.clear();
+    return;
+  }
+  f.maxIndex = std::max(f.maxIndex, index);
+  f.members.push_back({index, out.size(), 0});
+}
+
+// As the hosted service does: an object whose keys are indexes, more than half of 0..max present,
+// is answered as an array with null in the gaps.
+void EndObject(std::string& out, Frame& f) {
+  if (f.arrayLike && !f.members.empty() && static_cast<int64_t>(f.members.size()) * 2 > f.maxIndex + 1) {
+    f.members.back().end = out.size();
+    std::vector<std::string_view> slots(static_cast<size_t>(f.maxIndex + 1), "null");
+    for (const auto& m : f.members) slots[static_cast<size_t>(m.index)] = std::string_view(out).substr(m.begin, m.end - m.begin);
+    std::string array = "[";
+    for (size_t i = 0; i < slots.size(); ++i) {
+      if (i) array.push_back(',');
+      array += slots[i];
+    }
+    array.push_back(']');
+    out.replace(f.start, std::string::npos, array);
+    return;
+  }
+  out.push_back('}');
+}
+
+}  // namespace
+
 std::string Assemble(const std::string& base, const std::vector<Row>& rows) {
   if (rows.empty()) return "null";
   if (rows.size() == 1 && rows[0].path == base) return rows[0].value;
   size_t skip = base.empty() ? 0 : base.size() + 1;
   std::string out;
   out.reserve(rows.size() * 48);
-  std::vector<std::string_view> open;  // the keys of the objects currently open below base
+  std::vector<Frame> open;  // open[0] is base itself; open[i] the object named open[i].key
+  open.push_back(Frame{{}, 0, true, true, -1, {}});
   out.push_back('{');
-  bool first = true;  // nothing written yet at the innermost open level
+  std::vector<std::string_view> segs;
   for (const Row& row : rows) {
-    if (row.path.size() < skip) continue;  // the base itself as a leaf beside children cannot happen
+    if (row.path.size() < skip) continue;
     std::string_view rel(row.path);
     rel.remove_prefix(skip);
-    std::vector<std::string_view> segs;
+    segs.clear();
     size_t start = 0;
     while (true) {
       size_t p = rel.find(kPathSep, start);
@@ -77,31 +143,25 @@ std::string Assemble(const std::string& base, const std::vector<Row>& rows) {
       if (p == std::string_view::npos) break;
       start = p + 1;
     }
+    // Rows come in path order, so a subtree's rows are contiguous: close what this row leaves.
     size_t common = 0;
-    while (common < open.size() && common + 1 < segs.size() && open[common] == segs[common]) ++common;
-    while (open.size() > common) {
-      out.push_back('}');
+    while (common + 1 < open.size() && common + 1 < segs.size() && open[common + 1].key == segs[common]) ++common;
+    while (open.size() > common + 1) {
+      EndObject(out, open.back());
       open.pop_back();
-      first = false;
     }
     for (size_t i = common; i + 1 < segs.size(); ++i) {
-      if (!first) out.push_back(',');
-      out += JsonEscape(segs[i]);
-      out += ":{";
-      open.push_back(segs[i]);
-      first = true;
+      BeginMember(out, open.back(), segs[i]);
+      open.push_back(Frame{segs[i], out.size(), true, true, -1, {}});
+      out.push_back('{');
     }
-    if (!first) out.push_back(',');
-    out += JsonEscape(segs.back());
-    out.push_back(':');
+    BeginMember(out, open.back(), segs.back());
     out += row.value;
-    first = false;
   }
   while (!open.empty()) {
-    out.push_back('}');
+    EndObject(out, open.back());
     open.pop_back();
   }
-  out.push_back('}');
   return out;
 }
 

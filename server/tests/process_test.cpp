@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -121,6 +122,11 @@ TEST(ServerProcess, AdminSetsSupportStatisticsWhileTheServerRuns) {
   std::map<std::string, int> values;
   for (const auto& s : stats["data"]["Statistics"]) values[s["StatisticName"]] = s["Value"];
   EXPECT_EQ(values, (std::map<std::string, int>{{"cheaterBoolChange", 3}, {"gemsChange", 250}}));
+
+  std::ofstream(dir.File("sunday.json")) << R"({"Tournament Enabled": 1, "Version Min": 2, "StartInfo": [{"Start Day": "Sunday"}]})";
+  ASSERT_EQ(RunServerCommand({"admin", "--db", dir.File("s.db"), "schedule", dir.File("sunday.json")}, out), 0) << out;
+  auto info = c.Get(("/Tournament%20Info/StartInfo/0/Start%20Day.json?auth=" + a.ticket).c_str());
+  EXPECT_EQ(info->body, "\"Sunday\"");
 
   ASSERT_EQ(RunServerCommand({"admin", "--db", dir.File("s.db"), "players"}, out), 0);
   EXPECT_NE(out.find(a.id), std::string::npos);

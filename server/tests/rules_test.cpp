@@ -100,7 +100,7 @@ TEST_F(ServerRules, EveryRequestNeedsACredential) {
 }
 
 TEST_F(ServerRules, TheOperatorKeyWritesTheSchedule) {
-  json schedule = {{"Tournament Enabled", 0}, {"Version Min", 3}, {"StartInfo", {{"0", {{"Start Day", "Sunday"}}}}}};
+  json schedule = {{"Tournament Enabled", 0}, {"Version Min", 3}, {"StartInfo", json::array({{{"Start Day", "Sunday"}}})}};
   EXPECT_EQ(Status("PUT", "/Tournament%20Info", kOperatorKey, schedule), 200);
   EXPECT_EQ(json::parse(server.Store("GET", "/Tournament%20Info", ann.ticket)->body), schedule);
   EXPECT_EQ(Status("DELETE", kGroup + "/Ann", kOperatorKey), 200);

@@ -66,11 +66,32 @@ TEST_F(ServerStore, PutPatchDeleteFollowTheTreeRules) {
   EXPECT_EQ(del->status, 200);
   EXPECT_EQ(Get("/a"), json(nullptr));
 
-  // Arrays come in as objects keyed by index; empty objects vanish.
-  Write("PUT", "/list", json::array({"p", "q"}));
-  EXPECT_EQ(Get("/list"), (json{{"0", "p"}, {"1", "q"}}));
+  // Empty objects vanish.
   Write("PUT", "/list", json::object());
   EXPECT_EQ(Get("/list"), json(nullptr));
+}
+
+TEST_F(ServerStore, IndexKeyedNodesComeBackAsArraysWhenMoreThanHalfFull) {
+  struct Case {
+    json written, read;
+  } cases[] = {
+      {json::array({"p", "q"}), json::array({"p", "q"})},
+      {json{{"0", "a"}, {"2", "c"}}, json::array({"a", nullptr, "c"})},
+      {json{{"0", "a"}, {"3", "d"}}, json{{"0", "a"}, {"3", "d"}}},  // half full is not enough
+      {json{{"1", "b"}}, json{{"1", "b"}}},
+      {json{{"0", "a"}, {"x", "b"}}, json{{"0", "a"}, {"x", "b"}}},
+      {json{{"00", "a"}, {"1", "b"}}, json{{"00", "a"}, {"1", "b"}}},
+      {json::array({json::array({1, 2}), json{{"k", 3}}}), json::array({json::array({1, 2}), json{{"k", 3}}})},
+      {json{{"10", 10}, {"2", 2}, {"0", 0}, {"1", 1}, {"3", 3}}, json{{"10", 10}, {"2", 2}, {"0", 0}, {"1", 1}, {"3", 3}}},
+      {json{{"10", 10}, {"2", 2}, {"0", 0}, {"1", 1}, {"3", 3}, {"4", 4}},  // "10" sorts before "2" as text
+       json::array({0, 1, 2, 3, 4, nullptr, nullptr, nullptr, nullptr, nullptr, 10})},
+  };
+  for (const auto& c : cases) {
+    Write("PUT", "/arr", c.written);
+    EXPECT_EQ(Get("/arr"), c.read) << c.written.dump();
+  }
+  Write("PUT", "/arr", json::array({"p", "q"}));
+  EXPECT_EQ(Get("/arr/1"), json("q"));
 }
 
 TEST_F(ServerStore, WritesAnswerTheBodyAndSilentAnswers204) {
@@ -226,8 +247,8 @@ TEST_F(ServerStore, ETagGuardsConditionalPuts) {
 TEST_F(ServerStore, TheScheduleNodeIsLoadedAtStart) {
   json info = Get("/Tournament%20Info");
   EXPECT_EQ(info["Tournament Enabled"], 1);
-  ASSERT_TRUE(info["StartInfo"].is_object());
-  json entry = info["StartInfo"].begin().value();
+  ASSERT_TRUE(info["StartInfo"].is_array());
+  json entry = info["StartInfo"][0];
   EXPECT_EQ(entry["Start Day"], "Saturday");
   for (const char* key : {"StartTime_UTC", "EndTime_UTC", "Timeframe", "Duration"}) EXPECT_TRUE(entry.contains(key)) << key;
 }
