@@ -81,12 +81,12 @@ void Main::DeclareSaved(SavedFields& s) {
   s.Field(&D::oldDate, oldDate).SavedAs(now).ResetOn(R::Common, now);
   s.Field(&D::ratedBool, ratedBool).ResetOn(R::Full);
   s.Field(&D::cashBallLastTime, cashBallLastTime).ResetOn(R::Full, now);
-  s.Field(&D::cashBallActiveBool, cashBallActiveBool).ResetOn(R::Common);
+  s.Field(&D::cashBallActiveBool, cashBallActiveBool).ResetOn(R::Both);
   s.Field(&D::cashBallXPosition, cashBallXPosition).SavedAs([this] { return game.playfield.CashBallPosition().x; });
   s.Field(&D::cashBallYPosition, cashBallYPosition).SavedAs([this] { return game.playfield.CashBallPosition().y; });
-  s.Field(&D::cashBallsTappedThisWorld, cashBallsTappedThisWorld).ResetOn(R::Common);
+  s.Field(&D::cashBallsTappedThisWorld, cashBallsTappedThisWorld).ResetOn(R::Both);
   s.Field(&D::cashBallsTappedTotal, cashBallsTappedTotal).ResetOn(R::Full);
-  s.Field(&D::cashBallCashEarnedThisWorld, cashBallCashEarnedThisWorld).ResetOn(R::Common);
+  s.Field(&D::cashBallCashEarnedThisWorld, cashBallCashEarnedThisWorld).ResetOn(R::Both);
   s.Field(&D::cashBallCashEarnedTotal, cashBallCashEarnedTotal).ResetOn(R::Full);
   s.Field(&D::playerExceeded1000CashBool, playerExceeded1000CashBool).ResetOn(R::Full);
   s.Field(&D::ballDetailPanelOpenFirstTime, ballDetailPanelOpenFirstTime).ResetOn(R::Full);

@@ -16,9 +16,9 @@
 
 namespace halvane {
 
-// Which reset sets a field: none, the common reset (every prestige, and a new game) or only the
-// full reset (a new game, which runs the common reset first).
-enum class ResetBy : uint8_t { None, Common, Full };
+// Which reset sets a field: none, the common reset (every prestige, and a new game), the full
+// reset (a new game, which runs the common reset first), or both of them.
+enum class ResetBy : uint8_t { None, Common, Full, Both };
 
 namespace saved_detail {
 
@@ -177,10 +177,10 @@ class SavedFields {
       if (b.load) b.load(d, version);
   }
   // Controller by controller, in declaration order: its fields this reset sets, then its steps.
-  void Reset(ResetBy reset) const {
+  void Reset(ResetBy reset) const {  // Common or Full
     for (const std::string& c : controllers_) {
       for (const Binding& b : bindings_)
-        if (b.controller == c && b.resetBy == reset && b.reset) b.reset();
+        if (b.controller == c && (b.resetBy == reset || b.resetBy == ResetBy::Both) && b.reset) b.reset();
       for (const Step& s : steps_)
         if (s.controller == c && s.reset == reset) s.run();
     }

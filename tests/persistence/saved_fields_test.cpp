@@ -199,12 +199,21 @@ TEST(SavedFields, EachResetChangesItsFieldsAndKeepsEveryOther) {
         "highestLeagueInt", "cheaterBool", "cheaterBoolManual"})
     full.insert(name);
 
+  // The full reset on its own (the console can call it): the game's figures, not the world's;
+  // the cash ball it clears with the common reset.
+  std::set<std::string> fullAlone;
+  for (const std::string& name : full)
+    if (!common.count(name)) fullAlone.insert(name);
+  for (const char* name : {"cashBallActiveBool", "cashBallsTappedThisWorld", "cashBallCashEarnedThisWorld"})
+    fullAlone.insert(name);
+
   struct Case {
     const char* name;
     void (*run)(SaveLoad&);
     const std::set<std::string>* changes;
   } cases[] = {{"prestige (common reset)", [](SaveLoad& s) { s.Prestige(); }, &common},
-               {"new game (common and full reset)", [](SaveLoad& s) { s.Reset(); }, &full}};
+               {"new game (common and full reset)", [](SaveLoad& s) { s.Reset(); }, &full},
+               {"full reset alone", [](SaveLoad& s) { s.ResetFull(); }, &fullAlone}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string dir = MakeTempDir();
@@ -220,7 +229,7 @@ TEST(SavedFields, EachResetChangesItsFieldsAndKeepsEveryOther) {
     const PlayerData after = t.game.saveLoad.Record();
     std::set<std::string> changed = DifferentMembers(loaded, after);
     changed.erase("oldDate");  // written as the moment of the save, whatever the reset did
-    EXPECT_EQ(t.game.main.oldDate, t.game.Now()) << "both resets start the idle period again";
+    if (c.changes != &fullAlone) EXPECT_EQ(t.game.main.oldDate, t.game.Now()) << "a new world starts the idle period again";
     for (const std::string& name : *c.changes)
       EXPECT_TRUE(changed.count(name)) << name << " must be reset";
     for (const std::string& name : changed)
