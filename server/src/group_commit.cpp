@@ -4,8 +4,10 @@
 
 namespace halvane::server {
 
-GroupCommitter::GroupCommitter(Hooks hooks, size_t maxBatch)
-    : hooks_(std::move(hooks)), maxBatch_(maxBatch), thread_([this] { Loop(); }) {}
+GroupCommitter::GroupCommitter(Hooks hooks, size_t maxBatch) : hooks_(std::move(hooks)), maxBatch_(maxBatch) {
+  if (hooks_.sync) syncThread_ = std::thread([this] { SyncLoop(); });
+  thread_ = std::thread([this] { Loop(); });
+}
 
 GroupCommitter::~GroupCommitter() {
   {
@@ -14,6 +16,14 @@ GroupCommitter::~GroupCommitter() {
   }
   wake_.notify_all();
   thread_.join();
+  if (syncThread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      syncStopping_ = true;
+    }
+    syncWake_.notify_all();
+    syncThread_.join();
+  }
 }
 
 void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
@@ -62,6 +72,15 @@ void GroupCommitter::RunEachGuarded(const std::vector<Job*>& batch) {
   hooks_.commit();
 }
 
+void GroupCommitter::Finish(const std::vector<Job*>& batch, std::exception_ptr error) {
+  std::lock_guard lock(mutex_);
+  for (Job* job : batch) {
+    if (error) job->error = error;
+    job->done = true;
+    job->wake.notify_one();
+  }
+}
+
 void GroupCommitter::Loop() {
   std::vector<Job*> batch;
   while (true) {
@@ -84,15 +103,36 @@ void GroupCommitter::Loop() {
       } catch (...) {
       }
     }
-    {
-      std::lock_guard lock(mutex_);
-      for (Job* job : batch) {
-        if (batchError) job->error = batchError;
-        job->done = true;
-        job->wake.notify_one();
+    if (hooks_.sync && !batchError) {
+      {
+        std::lock_guard lock(mutex_);
+        unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
       }
+      syncWake_.notify_one();
+    } else {
+      Finish(batch, batchError);
     }
     batch.clear();
+  }
+}
+
+void GroupCommitter::SyncLoop() {
+  std::vector<Job*> committed;
+  while (true) {
+    {
+      std::unique_lock lock(mutex_);
+      syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
+      if (unsynced_.empty() && syncStopping_) return;
+      committed.swap(unsynced_);
+    }
+    std::exception_ptr error;
+    try {
+      hooks_.sync();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    Finish(committed, error);
+    committed.clear();
   }
 }
 

@@ -19,6 +19,10 @@ class GroupCommitter {
     std::function<void()> begin, commit, rollback;
     std::function<void()> savepoint, release, rollbackToSavepoint;
     std::function<Tx&()> tx;
+    // When set, commit only hands the transaction to the OS and sync makes every commit so far
+    // durable; it runs on a thread of its own, beside the next batch, and a write is answered only
+    // after a sync that followed its commit.
+    std::function<void()> sync;
   };
 
   GroupCommitter(Hooks hooks, size_t maxBatch);
@@ -28,23 +32,26 @@ class GroupCommitter {
 
  private:
   struct Job {
-    const std::function<void(Tx&)>* fn;
+    const std::function<void(Tx&)>* fn = nullptr;
     std::exception_ptr error;
     bool done = false;
     std::condition_variable wake;
   };
   void Loop();
+  void SyncLoop();
   // Runs every job of the batch in one transaction; false when one of them threw.
   bool RunOptimistic(const std::vector<Job*>& batch);
   void RunEachGuarded(const std::vector<Job*>& batch);
+  void Finish(const std::vector<Job*>& batch, std::exception_ptr error);
 
   Hooks hooks_;
   size_t maxBatch_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, syncWake_;
   std::deque<Job*> queue_;
-  bool stopping_ = false;
-  std::thread thread_;
+  std::vector<Job*> unsynced_;
+  bool stopping_ = false, syncStopping_ = false;
+  std::thread thread_, syncThread_;
 };
 
 }  // namespace halvane::server

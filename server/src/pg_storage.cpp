@@ -199,6 +199,7 @@ class PgStorage final : public Storage {
             [this] { work_->exec("RELEASE SAVEPOINT job"); },
             [this] { work_->exec("ROLLBACK TO SAVEPOINT job"); },
             [this]() -> Tx& { return *tx_; },
+            {},  // the server's own commit is durable (synchronous_commit on)
         },
         4096);
   }

@@ -1,6 +1,10 @@
-// SQLite in WAL mode with synchronous=FULL: a commit is on disk before any reply, so neither a
-// kill -9 nor a power loss takes back an acknowledged write.
+// SQLite in WAL mode. Every write is answered only once the WAL holding its commit is synced to
+// disk, so neither a kill -9 nor a power loss takes back an acknowledged write: the same promise as
+// synchronous=FULL. The writer commits with synchronous=NORMAL and a thread of its own syncs the WAL,
+// so one sync covers every batch committed while the previous sync ran.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <map>
@@ -117,6 +121,10 @@ class Q {
     return p ? std::string(p, sqlite3_column_bytes(s_, i)) : std::string();
   }
   int64_t Int(int i) { return sqlite3_column_int64(s_, i); }
+  std::string_view View(int i) {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s_, i))) : std::string_view();
+  }
 
  private:
   Conn& c_;
@@ -140,6 +148,14 @@ class SqliteTx final : public Tx {
       while (q.Step()) out.push_back({q.Text(0), q.Text(1)});
     }
     return out;
+  }
+  void Scan(const std::string& lo, const std::optional<std::string>& hi,
+            const std::function<void(std::string_view, std::string_view)>& fn) override {
+    Q q(c_, hi ? "SELECT path, value FROM tree WHERE path >= ?1 AND path < ?2 ORDER BY path"
+               : "SELECT path, value FROM tree WHERE path >= ?1 ORDER BY path");
+    q.Bind(lo);
+    if (hi) q.Bind(*hi);
+    while (q.Step()) fn(q.View(0), q.View(1));
   }
   std::optional<std::string> FirstPath(const std::string& lo, const std::optional<std::string>& hi) override {
     if (hi) {
@@ -253,6 +269,7 @@ class SqliteStorage final : public Storage {
  public:
   explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_) {
     writer_.Exec(kSchema);
+    writer_.Exec("PRAGMA synchronous=NORMAL");
     // Checkpoints run on their own thread, so a commit waits only for its own sync.
     sqlite3_wal_autocheckpoint(writer_.db(), 0);
     sqlite3_wal_hook(writer_.db(), &SqliteStorage::OnCommit, this);
@@ -268,12 +285,14 @@ class SqliteStorage final : public Storage {
             [this] { writer_.Run("RELEASE job"); },
             [this] { writer_.Run("ROLLBACK TO job"); },
             [this]() -> Tx& { return writerTx_; },
+            [this] { SyncWal(); },
         },
         4096);
   }
 
   ~SqliteStorage() override {
     committer_.reset();
+    if (walFd_ >= 0) close(walFd_);
     {
       std::lock_guard lock(checkpointMutex_);
       stopping_ = true;
@@ -312,6 +331,15 @@ class SqliteStorage final : public Storage {
   std::string Describe() const override { return "SQLite " + file_; }
 
  private:
+  // The WAL keeps its file (and inode) while a connection is open, so one descriptor serves throughout.
+  void SyncWal() {
+    if (walFd_ < 0) {
+      walFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (walFd_ < 0) throw std::runtime_error("cannot open the WAL of " + file_ + " to sync it");
+    }
+    if (fdatasync(walFd_) != 0) throw std::runtime_error("cannot sync the WAL of " + file_);
+  }
+
   static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* s = static_cast<SqliteStorage*>(self);
     if (walPages >= 1000) {
@@ -343,6 +371,7 @@ class SqliteStorage final : public Storage {
   std::string file_;
   Conn writer_;
   SqliteTx writerTx_;
+  int walFd_ = -1;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool checkpointDue_ = false, stopping_ = false;
