@@ -42,6 +42,7 @@ Game::Game(PlatformServices services)
   saveLoad.loadErrorPanel = uiManager.loadErrorPanel;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
   uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
+  saveLoad.DeclareAllSaved();
   RegisterAllFields(*this, fields);
   main.Reflect(fields);
   uiManager.Reflect(fields);
@@ -49,9 +50,34 @@ Game::Game(PlatformServices services)
 
 void Game::Start() {
   playfield.Build();
-  saveLoad.Awake();
+  switch (saveLoad.Awake()) {
+    case SaveLoad::StartFrom::SavedGame: InitialiseLoadedGame(); break;
+    case SaveLoad::StartFrom::NewGame: saveLoad.Reset(); break;  // its initialisations in the reset order
+    case SaveLoad::StartFrom::Nothing: break;                     // the player chooses on the load panel
+  }
+  saveLoad.FinishStartUp();
+  // The start behaviours, in this order; each starts its controller's routines.
+  saveLoad.StartAutoSave();
   main.Start();
+  sounds.Start();
+  music.Start();
   uiManager.Start();
+  if (saveLoad.loadProblem.Any()) uiManager.loadProblemPanel.Open();
+}
+
+// Prestige, perks and cards come before the game core, whose ball values and spawn times use them.
+void Game::InitialiseLoadedGame() {
+  main.SetUpWalls();
+  saveLoad.idleCalcFromSaveLoadBool = true;
+  prestige.Initialization();
+  perks.Initialization();
+  cards.Initialization();
+  main.Initialization();
+  stage.Initialization();
+  boosts.Initialization();
+  main.IdleCalcs();
+  themes.ThemesInitialization();
+  saveLoad.loadingBool = false;
 }
 
 void Game::Frame(double realSeconds) {

@@ -92,8 +92,11 @@ struct Game {
 
   FieldRegistry fields;  // every controller's fields and operations by name
 
-  // Start-up: the persistence hook, then every start behaviour, before the first frame.
+  // Start-up: the persistence hook, the initialisations in their fixed order, then every
+  // controller's start behaviour (each starting its own routines), before the first frame.
   void Start();
+  // After a save was read into the controllers: each rebuilds what it derives from it.
+  void InitialiseLoadedGame();
   // One frame of `realSeconds` of device time: physics, per-frame steps, due routines.
   void Frame(double realSeconds);
   void Pause(bool paused);  // the app goes to the background (true) or comes back (false)

@@ -114,6 +114,9 @@ void Assign(const FieldRef& ref, const std::string& text) {
           *p = static_cast<T>(*v);
         } else if constexpr (std::is_same_v<T, std::string>) {
           if (text.size() < 2 || text.front() != '"' || text.back() != '"') throw std::runtime_error("expected \"text\", got " + text);
+          if (text.size() - 2 > kMaxFieldTextLength)
+            throw std::runtime_error("text too long: " + std::to_string(text.size() - 2) + " characters, at most " +
+                                     std::to_string(kMaxFieldTextLength));
           *p = text.substr(1, text.size() - 2);
         } else if constexpr (std::is_same_v<T, DateTime>) {
           auto v = FromTicksText(text);

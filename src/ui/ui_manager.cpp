@@ -34,8 +34,6 @@ void UIManager::Start() {
   if (started_) return;
   started_ = true;
   PlaceFromPlayfield();
-  game.sounds.Start();
-  game.music.Start();
   ColorsApply();
   GateTextLocations();
   GemUpdate();
@@ -90,6 +88,8 @@ void UIManager::BuildCloseOrder() {
       {shown(LanguagePanel), [this] { LanguagePanelClose(); }},
   };
   closeOrder_ = {
+      // Above everything; while it asks new game or quit, back leaves it open.
+      {[this] { return loadProblemPanel.IsOpen(); }, [this] { loadProblemPanel.Close(); }},
       {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
@@ -227,7 +227,7 @@ void UIManager::PrestigePanelOpen() {
 void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 
 // The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::LoadErrorPanelOpen() { SetPanelShown(loadErrorPanel, true); }
+void UIManager::LoadErrorPanelOpen() { loadProblemPanel.Open(); }
 void UIManager::BallSpecializationPanelOpen() {
   CloseAll();
   ballSpecializationPanelOpenBool = true;

@@ -10,7 +10,9 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
+#include "ui/load_problem_panel.h"
 #include "ui/localization.h"
+#include "ui/save_warning.h"
 #include "ui/pointer_router.h"
 #include "ui/tooltips.h"
 #include "ui/widgets.h"
@@ -18,6 +20,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 class FieldRegistry;
 
 // A panel another controller owns, as the close-all order sees it.
@@ -56,6 +59,8 @@ class UIManager {
  public:
   explicit UIManager(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Saved with the world.
   bool sciNotationBool = false;
@@ -229,6 +234,8 @@ class UIManager {
   PointerRouter pointer;
   Localization localization;
   Tooltips tooltips{*this};
+  LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
+  SaveWarning saveWarning;                  // the last save did not reach the disk
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.

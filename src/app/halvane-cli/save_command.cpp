@@ -51,8 +51,16 @@ void AddSaveCommand(CLI::App& app) {
       ExitCode() = 1;
       return;
     }
+    std::vector<uint8_t> bytes = EncodeSave(*r.record);
+    if (bytes.size() > kMaxSaveFileBytes) {
+      // The game's reader refuses such a file, so it is never written.
+      std::cerr << "save build: the record is " << bytes.size() << " bytes; a save file holds at most "
+                << kMaxSaveFileBytes << '\n';
+      ExitCode() = 1;
+      return;
+    }
     std::string error;
-    if (!WriteFileAtomic(*out, EncodeSave(*r.record), &error)) {
+    if (!WriteFileAtomic(*out, bytes, &error)) {
       std::cerr << "save build: " << error << '\n';
       ExitCode() = 1;
     }

@@ -86,6 +86,11 @@ void AddSimCommand(CLI::App& app) {
       session.Quit();
     }
     PrintSummary(session.game, std::cout);
+    const SaveLoad& saveLoad = session.game.saveLoad;
+    if (!saveLoad.saveSuccessfullBool) {
+      std::cerr << "sim: the last save failed: " << saveLoad.lastSaveError << '\n';
+      ExitCode() = 1;
+    }
   });
 }
 
