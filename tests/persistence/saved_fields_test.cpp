@@ -229,7 +229,9 @@ TEST(SavedFields, EachResetChangesItsFieldsAndKeepsEveryOther) {
     const PlayerData after = t.game.saveLoad.Record();
     std::set<std::string> changed = DifferentMembers(loaded, after);
     changed.erase("oldDate");  // written as the moment of the save, whatever the reset did
-    if (c.changes != &fullAlone) EXPECT_EQ(t.game.main.oldDate, t.game.Now()) << "a new world starts the idle period again";
+    if (c.changes != &fullAlone) {
+      EXPECT_EQ(t.game.main.oldDate, t.game.Now()) << "a new world starts the idle period again";
+    }
     for (const std::string& name : *c.changes)
       EXPECT_TRUE(changed.count(name)) << name << " must be reset";
     for (const std::string& name : changed)
