@@ -14,8 +14,13 @@ void AddBenchCommand(CLI::App& app) {
   auto iterations = std::make_shared<int>(2000);
   save->add_option("--iterations", *iterations, "records written and read")->check(CLI::PositiveNumber);
   save->callback([iterations] { ExitCode() = RunSaveBench(*iterations, std::cout); });
-  bench->add_subcommand("playfield", "a full playfield: game frame against the bare physics step")
-      ->callback([] { ExitCode() = RunPlayfieldBench(std::cout); });
+  auto* playfield = bench->add_subcommand(
+      "playfield", "50 and 1200 balls: the game's step against a fresh bare copy of its scene, and game seconds per wall second");
+  auto rounds = std::make_shared<int>(5);
+  playfield->add_option("--rounds", *rounds, "rounds; each runs the game, then the bare copy, in turn")
+      ->check(CLI::Range(1, 100))
+      ->capture_default_str();
+  playfield->callback([rounds] { ExitCode() = RunPlayfieldBench(std::cout, *rounds); });
   bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
       ->callback([] { ExitCode() = RunFrameBench(std::cout); });
 }
