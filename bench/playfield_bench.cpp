@@ -163,7 +163,6 @@ class BareWorld {
   size_t next_ = 0;
 };
 
-constexpr int kBallCounts[] = {50, 1200};
 
 // One playfield per ball count, warmed up once and stepped on by every round.
 BenchGame& WarmScene(int balls) {
@@ -217,17 +216,17 @@ void GameAt60(benchmark::State& state, int balls) {
 
 }  // namespace
 
-int RunPlayfieldBench(std::ostream& out, int rounds) {
+int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& ballCounts) {
   char line[400];
   out << "bench playfield: ten stages unlocked, every ball type spawning; " << rounds
       << " rounds, each game run followed by a fresh bare copy of its scene\n";
-  if (!WarmScene(kBallCounts[0]).game.playfield.built) {
+  if (ballCounts.empty() || !WarmScene(ballCounts[0]).game.playfield.built) {
     out << "bench playfield: the playfield could not be built\n";
     return 1;
   }
   bench::Rounds runs;
   std::vector<std::string> order;
-  for (int balls : kBallCounts) {
+  for (int balls : ballCounts) {
     // About a second of wall time a run, whatever the count.
     const int steps = balls <= 100 ? 4000 : 200;
     benchmark::RegisterBenchmark(Name(balls, "game_step").c_str(), GameStep, balls)
@@ -243,7 +242,7 @@ int RunPlayfieldBench(std::ostream& out, int rounds) {
 
   out << "\nverdict (median over the rounds; range in brackets):\n";
   int failed = 0;
-  for (int balls : kBallCounts) {
+  for (int balls : ballCounts) {
     const auto& game = runs.Of(Name(balls, "game_step"));
     const auto& bare = runs.Of(Name(balls, "bare_copy"));
     const auto& at60 = runs.Of(Name(balls, "game_60fps"));

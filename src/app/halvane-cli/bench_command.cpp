@@ -20,7 +20,11 @@ void AddBenchCommand(CLI::App& app) {
   playfield->add_option("--rounds", *rounds, "rounds; each runs the game, then the bare copy, in turn")
       ->check(CLI::Range(1, 100))
       ->capture_default_str();
-  playfield->callback([rounds] { ExitCode() = RunPlayfieldBench(std::cout, *rounds); });
+  auto balls = std::make_shared<std::vector<int>>(std::vector<int>{50, 1200});
+  playfield->add_option("--balls", *balls, "ball counts to run")
+      ->check(CLI::Range(1, 1200))
+      ->capture_default_str();
+  playfield->callback([rounds, balls] { ExitCode() = RunPlayfieldBench(std::cout, *rounds, *balls); });
   bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
       ->callback([] { ExitCode() = RunFrameBench(std::cout); });
 }
