@@ -84,6 +84,7 @@ struct BenchGame {
 class BareWorld {
  public:
   explicit BareWorld(const Playfield& field) : world_(b2Vec2(0, field.physics.Gravity().y)) {
+    world_.SetContinuousPhysics(field.physics.Continuous());
     for (const Physics::BodyCopy& c : field.physics.Snapshot()) {
       b2BodyDef bd;
       bd.type = c.def.type == BodyType::Static ? b2_staticBody

@@ -71,6 +71,7 @@ void Playfield::Build(const PlayfieldContent& content) {
     d.tag = BodyTag::Wall;
     d.user = side;
     int32_t b = physics.CreateBody(d);
+    // Thicker than twice the engine's largest move in a step, so no ball crosses a wall's middle.
     float t = layout.wallThickness;
     physics.AddBox(b, {t * 0.5f, wallHeight * 0.5f}, {side == 0 ? -t * 0.5f : t * 0.5f, wallMid}, 0, wallMaterial);
     (side == 0 ? wallLeftBody : wallRightBody) = b;

@@ -59,6 +59,7 @@ struct Physics::Impl final : b2ContactListener {
 
   Impl() {
     world.SetContactListener(this);
+    world.SetContinuousPhysics(false);
     contacts.reserve(4096);
   }
 
@@ -143,6 +144,9 @@ Physics::Physics() : impl_(std::make_unique<Impl>()) {}
 Physics::~Physics() = default;
 
 void Physics::SetGravity(Vec2 g) { impl_->world.SetGravity(B(g)); }
+void Physics::SetContinuous(bool on) { impl_->world.SetContinuousPhysics(on); }
+bool Physics::Continuous() const { return impl_->world.GetContinuousPhysics(); }
+float Physics::MaxStepMove() { return b2_maxTranslation; }
 Vec2 Physics::Gravity() const { return V(impl_->world.GetGravity()); }
 
 int32_t Physics::CreateBody(const BodyDef& def) {
