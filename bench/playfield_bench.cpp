@@ -189,6 +189,7 @@ void GameStep(benchmark::State& state, int balls) {
     fewest = std::min(fewest, g.game.main.ballsOnScreen);
   }
   state.counters["balls"] = fewest;
+
 }
 
 // A fresh copy of the game's scene as it stands now, in a Box2D world of its own, stepped alone.

@@ -1,7 +1,6 @@
 #include "playfield/playfield.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -367,9 +366,7 @@ void Playfield::FixedStep(float dt) {
   SyncCashBall();
   DriveKinematics(dt);
   ApplyGeysers();
-  auto t0 = std::chrono::steady_clock::now();
   physics.Step(dt);
-  lastPhysicsStepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   ++fixedSteps;
   // Balls put to sleep stop where they are for one step, then fall on.
   for (int32_t b : slept_)

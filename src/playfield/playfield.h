@@ -102,7 +102,6 @@ class Playfield {
 
   // Counters of this run, for tests and the benchmark.
   uint64_t fixedSteps = 0;
-  double lastPhysicsStepMs = 0;  // wall time the engine's own step took in the last fixed step
 
  private:
   void BuildStage(const StageContent& s);
