@@ -362,6 +362,7 @@ void Playfield::PlaceWalls(float leftX, float rightX) {
 
 void Playfield::FixedStep(float dt) {
   if (!built) return;
+  StepMovingObstacles();
   SyncTapArea();
   SyncCashBall();
   DriveKinematics(dt);
@@ -394,8 +395,9 @@ void Playfield::NudgeRestingBalls() {
 
 void Playfield::SyncTapArea() {
   const UIManager& ui = game.uiManager;
-  bool on = game.GameTime() < tapUntil_ && (!tapFromScreen_ || ui.tapCircleColliderEnabled);
+  bool on = game.GameTime() < tapUntil_;
   if (!on) {
+    if (tapUntil_ >= 0) EndTap();
     if (physics.Enabled(tapBody)) physics.SetEnabled(tapBody, false);
     return;
   }
@@ -489,10 +491,10 @@ void Playfield::ReadBallPositions() {
 
 // ---- Once per frame ---------------------------------------------------------------------------------
 
+// The pictures of the moving obstacles follow where the physics steps took them.
 void Playfield::FrameStep(float dt) {
   (void)dt;
   if (!built) return;
-  StepMovingObstacles();
   for (Obstacle* o : kinematic_) SyncObstacleNode(*o);
 }
 
@@ -587,12 +589,32 @@ Vec2 Playfield::CashBallPosition() const {
 
 // ---- Taps ------------------------------------------------------------------------------------------
 
-// The tap circle catches balls for 0.15 s of game time. When the screen's tap routine fires it, the
-// screen's collider switch can end it sooner.
+// The tap circle catches balls for 0.15 s of game time: one timer, read at every physics step.
 void Playfield::Tap(Vec2 world) {
   tapWorld_ = world;
-  tapUntil_ = game.GameTime() + kTapSeconds;
-  tapFromScreen_ = game.uiManager.tapCircleColliderEnabled;
+  tapUntil_ = Routines::OnGrid(game.GameTime() + kTapSeconds);
+}
+
+// A tap of the player's finger: shown where it landed, unless the camera is scrolling.
+void Playfield::TapFromScreen(Vec2 world) {
+  UIManager& ui = game.uiManager;
+  EndTap();
+  if (ui.cameraMove.cameraScrollingBool) return;
+  if (Node* circle = ui.tapCircleObject) {
+    circle->Show(true);
+    circle->position = world;
+    circle->alpha = 1;
+  }
+  ui.tapCircleColliderEnabled = true;
+  Tap(world);
+}
+
+void Playfield::EndTap() {
+  tapUntil_ = -1;
+  UIManager& ui = game.uiManager;
+  if (!ui.tapCircleColliderEnabled) return;
+  ui.tapCircleColliderEnabled = false;
+  if (ui.tapCircleObject) ui.tapCircleObject->Show(false);
 }
 
 }  // namespace halvane

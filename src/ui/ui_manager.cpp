@@ -50,7 +50,7 @@ void UIManager::Start() {
   }
 }
 
-void UIManager::FrameStep(float frameSeconds) {
+void UIManager::InputStep() {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
   if (debugConsoleOpenBool) DebugConsoleStep();
@@ -61,6 +61,10 @@ void UIManager::FrameStep(float frameSeconds) {
     CloseAll();
   }
   pointer.Step(game);
+}
+
+void UIManager::FrameStep(float frameSeconds) {
+  if (!started_) Start();
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
