@@ -14,7 +14,9 @@ void AddBenchCommand(CLI::App& app) {
   auto* save = bench->add_subcommand("save", "write and read the save record, next to the reference peer");
   auto iterations = std::make_shared<int>(2000);
   save->add_option("--iterations", *iterations, "records written and read")->check(WholeRange(1, 10'000'000));
-  save->callback([iterations] { ExitCode() = RunSaveBench(*iterations, std::cout); });
+  auto saveRounds = std::make_shared<int>(5);
+  save->add_option("--rounds", *saveRounds, "rounds; each runs ours and the reference in turn")->check(WholeRange(1, 100));
+  save->callback([iterations, saveRounds] { ExitCode() = RunSaveBench(*iterations, std::cout, *saveRounds); });
   auto* playfield = bench->add_subcommand(
       "playfield", "50 and 1200 balls: the game's step against a fresh bare copy of its scene, and game seconds per wall second");
   auto rounds = std::make_shared<int>(5);
