@@ -48,7 +48,6 @@ Game::Game(PlatformServices services)
 }
 
 void Game::Start() {
-  converter.CreateInstance();
   playfield.Build();
   saveLoad.Awake();
   main.Start();

@@ -155,6 +155,7 @@ void SaveLoad::ResetCommon() {
 
   game.boosts.AdRewardPanelClose();
   m.Initialization();
+  game.uiManager.BallUpgradePanelUpdate();  // the new world's rows: no ball prestige buttons left over
 }
 
 void SaveLoad::ResetFull() {

@@ -327,7 +327,7 @@ void Stage::CalculateGateUpgradeCost() {
 
 void Stage::StageUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages) return;
+  if (i < 0 || i >= kStages || game.main.cash < stageUpgradeCost[i]) return;
   game.main.cash -= stageUpgradeCost[i];
   cashSpentOnStageUpgrades += stageUpgradeCost[i];
   stageUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
@@ -339,7 +339,7 @@ void Stage::StageUpgrade() {
 
 void Stage::GateUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages) return;
+  if (i < 0 || i >= kStages || game.main.cash < gateUpgradeCost[i]) return;
   game.main.cash -= gateUpgradeCost[i];
   cashSpentOnGateUpgrades += gateUpgradeCost[i];
   gateUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
@@ -353,7 +353,7 @@ void Stage::GateUpgrade() {
 
 void Stage::StageUnlock() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages) return;
+  if (i < 0 || i >= kStages || game.main.cash < stageUnlockCost[i]) return;
   game.sounds.Sound0();
   game.main.cash -= stageUnlockCost[i];
   cashSpentOnStageUnlocks += stageUnlockCost[i];

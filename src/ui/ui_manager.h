@@ -2,6 +2,7 @@
 // UIManager: the screen controller. It only displays; the rules live in the other controllers.
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "playfield/camera_controller.h"
 #include "ui/localization.h"
 #include "ui/pointer_router.h"
+#include "ui/tooltips.h"
 #include "ui/widgets.h"
 
 namespace halvane {
@@ -45,6 +47,10 @@ constexpr int kBallRows = 12;
 constexpr int kStageRows = 10;
 constexpr int kGateLabels = 30;
 constexpr int kBottomButtons = 5;
+// The frame cap preference the window driver honours; the first value is the default.
+inline constexpr const char* kFrameCapPref = "frameCap";
+constexpr int kFrameCapChoices = 4;
+inline constexpr const char* kFrameCapValues[kFrameCapChoices] = {"vsync", "30", "60", "unlimited"};
 
 class UIManager {
  public:
@@ -175,6 +181,7 @@ class UIManager {
   Node* soundCheckMarkObject = nullptr;
   Node* versionNumberText = nullptr;
   Node* playerIDText = nullptr;
+  std::array<Node*, kFrameCapChoices> frameCapButton{};
   Node* destroyBallsCurrentBallsText = nullptr;
   Node* destroyBallMaxBallsText = nullptr;
 
@@ -183,7 +190,7 @@ class UIManager {
   std::array<Node*, kBallRows> ballValueUpgradeButton{}, ballValueUpgradeText{}, ballValueLevelText{};
   std::array<Node*, kBallRows> ballTimeUpgradeButton{}, ballTimeUpgradeText{}, ballTimeLevelText{};
   std::array<Node*, kBallRows> ballUnlockObject{}, ballUnlockButton{}, ballUnlockText{};
-  std::array<Node*, kBallRows> ballUpgradeBallImage{};
+  std::array<Node*, kBallRows> ballUpgradeBallImage{}, ballUnlockBallImage{};
   std::array<Node*, kBallRows> ballBadgeObject{}, ballBadgeText{};
   std::array<Node*, kBallRows> ballPrestigeButtonObject{}, ballPrestigeButton{}, ballPrestigeCostText{};
   std::array<Node*, kBallRows> ballUpgradePanelBallDeactivatedObject{};
@@ -221,6 +228,7 @@ class UIManager {
   CameraMove cameraMove;
   PointerRouter pointer;
   Localization localization;
+  Tooltips tooltips{*this};
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
@@ -294,6 +302,8 @@ class UIManager {
   Routine SettingsPanelDelay();
   void NotificationsToggle();
   void SciNotationChange();
+  void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
+  void FrameCapShow();
   void LanguagePanelOpen();
   void LanguagePanelClose();
   void LanguageSelect(const std::string& code);
@@ -360,6 +370,8 @@ class UIManager {
 
  private:
   void BuildScene();
+  void BuildCloseOrder();
+  static bool CloseFirstOpen(const std::vector<PanelHook>& order);  // closes the first open entry, if any
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
@@ -384,9 +396,16 @@ class UIManager {
   std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
   Widgets ui_;
+  std::vector<PanelHook> closeOrder_, settingsInner_;
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;
+  std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now
+  static std::array<float, kGateLabels> MakeUnshown() {
+    std::array<float, kGateLabels> a{};
+    a.fill(std::numeric_limits<float>::quiet_NaN());  // NaN equals nothing, so the first pass writes every label
+    return a;
+  }
 };
 
 }  // namespace halvane

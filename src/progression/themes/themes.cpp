@@ -6,7 +6,10 @@
 
 namespace halvane {
 
-Themes::Themes(Game& game) : game(game) { LoadThemePalettes(*this); }
+Themes::Themes(Game& game) : game(game) {
+  std::string error = LoadThemePalettes(*this, DefaultThemesFile());
+  if (!error.empty()) game.Log("Theme palettes could not be read: " + error);
+}
 
 const Color& Themes::Background(int theme) const {
   const Color* bg[kThemeCount] = {&BG0, &BG1, &BG2, &BG3, &BG4, &BG5, &BG6};
@@ -31,7 +34,6 @@ void Themes::ThemesInitialization() {
     case 6: ChangeToTheme6(); break;
     default: break;
   }
-  themeNameString = {"MAIN", "SWEETIE", "MAIN DARK", "GRAY SCALE", "DARK NEON", "PEAR", "DONUTS"};
   themeUnlockValue[1] = 1e9;
   themeUnlockValue[2] = 1e15;
   themeUnlockValue[3] = 1e24;

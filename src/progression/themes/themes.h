@@ -67,7 +67,9 @@ class Themes {
   void ChangeToTheme(int theme);
 };
 
-// Fills the seven backgrounds and ball colour lists and the donut picture names.
-void LoadThemePalettes(Themes& themes);
+// Fills the seven names, backgrounds and ball colour lists from a content file, and the donut picture names.
+// Returns what was wrong with the file (naming the file and the entry), or an empty text.
+std::string LoadThemePalettes(Themes& themes, const std::string& path);
+std::string DefaultThemesFile();
 
 }  // namespace halvane
