@@ -81,18 +81,25 @@ void Game::InitialiseLoadedGame() {
 }
 
 void Game::Frame(double realSeconds) {
-  double scaled = realSeconds * timeScale;
-  // Fixed physics steps of 0.02 s, as many as the elapsed game time calls for.
+  // Input first, so what the player did acts on this frame's physics.
+  uiManager.InputStep();
+  frameTime_ += realSeconds * timeScale;
+  const double frameEnd = Routines::OnGrid(frameTime_);
+  // Fixed physics steps of 0.02 s, as many as the elapsed game time calls for. What falls due between two
+  // steps runs before the later one, each at its own time, so the game is the same at any frame rate.
   constexpr double kFixedStep = 0.02;
-  physicsAccumulator_ += scaled;
-  while (physicsAccumulator_ >= kFixedStep - 1e-9) {
-    physicsAccumulator_ -= kFixedStep;
+  for (;;) {
+    const double stepAt = Routines::OnGrid(static_cast<double>(physicsSteps_ + 1) * kFixedStep);
+    if (stepAt > frameEnd) break;
+    routines.RunDueBefore(stepAt);
+    routines.AdvanceTo(stepAt);
     playfield.FixedStep(static_cast<float>(kFixedStep));
+    ++physicsSteps_;
   }
-  playfield.FrameStep(static_cast<float>(scaled));
-  uiManager.FrameStep(static_cast<float>(scaled));
-  frameTime_ += scaled;
-  routines.RunDue(frameTime_);
+  const float frameSeconds = static_cast<float>(realSeconds * timeScale);
+  playfield.FrameStep(frameSeconds);
+  uiManager.FrameStep(frameSeconds);
+  routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();

@@ -97,7 +97,8 @@ struct Game {
   void Start();
   // After a save was read into the controllers: each rebuilds what it derives from it.
   void InitialiseLoadedGame();
-  // One frame of `realSeconds` of device time: physics, per-frame steps, due routines.
+  // One frame of `realSeconds` of device time: input, physics steps (with the routines due between them),
+  // per-frame steps, the routines due by the frame's end.
   void Frame(double realSeconds);
   void Pause(bool paused);  // the app goes to the background (true) or comes back (false)
   void Quit();
@@ -116,7 +117,7 @@ struct Game {
   double GameTime() const { return routines.Time(); }
 
  private:
-  double physicsAccumulator_ = 0;
+  int64_t physicsSteps_ = 0;  // fixed steps taken; step n ends at game time n × 0.02 s
   double frameTime_ = 0;
 };
 

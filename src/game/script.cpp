@@ -184,6 +184,8 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       Expect(w, 2, "wait SECONDS");
       double s = Seconds(w[1]);
       if (s < 0) throw std::runtime_error("wait takes a positive number of seconds");
+      if (s > kMaxScriptSeconds)
+        throw std::runtime_error("wait takes seconds from 0 to " + FormatRoundTrip(kMaxScriptSeconds) + ", not " + w[1]);
       host.advance(s);
     } else if (cmd == "clock") {
       Expect(w, 2, "clock SECONDS");

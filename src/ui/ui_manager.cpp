@@ -49,7 +49,7 @@ void UIManager::Start() {
   }
 }
 
-void UIManager::FrameStep(float frameSeconds) {
+void UIManager::InputStep() {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
   if (debugConsoleOpenBool) DebugConsoleStep();
@@ -60,6 +60,10 @@ void UIManager::FrameStep(float frameSeconds) {
     CloseAll();
   }
   pointer.Step(game);
+}
+
+void UIManager::FrameStep(float frameSeconds) {
+  if (!started_) Start();
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();

@@ -111,7 +111,7 @@ class UIManager {
   Node* cashPerSecObject = nullptr;
   Node* cashPerSecText = nullptr;
   Node* tapCircleObject = nullptr;
-  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set
+  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set (the playfield's tap sets it)
   float tapCircleRadius = 1.1f;           // world units
   Node* tapArea0 = nullptr;
   Node* tapArea1 = nullptr;
@@ -241,11 +241,12 @@ class UIManager {
   // Routines this controller may need to stop.
   RoutineHandle ballUpgradePanelRoutine, stageUpgradePanelRoutine, ballDetailPanelRoutine;
   RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine, prestigePopUpRoutine;
-  RoutineHandle settingsPanelDelayRoutine, tapAreaRoutine;
+  RoutineHandle settingsPanelDelayRoutine;
 
   // Start-up and the per-frame step.
   void Start();
   bool Started() const { return started_; }
+  void InputStep();  // pointer, back key and console, before the frame's physics
   void FrameStep(float frameSeconds);
   // The screen changed size (camera pixels); relays out what depends on the height.
   void Layout(float width, float height);
@@ -269,7 +270,6 @@ class UIManager {
   void SetTipTerm(const std::string& termKey);  // the tip banner shows the localized term
   Routine ScrollLockChecker();
   void TapArea();
-  Routine TapAreaFunction();
 
   // Bottom-bar panels.
   void BallUpgradePanelOpen();
