@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
   app.add_option("--pg", config.pg, "PostgreSQL connection string instead of SQLite, e.g. \"host=127.0.0.1 port=5432 dbname=halvane\"");
   app.add_option("--listen", listen, "address:port to listen on; 127.0.0.1 (default) is this machine only, 0.0.0.0 a LAN; port 0 picks a free one")
       ->capture_default_str();
+  app.add_flag("--reuse-port", config.reusePort,
+               "let several halvane-server processes listen on one port (give it to each); with --pg they share one database");
   app.add_option("--port-file", config.portFile, "write the bound port to this file once listening");
   app.add_option("--tls-cert", config.tlsCert, "PEM certificate: serve HTTPS (with --tls-key)")->check(CLI::ExistingFile);
   app.add_option("--tls-key", config.tlsKey, "PEM private key for --tls-cert")->check(CLI::ExistingFile);

@@ -11,6 +11,7 @@ struct Config {
   std::string pg;                        // a libpq connection string; when set, PostgreSQL is used instead
   std::string host = "127.0.0.1";
   int port = 8640;
+  bool reusePort = false;  // several processes on one port (each needs --reuse-port), sharing a --pg database
   std::string portFile;  // written with the bound port once listening (useful with port 0)
   std::string tlsCert, tlsKey;
   std::string titleId = "HALVANE";

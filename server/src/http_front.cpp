@@ -1,6 +1,7 @@
 #include "http_front.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
@@ -60,6 +61,14 @@ struct HttpFront::Impl {
     svr.set_read_timeout(5);
     svr.set_write_timeout(5);
     svr.set_tcp_nodelay(true);
+    // The library shares the port with any later listener by default; here a second server on a
+    // taken port fails to start, unless sharing it was asked for.
+    bool reusePort = config.reusePort;
+    svr.set_socket_options([reusePort](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      if (reusePort) setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    });
 
     svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       int retryAfter = 0;

@@ -121,6 +121,10 @@ class Q {
     return p ? std::string(p, sqlite3_column_bytes(s_, i)) : std::string();
   }
   int64_t Int(int i) { return sqlite3_column_int64(s_, i); }
+  std::string_view View(int i) {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s_, i))) : std::string_view();
+  }
 
  private:
   Conn& c_;
@@ -144,6 +148,14 @@ class SqliteTx final : public Tx {
       while (q.Step()) out.push_back({q.Text(0), q.Text(1)});
     }
     return out;
+  }
+  void Scan(const std::string& lo, const std::optional<std::string>& hi,
+            const std::function<void(std::string_view, std::string_view)>& fn) override {
+    Q q(c_, hi ? "SELECT path, value FROM tree WHERE path >= ?1 AND path < ?2 ORDER BY path"
+               : "SELECT path, value FROM tree WHERE path >= ?1 ORDER BY path");
+    q.Bind(lo);
+    if (hi) q.Bind(*hi);
+    while (q.Step()) fn(q.View(0), q.View(1));
   }
   std::optional<std::string> FirstPath(const std::string& lo, const std::optional<std::string>& hi) override {
     if (hi) {

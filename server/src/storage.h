@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace halvane::server {
@@ -49,6 +50,11 @@ class Tx {
   virtual ~Tx() = default;
 
   virtual std::vector<Row> Range(const std::string& lo, const std::optional<std::string>& hi) = 0;
+  // Range, handing each row over as it is read (the views last only for the call).
+  virtual void Scan(const std::string& lo, const std::optional<std::string>& hi,
+                    const std::function<void(std::string_view, std::string_view)>& fn) {
+    for (const Row& r : Range(lo, hi)) fn(r.path, r.value);
+  }
   virtual std::optional<std::string> FirstPath(const std::string& lo, const std::optional<std::string>& hi) = 0;
   virtual std::optional<std::string> Get(const std::string& path) = 0;
   virtual void Erase(const std::string& path) = 0;

@@ -101,7 +101,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
         else if (query.filtered())
           body = RunStoreQuery(tx, *path, query);
         else
-          body = Assemble(joined, ReadSubtree(tx, joined));
+          body = ReadAssembled(tx, joined);
       });
       Reply reply{200, std::move(body), {}};
       if (request.wantETag) reply.headers.emplace_back("ETag", ETagOf(reply.body));

@@ -71,7 +71,7 @@ int64_t ArrayIndex(std::string_view key) {
 
 // One object being written: where it starts, and while every key is an index, where each child's value lies.
 struct Frame {
-  std::string_view key;
+  std::string key;
   size_t start;
   bool first = true;
   bool arrayLike = true;
@@ -121,48 +121,72 @@ void EndObject(std::string& out, Frame& f) {
 
 }  // namespace
 
-std::string Assemble(const std::string& base, const std::vector<Row>& rows) {
-  if (rows.empty()) return "null";
-  if (rows.size() == 1 && rows[0].path == base) return rows[0].value;
-  size_t skip = base.empty() ? 0 : base.size() + 1;
-  std::string out;
-  out.reserve(rows.size() * 48);
+struct JsonAssembler::Frames {
   std::vector<Frame> open;  // open[0] is base itself; open[i] the object named open[i].key
-  open.push_back(Frame{{}, 0, true, true, -1, {}});
-  out.push_back('{');
-  std::vector<std::string_view> segs;
-  for (const Row& row : rows) {
-    if (row.path.size() < skip) continue;
-    std::string_view rel(row.path);
-    rel.remove_prefix(skip);
-    segs.clear();
-    size_t start = 0;
-    while (true) {
-      size_t p = rel.find(kPathSep, start);
-      segs.push_back(rel.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
-      if (p == std::string_view::npos) break;
-      start = p + 1;
+};
+
+JsonAssembler::JsonAssembler(const std::string& base)
+    : base_(base), skip_(base.empty() ? 0 : base.size() + 1), frames_(std::make_unique<Frames>()) {}
+JsonAssembler::~JsonAssembler() = default;
+
+void JsonAssembler::Add(std::string_view path, std::string_view value) {
+  if (rows_++ == 0) {
+    if (path == base_) {
+      leaf_ = std::string(value);
+      return;
     }
-    // Rows come in path order, so a subtree's rows are contiguous: close what this row leaves.
-    size_t common = 0;
-    while (common + 1 < open.size() && common + 1 < segs.size() && open[common + 1].key == segs[common]) ++common;
-    while (open.size() > common + 1) {
-      EndObject(out, open.back());
-      open.pop_back();
-    }
-    for (size_t i = common; i + 1 < segs.size(); ++i) {
-      BeginMember(out, open.back(), segs[i]);
-      open.push_back(Frame{segs[i], out.size(), true, true, -1, {}});
-      out.push_back('{');
-    }
-    BeginMember(out, open.back(), segs.back());
-    out += row.value;
+    frames_->open.push_back(Frame{{}, 0, true, true, -1, {}});
+    out_.push_back('{');
   }
-  while (!open.empty()) {
-    EndObject(out, open.back());
+  if (leaf_ || path.size() < skip_) return;  // a node is a leaf or has children, never both
+  std::string_view rel = path.substr(skip_);
+  segs_.clear();
+  size_t start = 0;
+  while (true) {
+    size_t p = rel.find(kPathSep, start);
+    segs_.push_back(rel.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+    if (p == std::string_view::npos) break;
+    start = p + 1;
+  }
+  auto& open = frames_->open;
+  // Rows come in path order, so a subtree's rows are contiguous: close what this row leaves.
+  size_t common = 0;
+  while (common + 1 < open.size() && common + 1 < segs_.size() && open[common + 1].key == segs_[common]) ++common;
+  while (open.size() > common + 1) {
+    EndObject(out_, open.back());
     open.pop_back();
   }
-  return out;
+  for (size_t i = common; i + 1 < segs_.size(); ++i) {
+    BeginMember(out_, open.back(), segs_[i]);
+    open.push_back(Frame{std::string(segs_[i]), out_.size(), true, true, -1, {}});
+    out_.push_back('{');
+  }
+  BeginMember(out_, open.back(), segs_.back());
+  out_ += value;
+}
+
+std::string JsonAssembler::Finish() {
+  if (rows_ == 0) return "null";
+  if (leaf_) return *leaf_;
+  auto& open = frames_->open;
+  while (!open.empty()) {
+    EndObject(out_, open.back());
+    open.pop_back();
+  }
+  return std::move(out_);
+}
+
+std::string Assemble(const std::string& base, const std::vector<Row>& rows) {
+  JsonAssembler a(base);
+  for (const Row& r : rows) a.Add(r.path, r.value);
+  return a.Finish();
+}
+
+std::string ReadAssembled(Tx& tx, const std::string& path) {
+  JsonAssembler a(path);
+  tx.Scan(path, path.empty() ? std::nullopt : std::optional<std::string>(SubtreeEnd(path)),
+          [&](std::string_view p, std::string_view v) { a.Add(p, v); });
+  return a.Finish();
 }
 
 std::vector<Row> ReadSubtree(Tx& tx, const std::string& path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,26 @@ struct StoreError : std::runtime_error {
 void Flatten(const json& value, const std::string& path, size_t depth, std::vector<Row>& out);
 // Rows (sorted by path, all inside base's subtree) as JSON text; "null" when there are none.
 std::string Assemble(const std::string& base, const std::vector<Row>& rows);
+// The same, fed one row at a time straight from a scan.
+class JsonAssembler {
+ public:
+  explicit JsonAssembler(const std::string& base);
+  ~JsonAssembler();
+  void Add(std::string_view path, std::string_view value);
+  std::string Finish();
+
+ private:
+  struct Frames;
+  const std::string& base_;
+  size_t skip_;
+  size_t rows_ = 0;
+  std::optional<std::string> leaf_;
+  std::string out_;
+  std::vector<std::string_view> segs_;
+  std::unique_ptr<Frames> frames_;
+};
+// A node's whole subtree as JSON text, without holding its rows.
+std::string ReadAssembled(Tx& tx, const std::string& path);
 std::string JsonEscape(std::string_view s);
 
 std::vector<Row> ReadSubtree(Tx& tx, const std::string& path);

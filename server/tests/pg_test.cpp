@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include <pqxx/pqxx>
 #endif
 
+#include "process_fixture.h"
 #include "server_fixture.h"
 
 namespace halvane::server::testing {
@@ -199,6 +201,39 @@ TEST_F(ServerPg, TwoServersShareOneDatabase) {
     ASSERT_EQ(group.size(), 8u);
     for (const auto& p : players) EXPECT_EQ(group[p.id]["level"], 20);
   }
+}
+
+TEST_F(ServerPg, SeveralProcessesShareOnePortAndOneDatabase) {
+  TempDir dir;
+  std::vector<std::string> args = {"--pg", config.pg, "--reuse-port", "--rate-limit", "0"};
+  auto first = std::make_unique<ServerProcess>(dir.path(), args);
+  int port = first->port();
+  ServerProcess second(dir.path(), args, port);
+  // Fresh connections land on either process; each write is read back on a fresh connection too.
+  auto fresh = [port] {
+    httplib::Client c("127.0.0.1", port);
+    c.set_keep_alive(false);
+    return c;
+  };
+  auto login = [&](const std::string& device) {
+    auto r = fresh().Post("/Client/LoginWithAndroidDeviceID",
+                          json{{"TitleId", "HALVANE"}, {"AndroidDeviceId", device}, {"CreateAccount", true}}.dump(), "application/json");
+    json j = json::parse(r->body);
+    return Account{j["data"]["SessionTicket"], j["data"]["PlayFabId"]};
+  };
+  std::vector<Account> players;
+  for (int i = 0; i < 12; ++i) players.push_back(login("multi-" + std::to_string(i)));
+  for (const Account& p : players) {
+    json entry = {{"name", p.id}, {"playerID", p.id}, {"level", 3}};
+    auto r = fresh().Patch((kGroup + "/" + p.id + ".json?auth=" + p.ticket).c_str(), entry.dump(), "application/json");
+    ASSERT_EQ(r->status, 200) << r->body;
+  }
+  EXPECT_EQ(first->StopWith(SIGTERM), 0);
+  first.reset();
+  // The other process goes on serving the same port, with everything.
+  auto r = fresh().Get((kGroup + ".json?auth=" + players[0].ticket).c_str());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(json::parse(r->body).size(), players.size());
 }
 
 }  // namespace

@@ -50,11 +50,14 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& dir, std::vector<std::string> args) : dir_(dir) {
-  std::string portFile = dir + "/port";
+ServerProcess::ServerProcess(const std::string& dir, std::vector<std::string> args, int port) : dir_(dir) {
+  static int instance = 0;
+  std::string tag = std::to_string(++instance);
+  std::string portFile = dir + "/port" + tag;
   unlink(portFile.c_str());
-  args.insert(args.end(), {"--listen", "127.0.0.1:0", "--port-file", portFile});
-  pid_ = Spawn(args, dir + "/server.log");
+  args.insert(args.end(), {"--listen", "127.0.0.1:" + std::to_string(port), "--port-file", portFile});
+  log_ = dir + "/server" + tag + ".log";
+  pid_ = Spawn(args, log_);
   for (int i = 0; i < 1000; ++i) {
     std::ifstream in(portFile);
     if (in >> port_ && port_ > 0) return;
@@ -80,7 +83,7 @@ int ServerProcess::StopWith(int signal) {
   return status;
 }
 
-std::string ServerProcess::Log() const { return ReadFile(dir_ + "/server.log"); }
+std::string ServerProcess::Log() const { return ReadFile(log_); }
 
 int RunServerCommand(const std::vector<std::string>& args, std::string& out) {
   char tmpl[] = "/tmp/halvane-server-cmd-XXXXXX";

@@ -11,8 +11,8 @@ namespace halvane::server::testing {
 
 class ServerProcess {
  public:
-  // Starts HALVANE_SERVER_EXE with args plus --listen 127.0.0.1:0 --port-file; waits until it listens.
-  ServerProcess(const std::string& dir, std::vector<std::string> args);
+  // Starts HALVANE_SERVER_EXE with args plus --listen 127.0.0.1:<port> --port-file; waits until it listens.
+  ServerProcess(const std::string& dir, std::vector<std::string> args, int port = 0);
   ~ServerProcess();
 
   int port() const { return port_; }
@@ -21,7 +21,7 @@ class ServerProcess {
   std::string Log() const;
 
  private:
-  std::string dir_;
+  std::string dir_, log_;
   pid_t pid_ = -1;
   int port_ = 0;
 };

@@ -161,6 +161,14 @@ TEST(ServerProcess, BadSettingsStopTheStartWithAMessage) {
   EXPECT_NE(out.find("schedule"), std::string::npos) << out;
 }
 
+TEST(ServerProcess, ASecondServerOnATakenPortFailsToStart) {
+  TempDir dir;
+  ServerProcess first(dir.path(), {"--db", dir.File("a.db")});
+  std::string out;
+  EXPECT_NE(RunServerCommand({"--db", dir.File("b.db"), "--listen", "127.0.0.1:" + std::to_string(first.port())}, out), 0);
+  EXPECT_NE(out.find("cannot listen"), std::string::npos) << out;
+}
+
 TEST(ServerWorldTime, AnswersTheLocalTimeForm) {
   LiveServer server;
   for (const char* path : {"/api/ip", "/api/timezone/Etc/UTC", "/time"}) {

@@ -45,6 +45,8 @@ class HeadlessSession {
  private:
   bool acceptConsent_;
   double frameRemainder_ = 0;
+  int64_t framesRun_ = 0;   // frames run since the start
+  int64_t clockTicks_ = 0;  // how far those frames moved the device clock
 };
 
 }  // namespace halvane

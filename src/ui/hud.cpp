@@ -258,24 +258,7 @@ Routine UIManager::ScrollLockChecker() {
 
 void UIManager::TapArea() {
   tapVector = game.main.mainCamera.ScreenToWorld(game.scene.pointer.position);
-  game.routines.Stop(tapAreaRoutine);
-  if (tapCircleObject) tapCircleObject->Show(false);
-  tapCircleColliderEnabled = false;
-  tapAreaRoutine = game.routines.Start(TapAreaFunction(), "TapAreaFunction");
-}
-
-Routine UIManager::TapAreaFunction() {
-  if (cameraMove.cameraScrollingBool) co_return;
-  if (tapCircleObject) {
-    tapCircleObject->Show(true);
-    tapCircleObject->position = tapVector;
-    tapCircleObject->alpha = 1;
-  }
-  tapCircleColliderEnabled = true;
-  game.playfield.Tap(tapVector);
-  co_await Wait(0.15);
-  tapCircleColliderEnabled = false;
-  if (tapCircleObject) tapCircleObject->Show(false);
+  game.playfield.TapFromScreen(tapVector);
 }
 
 }  // namespace halvane

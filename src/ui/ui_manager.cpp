@@ -35,7 +35,8 @@ void UIManager::BuildScene() {
   ballIntro.Build();
   cashBall.Build();
   gdpr.Build();
-  loadError.Build();
+  loadProblemPanel.Build(game.scene, localization);  // a save file could not be read
+  saveWarning.Build(game.scene, localization);
   updateNotes.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
@@ -45,8 +46,6 @@ void UIManager::Start() {
   if (started_) return;
   started_ = true;
   PlaceFromPlayfield();
-  game.sounds.Start();
-  game.music.Start();
   ColorsApply();
   GateTextLocations();
   GemUpdate();
@@ -62,7 +61,7 @@ void UIManager::Start() {
   }
 }
 
-void UIManager::FrameStep(float frameSeconds) {
+void UIManager::InputStep() {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
   if (debugConsoleOpenBool) DebugConsoleStep();
@@ -73,6 +72,10 @@ void UIManager::FrameStep(float frameSeconds) {
     CloseAll();
   }
   pointer.Step(game);
+}
+
+void UIManager::FrameStep(float frameSeconds) {
+  if (!started_) Start();
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
@@ -103,6 +106,8 @@ void UIManager::BuildCloseOrder() {
       panel(language),
   };
   closeOrder_ = {
+      // Above everything; while it asks new game or quit, back leaves it open.
+      {[this] { return loadProblemPanel.IsOpen(); }, [this] { loadProblemPanel.Close(); }},
       {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),

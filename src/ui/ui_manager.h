@@ -10,13 +10,13 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
+#include "ui/load_problem_panel.h"
 #include "ui/localization.h"
 #include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/exit_screen.h"
 #include "ui/panels/gdpr_panel.h"
 #include "ui/panels/idle_panel.h"
-#include "ui/panels/load_error_panel.h"
 #include "ui/panels/update_notes_panel.h"
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
@@ -29,6 +29,7 @@
 #include "ui/panels/zoom_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/ui_limits.h"
+#include "ui/save_warning.h"
 #include "ui/pointer_router.h"
 #include "ui/tooltips.h"
 #include "ui/widgets.h"
@@ -36,6 +37,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 class FieldRegistry;
 
 // A panel another controller owns, as the close-all order sees it.
@@ -67,6 +69,8 @@ class UIManager {
   explicit UIManager(Game& game);
   Game& game;
   Widgets widgets;  // the panels build their nodes with it
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Saved with the world.
   bool sciNotationBool = false;
@@ -105,7 +109,7 @@ class UIManager {
   Node* cashPerSecObject = nullptr;
   Node* cashPerSecText = nullptr;
   Node* tapCircleObject = nullptr;
-  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set
+  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set (the playfield's tap sets it)
   float tapCircleRadius = 1.1f;           // world units
   Node* tapArea0 = nullptr;
   Node* tapArea1 = nullptr;
@@ -154,15 +158,17 @@ class UIManager {
   PointerRouter pointer;
   Localization localization;
   Tooltips tooltips{*this};
+  LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
+  SaveWarning saveWarning;                  // the last save did not reach the disk
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
-    RoutineHandle tipPanelRoutine, scrollLockRoutine;
-  RoutineHandle tapAreaRoutine;
+  RoutineHandle tipPanelRoutine, scrollLockRoutine;
 
   // Start-up and the per-frame step.
   void Start();
   bool Started() const { return started_; }
+  void InputStep();  // pointer, back key and console, before the frame's physics
   void FrameStep(float frameSeconds);
   // The screen changed size (camera pixels); relays out what depends on the height.
   void Layout(float width, float height);
@@ -186,7 +192,6 @@ class UIManager {
   void SetTipTerm(const std::string& termKey);  // the tip banner shows the localized term
   Routine ScrollLockChecker();
   void TapArea();
-  Routine TapAreaFunction();
 
   // Bottom-bar panels.
   void BoostPanelOpen();
@@ -244,7 +249,6 @@ class UIManager {
   BallIntroPanel ballIntro{*this};
   CashBallPanel cashBall{*this};
   GDPRPanel gdpr{*this};
-  LoadErrorPanel loadError{*this};
   UpdateNotesPanel updateNotes{*this};
 
   // What other controllers call, passed to the panels.
@@ -264,7 +268,7 @@ class UIManager {
   void CashBallPanelClose() { cashBall.Close(); }
   void GDPRPanelOpen() { gdpr.Open(); }
   void GDPRPanelClose() { gdpr.Close(); }
-  void LoadErrorPanelOpen() { loadError.Open(); }
+  void LoadErrorPanelOpen() { loadProblemPanel.Open(); }
   void UpdateNotesPanelOpen() { updateNotes.Open(); }
 
   // For the panels: a modal card, money text, the bottom-panel discipline.

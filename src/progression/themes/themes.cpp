@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -110,6 +111,16 @@ void Themes::NewThemePopUpClose() {
 Routine Themes::NewThemePopUpFunction() {
   co_await Wait(6);
   if (newThemePopUp) newThemePopUp->Show(false);
+}
+
+void Themes::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Themes");
+  s.Field(&D::themeActive, themeActive).ResetOn(R::Full);
+  s.Field(&D::themeUnlockedBool, themeUnlockedBool).LoadAbove(119).ResetOn(R::Full);
+  s.Field(&D::themePanelOpenedOnceBool, themePanelOpenedOnceBool).ResetOn(R::Full);
+  s.OnReset(R::Full, [this] { ThemesInitialization(); });
 }
 
 }  // namespace halvane

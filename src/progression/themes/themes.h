@@ -9,6 +9,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kThemeCount = 7;
 constexpr int kThemeSlots = 10;     // the save record keeps ten unlock flags
@@ -21,6 +22,8 @@ class Themes {
  public:
   explicit Themes(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   int themeActive = 0;
   std::array<double, kThemeCount> themeUnlockValue{};

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "services/audio/audio_player.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -17,6 +18,11 @@ void Music::MuteMusic() {
   musicMutedBool = !musicMutedBool;
   if (musicPlayer) musicPlayer->SetMusicMuted(musicMutedBool);
   game.uiManager.SettingsPanelUpdate();
+}
+
+void Music::DeclareSaved(SavedFields& s) {
+  s.Controller("Music");
+  s.Field(&PlayerData::musicMutedBool, musicMutedBool).ResetOn(ResetBy::Full);
 }
 
 }  // namespace halvane

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "services/audio/audio_player.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -25,6 +26,11 @@ void Sounds::MuteSound() {
     if (soundPlayer) soundPlayer->SetSoundMuted(true);
   }
   game.uiManager.SettingsPanelUpdate();
+}
+
+void Sounds::DeclareSaved(SavedFields& s) {
+  s.Controller("Sounds");
+  s.Field(&PlayerData::soundMutedBool, soundMutedBool).ResetOn(ResetBy::Full);
 }
 
 }  // namespace halvane

@@ -48,6 +48,7 @@ void BallIntroPanel::Open() {
 }
 
 void BallIntroPanel::Close() {
+  if (!openBool) return;  // the pause toggles: a close without an open would stop the game
   Show(false);
   openBool = false;
   game.main.PauseGame();
