@@ -3,13 +3,16 @@
 
 The debug console and `halvane-cli sim` scripts reach any field or operation by name; reading the
 headers at build time keeps that list complete as controllers grow.
-usage: gen_fields.py OUT.cpp HEADER:Class...
+usage: gen_fields.py OUT.cpp HEADER:Class:member[:Controller.Stem[.fieldStem]]...
+
+With a stem, a part of a controller (a panel of UIManager) registers under the controller's name:
+operation Open as StemOpen, field openBool as fieldStemOpenBool (fieldStem: the stem, first letter low).
 """
 import re
 import sys
 
 SCALARS = {"bool", "int", "int32_t", "float", "double", "std::string", "DateTime", "TimeSpan"}
-SKIP_OPS = {"Reflect"}
+SKIP_OPS = {"Reflect", "Build"}
 
 
 def strip_comments(text):
@@ -109,15 +112,20 @@ def main():
              '#include "game/game.h"', '#include "platform/fields.h"', "", "namespace halvane {", "",
              "void RegisterAllFields(Game& g, FieldRegistry& r) {"]
     for entry in classes:
-        header, cls, member = entry.split(":")
+        header, cls, member, *named = entry.split(":")
         include = header.split("/src/", 1)[-1]
         lines.insert(2, f'#include "{include}"')
         fields, ops = entries(header, cls)
-        lines.append(f'  r.Controller("{cls}");')
+        controller, op_stem, field_stem = cls, "", ""
+        if named:
+            controller, op_stem, *rest = named[0].split(".")
+            field_stem = rest[0] if rest else op_stem[:1].lower() + op_stem[1:]
+        up = lambda n: n[:1].upper() + n[1:] if op_stem else n
+        lines.append(f'  r.Controller("{controller}");')
         for f in fields:
-            lines.append(f'  r.Field("{f}", g.{member}.{f});')
+            lines.append(f'  r.Field("{field_stem}{up(f)}", g.{member}.{f});')
         for o in ops:
-            lines.append(f'  r.Operation("{o}", [&g] {{ g.{member}.{o}(); }});')
+            lines.append(f'  r.Operation("{op_stem}{o}", [&g] {{ g.{member}.{o}(); }});')
     lines += ["}", "", "}  // namespace halvane", ""]
     text = "\n".join(lines)
     try:

@@ -8,7 +8,7 @@ Routine Main::CashBallFunction() {
   for (;;) {
     co_await Wait(7);
     bool gapPassed = game.Now() >= cashBallLastTime.AddMinutes(5);
-    bool panelShown = game.uiManager.cashBallPanelOpenBool;
+    bool panelShown = game.uiManager.cashBall.openBool;
     if (gapPassed && bestBallUnlockedEver > 0 && !cashBallActiveBool && !panelShown &&
         game.platform.random.Range(0, 100) <= 10) {
       game.Log("Cash Ball Spawning");

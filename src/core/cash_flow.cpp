@@ -50,7 +50,7 @@ void Main::IdleCalcs() {
   if (secondsSinceClose > 14400) secondsSinceClose = 14400;
   CalculateCashPerSec();
   // While the panel still offers an earlier absence, this one joins it, so nothing is paid twice.
-  if (secondsSinceClose > 180 || game.uiManager.idlePanelOpenBool) {
+  if (secondsSinceClose > 180 || game.uiManager.idle.openBool) {
     game.uiManager.IdlePanelOpen();
   } else {
     cash += cashEarnedWhileAway;

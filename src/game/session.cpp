@@ -31,7 +31,7 @@ HeadlessSession::HeadlessSession(const SessionOptions& o)
 
 void HeadlessSession::Start() {
   game.Start();
-  if (acceptConsent_ && game.uiManager.gdprPanelOpenBool) game.uiManager.GDPRPanelClose();
+  if (acceptConsent_ && game.uiManager.gdpr.openBool) game.uiManager.GDPRPanelClose();
 }
 
 void HeadlessSession::Advance(double seconds) {

@@ -8,7 +8,7 @@ namespace halvane {
 void UIManager::BuildBottomBar() {
   Node& overlay = game.scene.Overlay();
   // Opaque, so the pegs and balls below the last visible row do not show through.
-  Node& bar = ui_.Panel("bottomBarObject", &overlay, {0, 110}, {style::kScreenWidth, 220}, Rgb(0x0B0D1F), 0,
+  Node& bar = widgets.Panel("bottomBarObject", &overlay, {0, 110}, {style::kScreenWidth, 220}, Rgb(0x0B0D1F), 0,
                         Rgb(0x070815), {0, -0.5f});
   bottomButtonActiveColors = {Rgb(0x3D8BFF), Rgb(0x2FBF71), Rgb(0x9B5DE5), Rgb(0xFF9F1C), Rgb(0xF15BB5)};
   bottomButtonInactiveColor = Rgb(0x222748);
@@ -18,12 +18,12 @@ void UIManager::BuildBottomBar() {
   const char* labels[kBottomButtons] = {"ui.balls", "ui.stages", "ui.cards", "ui.boosts", "ui.prestige"};
   for (int i = 0; i < kBottomButtons; ++i) {
     float x = -432 + 216.f * i;
-    Node& b = ui_.Button("bottomButton" + std::to_string(i), &bar, {x, 0}, {196, 172}, bottomButtonInactiveColor,
+    Node& b = widgets.Button("bottomButton" + std::to_string(i), &bar, {x, 0}, {196, 172}, bottomButtonInactiveColor,
                          bottomButtonInactiveColor, 40, [this, i] { BottomButtonPressed(i); });
     b.outlineWidth = 4;
     b.outlineColor = bottomButtonOutlineInactiveColor;
-    Node& icon = ui_.Icon("bottomButtonIcon" + std::to_string(i), &b, {0, 22}, glyphs[i], 76, style::kText);
-    ui_.Label("bottomButtonLabel" + std::to_string(i), &b, {0, -52}, {190, 44}, Term(labels[i]), 30, style::kText,
+    Node& icon = widgets.Icon("bottomButtonIcon" + std::to_string(i), &b, {0, 22}, glyphs[i], 76, style::kText);
+    widgets.Label("bottomButtonLabel" + std::to_string(i), &b, {0, -52}, {190, 44}, Term(labels[i]), 30, style::kText,
               TextAlign::Center, FontStyle::Bold);
     bottomButtons[i] = &b;
     bottomButtonImage[i] = &b;
@@ -41,7 +41,7 @@ void UIManager::Layout(float width, float height) {
   game.main.mainCamera.pixelHeight = static_cast<int>(height);
   // The bottom panels take the lower half above the bar; the tap catcher covers what is left above them.
   float panelHeight = std::max(760.f, std::min(height * 0.52f, height - 560.f));
-  for (Node* panel : {ballUpgradePanel, stageUpgradePanel, boostPanel, prestigePanel}) {
+  for (Node* panel : {ballUpgrade.root, stageUpgrade.root, boostPanel, prestigePanel}) {
     if (!panel || panel->children.empty()) continue;
     Node* card = panel;
     card->size.y = panelHeight;

@@ -17,91 +17,91 @@ void UIManager::BuildHud() {
   // Ball colours come with the playfield content; ColorsApply paints them once it is built.
 
   // Things that follow the playfield, in camera pixels from the bottom left.
-  Node& labels = ui_.Group("playfieldLabels", &overlay, {0, 0}, {}, {-0.5f, -0.5f});
+  Node& labels = widgets.Group("playfieldLabels", &overlay, {0, 0}, {}, {-0.5f, -0.5f});
   for (int i = 0; i < kBallTypes; ++i) {
-    Node& circle = ui_.Image("spawnCircle" + std::to_string(i), &labels, {0, 0}, {78, 78}, "ring_track",
+    Node& circle = widgets.Image("spawnCircle" + std::to_string(i), &labels, {0, 0}, {78, 78}, "ring_track",
                              Rgb(0xFFFFFF, 0.18f));
     circle.raycast = false;
     circle.shown = i == 0;
-    Node& fill = ui_.Image("spawnCircleFill" + std::to_string(i), &circle, {0, 0}, {78, 78}, "ring",
+    Node& fill = widgets.Image("spawnCircleFill" + std::to_string(i), &circle, {0, 0}, {78, 78}, "ring",
                            m.ballColor[i]);
     fill.fillMethod = FillMethod::Radial;
     fill.fill = 0;
     fill.raycast = false;
-    Node& core = ui_.Image("spawnCircleCore" + std::to_string(i), &circle, {0, 0}, {34, 34}, "ball", m.ballColor[i]);
+    Node& core = widgets.Image("spawnCircleCore" + std::to_string(i), &circle, {0, 0}, {34, 34}, "ball", m.ballColor[i]);
     core.raycast = false;
     core.alpha = 0.35f;
     m.ballFillTimerObject[i] = &circle;
     m.ballFillTimer[i] = &fill;
   }
   for (int i = 0; i < kGateLabels; ++i) {
-    Node& t = ui_.Label("gateText" + std::to_string(i), &labels, {0, 0}, {200, 60}, "x1.00", 40, style::kText,
+    Node& t = widgets.Label("gateText" + std::to_string(i), &labels, {0, 0}, {200, 60}, "x1.00", 40, style::kText,
                         TextAlign::Center, FontStyle::Bold);
     t.outlineColor = Rgb(0x000000, 0.8f);
     t.outlineWidth = 3;
     gateTextObject[i] = &t;
   }
   for (int s = 0; s < kStageRows; ++s) {
-    Node& tag = ui_.Panel("stageLockLabel" + std::to_string(s), &labels, {0, 0}, {460, 150}, Rgb(0x0E1024, 0.88f),
+    Node& tag = widgets.Panel("stageLockLabel" + std::to_string(s), &labels, {0, 0}, {460, 150}, Rgb(0x0E1024, 0.88f),
                           36);
     tag.outlineColor = Rgb(0xFF9F1C, 0.9f);
     tag.outlineWidth = 4;
     tag.raycast = false;
     tag.shown = false;
-    ui_.Icon("stageLockIcon" + std::to_string(s), &tag, {-170, 0}, style::icon::kLock, 70, style::kUnlock);
-    ui_.Label("stageLockTitle" + std::to_string(s), &tag, {40, 28}, {320, 50}, Term("ui.stage") + " " + std::to_string(s + 1),
+    widgets.Icon("stageLockIcon" + std::to_string(s), &tag, {-170, 0}, style::icon::kLock, 70, style::kUnlock);
+    widgets.Label("stageLockTitle" + std::to_string(s), &tag, {40, 28}, {320, 50}, Term("ui.stage") + " " + std::to_string(s + 1),
               36, style::kMuted, TextAlign::Left, FontStyle::Bold);
-    ui_.Label("stageLockPrice" + std::to_string(s), &tag, {40, -26}, {320, 60}, "", 46, style::kCash, TextAlign::Left,
+    widgets.Label("stageLockPrice" + std::to_string(s), &tag, {40, -26}, {320, 60}, "", 46, style::kCash, TextAlign::Left,
               FontStyle::Bold);
     stageLockLabel[s] = &tag;
   }
   Node& world = scene.World();
-  ui_.Group("ballLayer", &world, {0, 0});  // the ball pool is drawn here, above what came before
-  Node& tap = ui_.Image("tapCircle", &world, {0, 0}, {2 * tapCircleRadius, 2 * tapCircleRadius}, "tap_ring",
+  widgets.Group("ballLayer", &world, {0, 0});  // the ball pool is drawn here, above what came before
+  Node& tap = widgets.Image("tapCircle", &world, {0, 0}, {2 * tapCircleRadius, 2 * tapCircleRadius}, "tap_ring",
                         Rgb(0xFFFFFF, 0.85f));
   tap.shown = false;
   tap.raycast = false;
   tapCircleObject = &tap;
-  Node& cashBall = ui_.Image("cashBall", &world, {0, 0}, {1.7f, 1.7f}, "ball_cash", Rgb(0xFFFFFF));
+  Node& cashBall = widgets.Image("cashBall", &world, {0, 0}, {1.7f, 1.7f}, "ball_cash", Rgb(0xFFFFFF));
   cashBall.shown = false;
   cashBall.raycast = false;
   m.cashBallObject = &cashBall;
 
   // Invisible catchers over the playfield: the whole screen, or the part above an open bottom panel.
-  Node& t0 = ui_.Button("tapArea0", &overlay, {0, 0}, {style::kScreenWidth, 1920}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0,
+  Node& t0 = widgets.Button("tapArea0", &overlay, {0, 0}, {style::kScreenWidth, 1920}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0,
                         [this] { TapArea(); });
-  Node& t1 = ui_.Button("tapArea1", &overlay, {0, 0}, {style::kScreenWidth, 800}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0,
+  Node& t1 = widgets.Button("tapArea1", &overlay, {0, 0}, {style::kScreenWidth, 800}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0,
                         [this] { TapArea(); }, {0, 0.5f});
   t1.shown = false;
   tapArea0 = &t0;
   tapArea1 = &t1;
 
   // Top bar.
-  Node& top = ui_.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815), 0,
+  Node& top = widgets.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815), 0,
                         Rgb(0x0B0D1F), {0, 0.5f});  // opaque: the playfield scrolls under it
   top.raycast = false;
-  Node& counter = ui_.Group("cashCounter", &top, {-250, 48}, {540, 100});
+  Node& counter = widgets.Group("cashCounter", &top, {-250, 48}, {540, 100});
   counter.shown = false;
   cashCounter = &counter;
-  ui_.Image("cashCoin", &top, {-478, 48}, {72, 72}, "coin", Rgb(0xFFFFFF));
-  cashText = &ui_.Label("cashText", &top, {-140, 48}, {540, 100}, "$ 0", 74, style::kCash, TextAlign::Left,
+  widgets.Image("cashCoin", &top, {-478, 48}, {72, 72}, "coin", Rgb(0xFFFFFF));
+  cashText = &widgets.Label("cashText", &top, {-140, 48}, {540, 100}, "$ 0", 74, style::kCash, TextAlign::Left,
                         FontStyle::Bold);
   cashText->outlineColor = Rgb(0x000000, 0.5f);
-  Node& cps = ui_.Group("cashPerSecObject", &top, {-140, -22}, {560, 50});
+  Node& cps = widgets.Group("cashPerSecObject", &top, {-140, -22}, {560, 50});
   cps.shown = false;
   cashPerSecObject = &cps;
-  cashPerSecText = &ui_.Label("cashPerSecText", &cps, {0, 0}, {560, 50}, "", 34, Rgb(0x8CF5B5), TextAlign::Left,
+  cashPerSecText = &widgets.Label("cashPerSecText", &cps, {0, 0}, {560, 50}, "", 34, Rgb(0x8CF5B5), TextAlign::Left,
                               FontStyle::Bold);
-  Node& gemPill = ui_.Panel("gemPill", &top, {300, 48}, {240, 86}, Rgb(0x12163A, 0.95f), 43);
+  Node& gemPill = widgets.Panel("gemPill", &top, {300, 48}, {240, 86}, Rgb(0x12163A, 0.95f), 43);
   gemPill.outlineColor = Rgb(0x5EE7FF, 0.6f);
   gemPill.outlineWidth = 3;
-  ui_.Image("gemIcon", &gemPill, {-78, 0}, {60, 60}, "gem", Rgb(0xFFFFFF));
-  gemText = &ui_.Label("gemText", &gemPill, {28, 0}, {150, 70}, "0", 46, style::kText, TextAlign::Left, FontStyle::Bold);
-  Node& gear = ui_.Button("settingsButton", &top, {478, 48}, {96, 96}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 48,
-                          [this] { SettingsPanelOpen(); });
+  widgets.Image("gemIcon", &gemPill, {-78, 0}, {60, 60}, "gem", Rgb(0xFFFFFF));
+  gemText = &widgets.Label("gemText", &gemPill, {28, 0}, {150, 70}, "0", 46, style::kText, TextAlign::Left, FontStyle::Bold);
+  Node& gear = widgets.Button("settingsButton", &top, {478, 48}, {96, 96}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 48,
+                          [this] { settings.Open(); });
   gear.outlineColor = Rgb(0x3B4272);
   gear.outlineWidth = 3;
-  ui_.Icon("settingsIcon", &gear, {0, 0}, style::icon::kSettings, 58, style::kText);
+  widgets.Icon("settingsIcon", &gear, {0, 0}, style::icon::kSettings, 58, style::kText);
 
   // Icons of systems that show themselves later, in a row under the figures.
   struct TopIcon {
@@ -127,35 +127,35 @@ void UIManager::BuildHud() {
         game.intSelect.TooltipSelect(n);
         tooltips.TopRightIconTooltip();
       };
-    Node& b = ui_.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, explain);
+    Node& b = widgets.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, explain);
     b.outlineColor = ic.color;
     b.outlineWidth = 3;
-    ui_.Icon(std::string(ic.name) + "Glyph", &b, {0, 0}, ic.glyph, 50, ic.color);
+    widgets.Icon(std::string(ic.name) + "Glyph", &b, {0, 0}, ic.glyph, 50, ic.color);
     b.shown = false;
     *ic.slot = &b;
     x -= 100;
   }
 
-  Node& maxMarker = ui_.Panel("maxBallsActiveTextObject", &overlay, {0, -300}, {330, 70}, style::kDanger, 35,
+  Node& maxMarker = widgets.Panel("maxBallsActiveTextObject", &overlay, {0, -300}, {330, 70}, style::kDanger, 35,
                               Rgb(0xB8294D), {0, 0.5f});
   maxMarker.raycast = false;
   maxMarker.shown = false;
-  ui_.Label("maxBallsActiveText", &maxMarker, {0, 0}, {330, 70}, Term("ui.maxBallsReached"), 34, style::kText,
+  widgets.Label("maxBallsActiveText", &maxMarker, {0, 0}, {330, 70}, Term("ui.maxBallsReached"), 34, style::kText,
             TextAlign::Center, FontStyle::Bold);
   maxBallsActiveTextObject = &maxMarker;
 
-  Node& tip = ui_.Panel("tipPanel", &overlay, {0, -420}, {960, 150}, Rgb(0x1E2250, 0.96f), 40, Rgb(0x161A3E, 0.96f),
+  Node& tip = widgets.Panel("tipPanel", &overlay, {0, -420}, {960, 150}, Rgb(0x1E2250, 0.96f), 40, Rgb(0x161A3E, 0.96f),
                         {0, 0.5f});
   tip.outlineColor = Rgb(0xFFD166, 0.85f);
   tip.outlineWidth = 4;
   tip.shown = false;
-  ui_.Icon("tipIcon", &tip, {-410, 0}, style::icon::kInfo, 64, style::kCash);
-  tipPanelText = &ui_.Label("tipPanelText", &tip, {40, 0}, {800, 130}, "", 36, style::kText, TextAlign::Left);
-  Node& tipClose = ui_.Button("tipClose", &tip, {440, 40}, {70, 70}, {0, 0, 0, 0}, {0, 0, 0, 0}, 35,
+  widgets.Icon("tipIcon", &tip, {-410, 0}, style::icon::kInfo, 64, style::kCash);
+  tipPanelText = &widgets.Label("tipPanelText", &tip, {40, 0}, {800, 130}, "", 36, style::kText, TextAlign::Left);
+  Node& tipClose = widgets.Button("tipClose", &tip, {440, 40}, {70, 70}, {0, 0, 0, 0}, {0, 0, 0, 0}, 35,
                               [this] { TipPanelClose(); });
-  ui_.Icon("tipCloseIcon", &tipClose, {0, 0}, style::icon::kClose, 40, style::kMuted);
+  widgets.Icon("tipCloseIcon", &tipClose, {0, 0}, style::icon::kClose, 40, style::kMuted);
   tipPanel = &tip;
-  tooltips.Build(ui_, overlay);
+  tooltips.Build(widgets, overlay);
 }
 
 void UIManager::CashUpdate() {
@@ -221,8 +221,8 @@ void UIManager::StageLockLabels() {
 void UIManager::ColorsApply() {
   auto& m = game.main;
   for (int i = 0; i < kBallRows; ++i) {
-    if (ballUpgradeBallImage[i]) ballUpgradeBallImage[i]->color = m.ballColor[i];
-    if (ballUnlockBallImage[i]) ballUnlockBallImage[i]->color = m.ballColor[i];
+    if (ballUpgrade.ballUpgradeBallImage[i]) ballUpgrade.ballUpgradeBallImage[i]->color = m.ballColor[i];
+    if (ballUpgrade.ballUnlockBallImage[i]) ballUpgrade.ballUnlockBallImage[i]->color = m.ballColor[i];
     if (m.ballFillTimer[i]) m.ballFillTimer[i]->color = m.ballColor[i];
     if (m.ballFillTimerObject[i] && m.ballFillTimerObject[i]->children.size() > 1)
       m.ballFillTimerObject[i]->children[1]->color = m.ballColor[i];

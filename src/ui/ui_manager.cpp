@@ -8,7 +8,7 @@
 
 namespace halvane {
 
-UIManager::UIManager(Game& game) : game(game), ui_(game.scene) {
+UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
   localization.Load(std::string(HALVANE_ASSETS_DIR) + "/localization", "en");
   BuildScene();
   BuildCloseOrder();
@@ -17,15 +17,27 @@ UIManager::UIManager(Game& game) : game(game), ui_(game.scene) {
 void UIManager::BuildScene() {
   game.scene.SetScreenSize(style::kScreenWidth, screenHeight_);
   BuildHud();
-  BuildBallUpgradePanel();
-  BuildStageUpgradePanel();
+  ballUpgrade.Build();
+  stageUpgrade.Build();
   BuildPlaceholderPanels();
   BuildDebugConsole();
   BuildBottomBar();
-  BuildBallDetailPanel();
-  BuildPrestigePopUp();
-  BuildSettingsPanels();
-  BuildSmallPanels();
+  ballDetail.Build();
+  ballPrestigePopUp.Build();
+  settings.Build();
+  zoom.Build();
+  destroyAll.Build();
+  language.Build();
+  help.Build();
+  credits.Build();
+  exit.Build();
+  idle.Build();
+  ballIntro.Build();
+  cashBall.Build();
+  gdpr.Build();
+  loadProblemPanel.Build(game.scene, localization);  // a save file could not be read
+  saveWarning.Build(game.scene, localization);
+  updateNotes.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -79,17 +91,19 @@ std::string UIManager::Money(double value) const { return "$ " + game.converter.
 void UIManager::BuildCloseOrder() {
   auto shown = [](Node* const& n) { return [&n] { return n && n->shown; }; };
   auto flag = [](bool& b) { return [&b] { return b; }; };
+  auto open = [](Panel& p) { return [&p] { return p.IsOpen(); }; };
+  auto panel = [](Panel& p) { return PanelHook{[&p] { return p.IsOpen(); }, [&p] { p.Close(); }}; };
   auto foreignPanel = [](PanelHook& h) { return PanelHook{[&h] { return h.Open(); }, [&h] { h.Close(); }}; };
   // Inside settings: the first open of these closes instead of the settings panel itself.
   settingsInner_ = {
-      {flag(zoomPanelOpenBool), [this] { ZoomPanelClose(); }},
-      {flag(creditsPanelOpenBool), [this] { CreditsPanelClose(); }},
+      panel(zoom),
+      panel(credits),
       {flag(statsPanelOpenBool), [this] { StatsPanelClose(); }},
-      {flag(destroyAllPanelOpenBool), [this] { DestroyAllPanelClose(); }},
+      panel(destroyAll),
       {flag(otherGamesPanelOpenBool), [this] { OtherGamesPanelClose(); }},
-      {flag(helpPanelOpenBool), [this] { HelpPanelClose(); }},
+      panel(help),
       foreignPanel(foreign.leaderboard),
-      {shown(LanguagePanel), [this] { LanguagePanelClose(); }},
+      panel(language),
   };
   closeOrder_ = {
       // Above everything; while it asks new game or quit, back leaves it open.
@@ -97,9 +111,9 @@ void UIManager::BuildCloseOrder() {
       {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
-      {flag(ballUpgradePanelOpenBool),
-       [this] { ballDetailPanel && ballDetailPanel->shown ? BallDetailPanelClose() : BallUpgradePanelClose(); }},
-      {flag(stageUpgradePanelOpenBool), [this] { StageUpgradePanelClose(); }},
+      {open(ballUpgrade),
+       [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
+      panel(stageUpgrade),
       {flag(boostPanelOpenBool), [this] { ThemePanelShown() ? ThemePanelClose() : BoostPanelClose(); }},
       {flag(prestigePanelOpenBool),
        [this] {
@@ -109,22 +123,22 @@ void UIManager::BuildCloseOrder() {
        }},
       {[this] { return foreign.cardPanel.Open(); },
        [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
-      {flag(idlePanelOpenBool), [this] { IdlePanelClose(); }},
+      panel(idle),
       foreignPanel(foreign.perkPanel),
       foreignPanel(foreign.challengeStart),
       foreignPanel(foreign.challengeProgress),
       foreignPanel(foreign.tournament),
-      {flag(settingsPanelOpenBool),
+      {open(settings),
        [this] {
          if (ThemePanelShown()) ThemePanelClose();  // a theme panel opened from settings goes with it
-         if (!CloseFirstOpen(settingsInner_)) SettingsPanelClose();
+         if (!CloseFirstOpen(settingsInner_)) settings.Close();
        }},
       {flag(ballSpecializationPanelOpenBool), [this] { BallSpecializationPanelClose(); }},
       {flag(offerwallSalePanelOpenBool), [this] { OfferwallSalePanelClose(); }},
       foreignPanel(foreign.cardDetail),
       {shown(KorvexAdPanel), [this] { KorvexAdPanelClose(); }},
-      {flag(exitPanelOpenBool), [this] { ExitScreenClose(); }},
-      {flag(backButtonBool), [this] { ExitScreenOpen(); }},  // nothing open: back asks whether to leave
+      panel(exit),
+      {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
   };
 }
 
@@ -151,7 +165,7 @@ void UIManager::TapAreasDefault() {
 }
 
 void UIManager::BottomButtonColorChanges() {
-  std::array<bool, kBottomButtons> open{ballUpgradePanelOpenBool, stageUpgradePanelOpenBool, foreign.cardPanel.Open(),
+  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
                                         boostPanelOpenBool, prestigePanelOpenBool};
   for (int i = 0; i < kBottomButtons; ++i) {
     Node* image = bottomButtonImage[i];
@@ -177,8 +191,8 @@ void UIManager::BottomButtonColorChanges() {
 
 void UIManager::BottomButtonPressed(int i) {
   switch (i) {
-    case 0: BallUpgradePanelOpen(); break;
-    case 1: StageUpgradePanelOpen(); break;
+    case 0: ballUpgrade.Open(); break;
+    case 1: stageUpgrade.Open(); break;
     case 2:
       if (foreign.cardPanelOpen) foreign.cardPanelOpen();
       break;
@@ -188,11 +202,10 @@ void UIManager::BottomButtonPressed(int i) {
   }
 }
 
-// Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
-void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void (UIManager::*close)(),
-                                RoutineHandle* routine, Routine (UIManager::*function)()) {
+void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
+                                RoutineHandle* routine, const std::function<Routine()>& function) {
   if (flag) {
-    (this->*close)();
+    close();
     return;
   }
   CloseAll();
@@ -205,7 +218,7 @@ void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void
   SetPanelShown(panel, true);
   if (routine && function) {
     game.routines.Stop(*routine);
-    *routine = game.routines.Start((this->*function)(), "PanelFunction");
+    *routine = game.routines.Start(function(), "PanelFunction");
   }
   game.sounds.Sound0();
   BottomButtonColorChanges();
@@ -222,16 +235,15 @@ void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine
 }
 
 void UIManager::BoostPanelOpen() {
-  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, &UIManager::BoostPanelClose, nullptr, nullptr);
+  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, [this] { BoostPanelClose(); }, nullptr, nullptr);
 }
 void UIManager::BoostPanelClose() { CloseBottomPanel(boostPanelOpenBool, boostPanel, nullptr); }
 void UIManager::PrestigePanelOpen() {
-  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, &UIManager::PrestigePanelClose, nullptr, nullptr);
+  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, [this] { PrestigePanelClose(); }, nullptr, nullptr);
 }
 void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 
 // The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::LoadErrorPanelOpen() { loadProblemPanel.Open(); }
 void UIManager::BallSpecializationPanelOpen() {
   CloseAll();
   ballSpecializationPanelOpenBool = true;
@@ -262,11 +274,6 @@ void UIManager::OfferwallSalePanelClose() {
   offerwallSalePanelOpenBool = false;
   SetPanelShown(offerwallSalePanel, false);
 }
-void UIManager::UpdateNotesPanelOpen() { SetPanelShown(updateNotesPanel, true); }
-void UIManager::UpdateNotesPanelClose() {
-  SetPanelShown(updateNotesPanel, false);
-  game.sounds.Sound0();
-}
 void UIManager::KorvexAdPanelClose() {
   game.sounds.Sound0();
   SetPanelShown(KorvexAdPanel, false);
@@ -283,31 +290,7 @@ void UIManager::ThemePanelClose() {
 }
 bool UIManager::ThemePanelShown() const { return themePanel && themePanel->shown; }
 
-void UIManager::ExitScreenOpen() {
-  SetPanelShown(exitPanel, true);
-  exitPanelOpenBool = true;
-  game.sounds.Sound0();
-}
-void UIManager::ExitScreenClose() {
-  SetPanelShown(exitPanel, false);
-  exitPanelOpenBool = false;
-  game.sounds.Sound0();
-}
-void UIManager::ExitGame() { game.Quit(); }
 
-void UIManager::GDPRPanelOpen() {
-  SetPanelShown(GDPRPanel, true);
-  gdprPanelOpenBool = true;
-  game.timeScale = 0;
-}
-void UIManager::GDPRPanelClose() {
-  SetPanelShown(GDPRPanel, false);
-  gdprPanelOpenBool = false;
-  game.timeScale = 1;
-  game.sounds.Sound0();
-}
-void UIManager::EULAOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
-void UIManager::PrivacyPolicyOpen() { game.OpenUrl(game.platform.settings.termsPageUrl); }
 void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
 
 void UIManager::Reflect(FieldRegistry& r) {
@@ -317,6 +300,18 @@ void UIManager::Reflect(FieldRegistry& r) {
     backButtonBool = true;
     CloseAll();
   });
+  // Names older than the panels.
+  r.Operation("BallDetailRightButton", [this] { ballDetail.RightButton(); });
+  r.Operation("BallDetailLeftButton", [this] { ballDetail.LeftButton(); });
+  r.Operation("NotificationsToggle", [this] { settings.NotificationsToggle(); });
+  r.Operation("SciNotationChange", [this] { settings.SciNotationChange(); });
+  r.Operation("FrameCapShow", [this] { settings.FrameCapShow(); });
+  r.Operation("MaxBallsUp", [this] { destroyAll.MaxBallsUp(); });
+  r.Operation("MaxBallsDown", [this] { destroyAll.MaxBallsDown(); });
+  r.Operation("MaxBallsCheck", [this] { destroyAll.MaxBallsCheck(); });
+  r.Operation("ExitGame", [this] { exit.ExitGame(); });
+  r.Operation("EULAOpen", [this] { gdpr.EULAOpen(); });
+  r.Operation("PrivacyPolicyOpen", [this] { gdpr.PrivacyPolicyOpen(); });
 }
 
 }  // namespace halvane

@@ -12,6 +12,23 @@
 #include "playfield/camera_controller.h"
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
+#include "ui/panels/ball_intro_panel.h"
+#include "ui/panels/cash_ball_panel.h"
+#include "ui/panels/exit_screen.h"
+#include "ui/panels/gdpr_panel.h"
+#include "ui/panels/idle_panel.h"
+#include "ui/panels/update_notes_panel.h"
+#include "ui/panels/ball_detail_panel.h"
+#include "ui/panels/ball_prestige_pop_up.h"
+#include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/credits_panel.h"
+#include "ui/panels/destroy_all_panel.h"
+#include "ui/panels/help_panel.h"
+#include "ui/panels/language_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/panels/zoom_panel.h"
+#include "ui/panels/stage_upgrade_panel.h"
+#include "ui/ui_limits.h"
 #include "ui/save_warning.h"
 #include "ui/pointer_router.h"
 #include "ui/tooltips.h"
@@ -46,19 +63,12 @@ struct ForeignPanels {
   std::function<std::string()> playerId;              // the backend account's player id
 };
 
-constexpr int kBallRows = 12;
-constexpr int kStageRows = 10;
-constexpr int kGateLabels = 30;
-constexpr int kBottomButtons = 5;
-// The frame cap preference the window driver honours; the first value is the default.
-inline constexpr const char* kFrameCapPref = "frameCap";
-constexpr int kFrameCapChoices = 4;
-inline constexpr const char* kFrameCapValues[kFrameCapChoices] = {"vsync", "30", "60", "unlimited"};
 
 class UIManager {
  public:
   explicit UIManager(Game& game);
   Game& game;
+  Widgets widgets;  // the panels build their nodes with it
   // The fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);
 
@@ -78,25 +88,13 @@ class UIManager {
   float prestigePanelPopUpTimeBefore = 0;
 
   // Panel flags.
-  bool ballUpgradePanelOpenBool = false;
-  bool stageUpgradePanelOpenBool = false;
   bool boostPanelOpenBool = false;
   bool prestigePanelOpenBool = false;
-  bool idlePanelOpenBool = false;
-  bool settingsPanelOpenBool = false;
-  bool zoomPanelOpenBool = false;
-  bool creditsPanelOpenBool = false;
   bool statsPanelOpenBool = false;
-  bool destroyAllPanelOpenBool = false;
   bool otherGamesPanelOpenBool = false;
-  bool helpPanelOpenBool = false;
-  bool ballIntroPanelOpenBool = false;
   bool ballSpecializationPanelOpenBool = false;
-  bool cashBallPanelOpenBool = false;
   bool ratePanelOpenBool = false;
   bool offerwallSalePanelOpenBool = false;
-  bool gdprPanelOpenBool = false;  // the privacy-consent panel holds the game until closed
-  bool exitPanelOpenBool = false;
   bool backButtonBool = false;
 
   // HUD.
@@ -142,91 +140,17 @@ class UIManager {
   std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
 
   // Panels.
-  Node* ballUpgradePanel = nullptr;
-  Node* stageUpgradePanel = nullptr;
   Node* boostPanel = nullptr;
   Node* prestigePanel = nullptr;
-  Node* ballDetailPanel = nullptr;
-  Node* prestigePanelPopUpPanel = nullptr;
-  Node* idlePanel = nullptr;
-  Node* settingsPanel = nullptr;
-  Node* zoomPanel = nullptr;
-  Node* creditsPanel = nullptr;
   Node* statsPanel = nullptr;
-  Node* destroyAllPanel = nullptr;
   Node* otherGamesPanel = nullptr;
-  Node* helpPanel = nullptr;
-  Node* LanguagePanel = nullptr;
   Node* themePanel = nullptr;
-  Node* ballIntroPanel = nullptr;
   Node* ballSpecializationPanel = nullptr;
-  Node* cashBallPanel = nullptr;
   Node* ratePanel = nullptr;
   Node* offerwallSalePanel = nullptr;
   Node* KorvexAdPanel = nullptr;
-  Node* GDPRPanel = nullptr;
-  Node* updateNotesPanel = nullptr;
-  Node* loadErrorPanel = nullptr;
-  Node* idleTimeGoneText = nullptr;
-  Node* idleCashEarnedText = nullptr;
-  Node* idleDoubleCashText = nullptr;
-  Node* ballIntroPanelTitleText = nullptr;
-  Node* ballIntroPanelDescriptionText = nullptr;
-  Node* ballIntroPanelBallImage = nullptr;
-  Node* cashBallRewardText = nullptr;
   Node* tipPanel = nullptr;
   Node* tipPanelText = nullptr;
-  Node* exitPanel = nullptr;
-
-  // Settings panel.
-  Node* batterySaverCheckMarkObject = nullptr;
-  Node* notificationsCheckMarkObject = nullptr;
-  Node* sciNotationCheck = nullptr;
-  Node* musicCheckMarkObject = nullptr;
-  Node* soundCheckMarkObject = nullptr;
-  Node* versionNumberText = nullptr;
-  Node* playerIDText = nullptr;
-  std::array<Node*, kFrameCapChoices> frameCapButton{};
-  Node* destroyBallsCurrentBallsText = nullptr;
-  Node* destroyBallMaxBallsText = nullptr;
-
-  // Ball upgrade panel, one entry per ball type.
-  std::array<Node*, kBallRows> ballValue{}, ballTime{};
-  std::array<Node*, kBallRows> ballValueUpgradeButton{}, ballValueUpgradeText{}, ballValueLevelText{};
-  std::array<Node*, kBallRows> ballTimeUpgradeButton{}, ballTimeUpgradeText{}, ballTimeLevelText{};
-  std::array<Node*, kBallRows> ballUnlockObject{}, ballUnlockButton{}, ballUnlockText{};
-  std::array<Node*, kBallRows> ballUpgradeBallImage{}, ballUnlockBallImage{};
-  std::array<Node*, kBallRows> ballBadgeObject{}, ballBadgeText{};
-  std::array<Node*, kBallRows> ballPrestigeButtonObject{}, ballPrestigeButton{}, ballPrestigeCostText{};
-  std::array<Node*, kBallRows> ballUpgradePanelBallDeactivatedObject{};
-  Node* buyMultiplierBallText = nullptr;
-  Node* buyMultiplierBallObject = nullptr;
-  Node* ballUpgradeList = nullptr;
-
-  // Stage upgrade panel, one entry per stage.
-  std::array<Node*, kStageRows> stageUpgradeButton{}, stageUpgradeCostText{}, stageLevelText{};
-  std::array<Node*, kStageRows> gateUpgradeButton{}, gateUpgradeCostText{}, gateLevelText{}, gateBonusText{};
-  std::array<Node*, kStageRows> stageUnlockObject{}, stageUnlockButton{}, stageUnlockText{};
-  Node* buyMultiplierStageText = nullptr;
-  Node* buyMultiplierStageObject = nullptr;
-  Node* stageUpgradeList = nullptr;
-
-  // Ball detail panel and the ball prestige pop-up.
-  Node* ballDetailPanelNameText = nullptr;
-  Node* ballDetailPanelBallImage = nullptr;
-  Node* ballDetailPanelActivateButtonImage = nullptr;
-  Color ballDetailPanelActivateButtonColorActive;
-  Color ballDetailPanelActivateButtonColorInactive;
-  Node* ballDetailPanelActivateButtonText = nullptr;
-  Node* ballDetailActivateButton = nullptr;
-  std::array<Node*, 7> ballDetailStatText{};
-  Node* prestigePanelPopUpBallImage = nullptr;
-  Node* prestigePanelPopUpBallNumberText = nullptr;
-  Node* prestigePanelPopUpBallPrestigeLvText = nullptr;
-  Node* prestigePanelPopUpBallValueBeforeText = nullptr;
-  Node* prestigePanelPopUpBallValueAfterText = nullptr;
-  Node* prestigePanelPopUpTimeBeforeText = nullptr;
-  Node* prestigePanelPopUpTimeAfterText = nullptr;
 
   // Panels of other controllers, and the camera and pointer of the playfield.
   ForeignPanels foreign;
@@ -239,9 +163,7 @@ class UIManager {
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
-  RoutineHandle ballUpgradePanelRoutine, stageUpgradePanelRoutine, ballDetailPanelRoutine;
-  RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine, prestigePopUpRoutine;
-  RoutineHandle settingsPanelDelayRoutine;
+  RoutineHandle tipPanelRoutine, scrollLockRoutine;
 
   // Start-up and the per-frame step.
   void Start();
@@ -272,15 +194,6 @@ class UIManager {
   void TapArea();
 
   // Bottom-bar panels.
-  void BallUpgradePanelOpen();
-  void BallUpgradePanelClose();
-  Routine BallUpgradePanelFunction();
-  void BallUpgradePanelUpdate();
-  void StageUpgradePanelOpen();
-  void StageUpgradePanelClose();
-  Routine StageUpgradePanelFunction();
-  void StageUpgradeUpdate();
-  void StageUpgradePanelUpdate() { StageUpgradeUpdate(); }
   void BoostPanelOpen();
   void BoostPanelClose();
   void PrestigePanelOpen();
@@ -290,36 +203,7 @@ class UIManager {
   void BuyMultiplierStageTap();
   void BuyMultiplierStageCheck();
 
-  // Ball detail panel and ball prestige pop-up.
-  void BallDetailPanelOpen();
-  void BallDetailPanelClose();
-  Routine BallDetailPanelUpdateFunction();
-  void BallDetailPanelUpdate();
-  void BallDetailRightButton();
-  void BallDetailLeftButton();
-  void BallPrestigePopUpStart();
-  void BallPrestigePopUpOpen() { BallPrestigePopUpStart(); }
-  Routine BallPrestigePopUp();
-  void BallPrestigePopUpClose();
 
-  // Settings and the panels inside it.
-  void SettingsPanelOpen();
-  void SettingsPanelUpdate();
-  void SettingsPanelClose();
-  Routine SettingsPanelDelay();
-  void NotificationsToggle();
-  void SciNotationChange();
-  void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
-  void FrameCapShow();
-  void LanguagePanelOpen();
-  void LanguagePanelClose();
-  void LanguageSelect(const std::string& code);
-  void HelpPanelOpen();
-  void HelpPanelClose();
-  void ZoomPanelOpen();
-  void ZoomPanelClose();
-  void CreditsPanelOpen();
-  void CreditsPanelClose();
   void StatsPanelOpen();
   void StatsPanelClose();
   void OtherGamesPanelOpen();
@@ -327,22 +211,8 @@ class UIManager {
   void ThemePanelOpen();
   void ThemePanelClose();
   bool ThemePanelShown() const;
-  void DestroyAllPanelOpen();
-  void DestroyAllPanelUpdate();
-  void DestroyAllPanelClose();
-  Routine DestroyAllPanelUpdateFunction();
-  void MaxBallsUp();
-  void MaxBallsDown();
-  void MaxBallsCheck();
 
   // Exit, consent and the other panels of the close-all order.
-  void ExitScreenOpen();
-  void ExitScreenClose();
-  void ExitGame();
-  void GDPRPanelOpen();
-  void GDPRPanelClose();
-  void EULAOpen();
-  void PrivacyPolicyOpen();
   void DebugConsoleStart();
   void DebugConsoleClose();
   // The debug console: the script language against the running game.
@@ -355,22 +225,62 @@ class UIManager {
   // Runs one console line and returns what it printed, or its error; set by the game.
   std::function<std::string(const std::string&)> consoleRunner;
   void DiscordButton();
-  void LoadErrorPanelOpen();
-  void IdlePanelOpen();
-  void IdlePanelClose();
-  void CashBallPanelOpen();
-  void CashBallPanelClose();
-  void BallIntroPanelOpen();
-  void BallIntroPanelClose();
   void BallSpecializationPanelOpen();
   void BallSpecializationPanelClose();
   void RatePanelOpen();
   void RatePanelClose();
   void OfferwallSalePanelOpen();
   void OfferwallSalePanelClose();
-  void UpdateNotesPanelOpen();
-  void UpdateNotesPanelClose();
   void KorvexAdPanelClose();
+
+  // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
+  BallUpgradePanel ballUpgrade{*this};
+  StageUpgradePanel stageUpgrade{*this};
+  BallDetailPanel ballDetail{*this};
+  BallPrestigePopUp ballPrestigePopUp{*this};
+  SettingsPanel settings{*this};
+  ZoomPanel zoom{*this};
+  DestroyAllPanel destroyAll{*this};
+  LanguagePanel language{*this};
+  HelpPanel help{*this};
+  CreditsPanel credits{*this};
+  ExitScreen exit{*this};
+  IdlePanel idle{*this};
+  BallIntroPanel ballIntro{*this};
+  CashBallPanel cashBall{*this};
+  GDPRPanel gdpr{*this};
+  UpdateNotesPanel updateNotes{*this};
+
+  // What other controllers call, passed to the panels.
+  void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
+  void StageUpgradePanelOpen() { stageUpgrade.Open(); }
+  void StageUpgradeUpdate() { stageUpgrade.Update(); }
+  void StageUpgradePanelUpdate() { stageUpgrade.Update(); }
+  void BallDetailPanelUpdate() { ballDetail.Update(); }
+  void BallPrestigePopUpOpen() { ballPrestigePopUp.Start(); }
+  void SettingsPanelUpdate() { settings.Update(); }
+  void SettingsPanelClose() { settings.Close(); }
+  void DestroyAllPanelClose() { destroyAll.Close(); }
+  void IdlePanelOpen() { idle.Open(); }
+  void IdlePanelClose() { idle.Close(); }
+  void BallIntroPanelOpen() { ballIntro.Open(); }
+  void CashBallPanelOpen() { cashBall.Open(); }
+  void CashBallPanelClose() { cashBall.Close(); }
+  void GDPRPanelOpen() { gdpr.Open(); }
+  void GDPRPanelClose() { gdpr.Close(); }
+  void LoadErrorPanelOpen() { loadProblemPanel.Open(); }
+  void UpdateNotesPanelOpen() { updateNotes.Open(); }
+
+  // For the panels: a modal card, money text, the bottom-panel discipline.
+  // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
+  Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
+                   bool backdrop = true);
+  std::string Money(double value) const;
+  std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
+  // Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
+  void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
+                       RoutineHandle* routine, const std::function<Routine()>& function);
+  void CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine);
 
   // Names the generated list cannot give: nested parts and simulated input.
   void Reflect(FieldRegistry& r);
@@ -382,27 +292,12 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildBallUpgradePanel();
-  void BuildStageUpgradePanel();
-  void BuildBallDetailPanel();
-  void BuildPrestigePopUp();
-  void BuildSettingsPanels();
-  void BuildSmallPanels();
   void BuildPlaceholderPanels();
   void BuildDebugConsole();
   void DebugConsoleStep();
   void SetPanelShown(Node* panel, bool on);
-  // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
-  Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
-                   bool backdrop = true);
-  void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, void (UIManager::*close)(),
-                       RoutineHandle* routine, Routine (UIManager::*function)());
-  void CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine);
   void TapAreasDefault();
-  std::string Money(double value) const;
-  std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
-  Widgets ui_;
   std::vector<PanelHook> closeOrder_, settingsInner_;
   bool started_ = false;
   bool notificationsOffFallback_ = false;

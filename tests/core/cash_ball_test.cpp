@@ -37,8 +37,8 @@ TEST(CashBall, TheRewardIsTheLargerOfActivePlayAndAShareOfCash) {
     m.cash = c.cash;
     ui.CashBallPanelOpen();
     EXPECT_DOUBLE_EQ(m.cashBallReward, c.reward);
-    ASSERT_NE(ui.cashBallRewardText, nullptr);
-    EXPECT_EQ(ui.cashBallRewardText->text, c.shown);
+    ASSERT_NE(ui.cashBall.cashBallRewardText, nullptr);
+    EXPECT_EQ(ui.cashBall.cashBallRewardText->text, c.shown);
     EXPECT_EQ(m.cashBallsTappedThisWorld, 1);
 
     scene.t.Run("clock 90\n");
@@ -46,7 +46,7 @@ TEST(CashBall, TheRewardIsTheLargerOfActivePlayAndAShareOfCash) {
     EXPECT_DOUBLE_EQ(m.cash, c.cash + c.reward);
     EXPECT_DOUBLE_EQ(m.cashBallCashEarnedThisWorld, c.reward);
     EXPECT_DOUBLE_EQ(m.cashBallCashEarnedTotal, c.reward);
-    EXPECT_FALSE(ui.cashBallPanelOpenBool);
+    EXPECT_FALSE(ui.cashBall.openBool);
     EXPECT_EQ(m.cashBallLastTime, scene.game.Now()) << "claiming restarts the gap";
   }
 }

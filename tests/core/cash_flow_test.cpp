@@ -65,7 +65,7 @@ TEST(CashFlow, EachAbsencePaysOnceWhileTheIdlePanelWaits) {
   t.session.Pause();
   t.session.platform.clock.Advance(1000);
   t.session.Resume();
-  ASSERT_TRUE(t.game.uiManager.idlePanelOpenBool);
+  ASSERT_TRUE(t.game.uiManager.idle.openBool);
   const double first = m.cashEarnedWhileAway;
   ASSERT_GT(first, 0);
   const double rate = first / 1000;
@@ -79,7 +79,7 @@ TEST(CashFlow, EachAbsencePaysOnceWhileTheIdlePanelWaits) {
 
   m.IdleCashClaimDouble();
   EXPECT_NEAR(m.cash, 2 * rate * 1100, rate * 1e-3);
-  EXPECT_FALSE(t.game.uiManager.idlePanelOpenBool);
+  EXPECT_FALSE(t.game.uiManager.idle.openBool);
   const double claimed = m.cash;
   t.session.Pause();
   t.session.platform.clock.Advance(60);

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 TEST(StartUp, ANewGameHoldsGameTimeUntilThePrivacyPanelCloses) {
   TestGame t(test::MakeTempDir(), true, /*acceptConsent=*/false);
   EXPECT_TRUE(t.Logged("Full reset"));
-  EXPECT_TRUE(t.game.uiManager.gdprPanelOpenBool);
+  EXPECT_TRUE(t.game.uiManager.gdpr.openBool);
   EXPECT_EQ(t.game.timeScale, 0.0f);
   EXPECT_EQ(t.game.saveLoad.versionNumber, 169);
   EXPECT_EQ(t.game.targetFrameRate, 60);

@@ -92,8 +92,8 @@ TEST(Load, UpdateNotesOpenForOldFilesAfterTwoPrestiges) {
     d.prestigeCount = 2;
     WriteRecord(dir + "/playerInfo.dat", d);
     TestGame t(dir);
-    ASSERT_NE(t.game.uiManager.updateNotesPanel, nullptr);
-    EXPECT_EQ(t.game.uiManager.updateNotesPanel->shown, version <= 168) << version;
+    ASSERT_NE(t.game.uiManager.updateNotes.root, nullptr);
+    EXPECT_EQ(t.game.uiManager.updateNotes.root->shown, version <= 168) << version;
   }
 }
 
@@ -269,7 +269,7 @@ TEST(Resets, ANewGameDeletesTheBackupAndClearsEverything) {
   EXPECT_EQ(g.cards.slotsUnlocked, 1);
   EXPECT_EQ(g.main.cashBallLastTime, g.Now());
   EXPECT_FALSE(g.saveLoad.loadingBool);
-  EXPECT_TRUE(g.uiManager.gdprPanelOpenBool);
+  EXPECT_TRUE(g.uiManager.gdpr.openBool);
 }
 
 TEST(Save, AFailedSaveKeepsItsLocationAndSkipsTheBackup) {

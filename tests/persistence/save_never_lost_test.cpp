@@ -101,7 +101,7 @@ TEST(SaveNeverLost, ANewGameAfterAFailedLoadKeepsTheFileAsideAndStartsProperly) 
   EXPECT_FALSE(g.saveLoad.saveSuccessfullBool) << "nothing is saved before the player chooses";
   g.uiManager.loadProblemPanel.NewGame();
   EXPECT_FALSE(g.uiManager.loadProblemPanel.IsOpen());
-  EXPECT_TRUE(g.uiManager.gdprPanelOpenBool) << "a new game asks for consent as every new game does";
+  EXPECT_TRUE(g.uiManager.gdpr.openBool) << "a new game asks for consent as every new game does";
   EXPECT_TRUE(g.main.ballUnlocked[0]);
   EXPECT_TRUE(t.Logged("Full reset"));
   auto kept = KeptAside(dir, "playerInfo.dat");

@@ -80,7 +80,7 @@ TEST(TapScoring, TappingTheCashBallOpensItsPanelAndPaysNothingHere) {
   scene.field.Tap(scene.field.CashBallPosition());
   scene.Run(0.1);
   EXPECT_TRUE(scene.t.Logged("Cash Ball Tapped"));
-  EXPECT_TRUE(scene.game.uiManager.cashBallPanelOpenBool);
+  EXPECT_TRUE(scene.game.uiManager.cashBall.openBool);
   EXPECT_FALSE(scene.main.cashBallActiveBool);
   EXPECT_FALSE(scene.field.physics.Enabled(scene.field.cashBallBody));
   EXPECT_EQ(scene.main.cash, 5);

@@ -9,15 +9,15 @@ namespace {
 TEST(BallIntroPanel, ClosingItWhileClosedLeavesGameTimeAlone) {
   test::TestGame t;
   Game& g = t.game;
-  ASSERT_FALSE(g.uiManager.ballIntroPanelOpenBool);
+  ASSERT_FALSE(g.uiManager.ballIntro.openBool);
   ASSERT_EQ(g.timeScale, 1.0f);
   t.Run("call UIManager.BallIntroPanelClose\n");
   EXPECT_EQ(g.timeScale, 1.0f);
   g.uiManager.BallIntroPanelOpen();
   EXPECT_EQ(g.timeScale, 0.0f) << "open, the panel stops the game";
-  g.uiManager.BallIntroPanelClose();
+  g.uiManager.ballIntro.Close();
   EXPECT_EQ(g.timeScale, 1.0f);
-  g.uiManager.BallIntroPanelClose();
+  g.uiManager.ballIntro.Close();
   EXPECT_EQ(g.timeScale, 1.0f) << "a second close changes nothing";
 }
 

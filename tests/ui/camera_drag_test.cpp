@@ -68,9 +68,9 @@ TEST_F(CameraDrag, AReleaseWhileEasingTapsNothing) {
 }
 
 TEST_F(CameraDrag, MenuListDragsLockTheCameraForAWhileAfter) {
-  ui.BallUpgradePanelOpen();
+  ui.ballUpgrade.Open();
   Frames();
-  Node& list = *ui.ballUpgradeList;
+  Node& list = *ui.ballUpgrade.ballUpgradeList;
   Vec2 at = CentreOf(list);
   Press(at);
   MoveTo({at.x, at.y + 200});
@@ -91,11 +91,11 @@ TEST_F(CameraDrag, MenuListDragsLockTheCameraForAWhileAfter) {
 }
 
 TEST_F(CameraDrag, ClicksGoToTheTopmostButtonAndDragsDoNotClick) {
-  ui.BallUpgradePanelOpen();
+  ui.ballUpgrade.Open();
   Frames();
   game.main.cash = 1e6;
   ui.BallUpgradePanelUpdate();
-  Node& value = *ui.ballValueUpgradeButton[0];
+  Node& value = *ui.ballUpgrade.ballValueUpgradeButton[0];
   int level = game.main.ballValueLevel[0];
   Click(value);
   EXPECT_EQ(game.main.ballValueLevel[0], level + 1);

@@ -48,7 +48,7 @@ TEST(DebugConsole, BackspaceAndTheBackKey) {
   t.game.scene.pointer.EndFrame();
   EXPECT_FALSE(ui.debugConsoleOpenBool);
   EXPECT_FALSE(ui.debugConsolePanel->shown);
-  EXPECT_FALSE(ui.exitPanelOpenBool) << "the back key closed only the console";
+  EXPECT_FALSE(ui.exit.openBool) << "the back key closed only the console";
 }
 
 }  // namespace

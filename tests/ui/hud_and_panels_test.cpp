@@ -42,10 +42,10 @@ TEST_F(Hud, BuyMultiplierSwitchCyclesAndKeepsUnknownPositions) {
   for (int i = 0; i < 3; ++i) {
     ui.BuyMultiplierBallTap();
     EXPECT_EQ(ui.buyMultiplierBall, levels[i]);
-    EXPECT_EQ(ui.buyMultiplierBallText->text, texts[i]);
+    EXPECT_EQ(ui.ballUpgrade.buyMultiplierBallText->text, texts[i]);
     ui.BuyMultiplierStageTap();
     EXPECT_EQ(ui.buyMultiplierStage, levels[i]);
-    EXPECT_EQ(ui.buyMultiplierStageText->text, texts[i]);
+    EXPECT_EQ(ui.stageUpgrade.buyMultiplierStageText->text, texts[i]);
   }
   EXPECT_EQ(ui.buyMultiplierBallInt, 0);
   ui.buyMultiplierBallInt = 7;  // a damaged save
@@ -64,41 +64,41 @@ TEST_F(Hud, MaxBallsStepsBy25WithinItsLimits) {
                {1500, false, 1200}, {300, true, 600}, {1190, true, 1200}};
   for (const auto& c : cases) {
     m.maxBallsOnScreen = c.start;
-    c.up ? ui.MaxBallsUp() : ui.MaxBallsDown();
+    c.up ? ui.destroyAll.MaxBallsUp() : ui.destroyAll.MaxBallsDown();
     EXPECT_EQ(m.maxBallsOnScreen, c.expected) << c.start << (c.up ? " up" : " down");
   }
-  ui.DestroyAllPanelOpen();
+  ui.destroyAll.Open();
   m.ballsOnScreen = 42;
   Seconds(1.1);
-  EXPECT_EQ(ui.destroyBallsCurrentBallsText->text, ui.Term("106") + ": 42");
-  EXPECT_EQ(ui.destroyBallMaxBallsText->text, ui.Term("107") + ": 1200");
+  EXPECT_EQ(ui.destroyAll.destroyBallsCurrentBallsText->text, ui.Term("106") + ": 42");
+  EXPECT_EQ(ui.destroyAll.destroyBallMaxBallsText->text, ui.Term("107") + ": 1200");
 }
 
 TEST_F(Hud, BallRowsShowTimeMaxAndLockedPrices) {
   auto& m = game.main;
   m.cash = 1e9;
-  ui.BallUpgradePanelOpen();
+  ui.ballUpgrade.Open();
   Frames(1);
-  EXPECT_FALSE(ui.ballUnlockObject[0]->shown);
-  EXPECT_TRUE(ui.ballUnlockObject[5]->shown);
-  EXPECT_EQ(ui.ballUnlockText[5]->text, "$ " + game.converter.GetNumberIntoString(m.ballUnlockPrice[5], false));
-  EXPECT_TRUE(ui.ballValueUpgradeButton[0]->interactable);
+  EXPECT_FALSE(ui.ballUpgrade.ballUnlockObject[0]->shown);
+  EXPECT_TRUE(ui.ballUpgrade.ballUnlockObject[5]->shown);
+  EXPECT_EQ(ui.ballUpgrade.ballUnlockText[5]->text, "$ " + game.converter.GetNumberIntoString(m.ballUnlockPrice[5], false));
+  EXPECT_TRUE(ui.ballUpgrade.ballValueUpgradeButton[0]->interactable);
   m.cash = 0;
   ui.BallUpgradePanelUpdate();
-  EXPECT_FALSE(ui.ballValueUpgradeButton[0]->interactable);
-  EXPECT_TRUE(ui.ballTime[0]->text.ends_with(ui.Term("316")));
+  EXPECT_FALSE(ui.ballUpgrade.ballValueUpgradeButton[0]->interactable);
+  EXPECT_TRUE(ui.ballUpgrade.ballTime[0]->text.ends_with(ui.Term("316")));
 }
 
 TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {
   auto& m = game.main;
   m.ballUnlocked[1] = m.ballUnlocked[2] = true;
   game.intSelect.ballUpgradeInt = 2;
-  ui.BallDetailPanelOpen();
-  ui.BallDetailRightButton();
+  ui.ballDetail.Open();
+  ui.ballDetail.RightButton();
   EXPECT_EQ(game.intSelect.ballUpgradeInt, 0);
-  ui.BallDetailLeftButton();
+  ui.ballDetail.LeftButton();
   EXPECT_EQ(game.intSelect.ballUpgradeInt, 2);
-  EXPECT_EQ(ui.ballDetailPanelNameText->text, ui.Term("313") + " 3");
+  EXPECT_EQ(ui.ballDetail.ballDetailPanelNameText->text, ui.Term("313") + " 3");
 }
 
 // Labels are rewritten only when their figure moves; every move must still reach the screen.
@@ -179,9 +179,9 @@ TEST_F(Hud, UnmutingSoundClicksOnceAndMutingStaysSilent) {
   EXPECT_EQ(game.sounds.clicksHeard, heard);
   game.sounds.MuteSound();
   EXPECT_EQ(game.sounds.clicksHeard, heard + 1);
-  ui.SettingsPanelOpen();
+  ui.settings.Open();
   game.music.MuteMusic();
-  EXPECT_FALSE(ui.musicCheckMarkObject->shown);
+  EXPECT_FALSE(ui.settings.musicCheckMarkObject->shown);
 }
 
 // Every term the code asks for has a text in the English table.

@@ -10,33 +10,33 @@ namespace {
 using PanelDiscipline = Screen;
 
 TEST_F(PanelDiscipline, BackClosesTheDetailPanelOnlyAndResetsTheTapAreas) {
-  ui.BallUpgradePanelOpen();
+  ui.ballUpgrade.Open();
   ASSERT_TRUE(ui.tapArea1->shown);
-  ui.BallDetailPanelOpen();
+  ui.ballDetail.Open();
   Back();
-  EXPECT_FALSE(ui.ballDetailPanel->shown);
-  EXPECT_TRUE(ui.ballUpgradePanelOpenBool);
-  EXPECT_TRUE(ui.ballUpgradePanel->shown);
+  EXPECT_FALSE(ui.ballDetail.root->shown);
+  EXPECT_TRUE(ui.ballUpgrade.openBool);
+  EXPECT_TRUE(ui.ballUpgrade.root->shown);
   EXPECT_FALSE(ui.menuOpen);
   EXPECT_TRUE(ui.tapArea0->shown);
   EXPECT_FALSE(ui.tapArea1->shown);
   Back();
-  EXPECT_FALSE(ui.ballUpgradePanelOpenBool);
+  EXPECT_FALSE(ui.ballUpgrade.openBool);
 }
 
 TEST_F(PanelDiscipline, BackWithNothingOpenOpensTheExitScreenAndAgainClosesIt) {
   Back();
-  EXPECT_TRUE(ui.exitPanelOpenBool);
-  EXPECT_TRUE(ui.exitPanel->shown);
+  EXPECT_TRUE(ui.exit.openBool);
+  EXPECT_TRUE(ui.exit.root->shown);
   Back();
-  EXPECT_FALSE(ui.exitPanelOpenBool);
-  EXPECT_FALSE(ui.exitPanel->shown);
+  EXPECT_FALSE(ui.exit.openBool);
+  EXPECT_FALSE(ui.exit.root->shown);
   EXPECT_FALSE(ui.backButtonBool);
 }
 
 TEST_F(PanelDiscipline, CloseAllWithoutTheBackKeyNeverOpensTheExitScreen) {
   ui.CloseAll();
-  EXPECT_FALSE(ui.exitPanelOpenBool);
+  EXPECT_FALSE(ui.exit.openBool);
 }
 
 // Each case opens a set of panels; one close-all must close exactly the named one first.
@@ -56,57 +56,57 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
 
   ui.RatePanelOpen();
   adReward = true;
-  ui.stageUpgradePanelOpenBool = true;
+  ui.stageUpgrade.openBool = true;
   ui.CloseAll();
   EXPECT_FALSE(ui.ratePanelOpenBool) << "the rating request goes first";
   EXPECT_TRUE(adReward);
   ui.CloseAll();
   EXPECT_EQ(closed, std::vector<std::string>{"adReward"});
   ui.CloseAll();
-  EXPECT_FALSE(ui.stageUpgradePanelOpenBool);
+  EXPECT_FALSE(ui.stageUpgrade.openBool);
 
   card = true;
-  ui.idlePanelOpenBool = true;
+  ui.idle.openBool = true;
   perk = true;
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "cardPanel");
-  EXPECT_TRUE(ui.idlePanelOpenBool);
+  EXPECT_TRUE(ui.idle.openBool);
   ui.CloseAll();
-  EXPECT_FALSE(ui.idlePanelOpenBool) << "idle before perks";
+  EXPECT_FALSE(ui.idle.openBool) << "idle before perks";
   EXPECT_TRUE(perk);
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "perkPanel");
 
   // Inside settings: the sub-panels first, the leaderboard before the language panel, settings last.
-  ui.SettingsPanelOpen();
-  ui.LanguagePanelOpen();
+  ui.settings.Open();
+  ui.language.Open();
   leaderboard = true;
-  ui.ZoomPanelOpen();
+  ui.zoom.Open();
   ui.CloseAll();
-  EXPECT_FALSE(ui.zoomPanelOpenBool);
-  EXPECT_TRUE(ui.settingsPanelOpenBool);
+  EXPECT_FALSE(ui.zoom.openBool);
+  EXPECT_TRUE(ui.settings.openBool);
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "leaderboard");
   ui.CloseAll();
-  EXPECT_FALSE(ui.LanguagePanel->shown);
-  EXPECT_TRUE(ui.settingsPanelOpenBool);
+  EXPECT_FALSE(ui.language.root->shown);
+  EXPECT_TRUE(ui.settings.openBool);
   ui.CloseAll();
-  EXPECT_FALSE(ui.settingsPanelOpenBool);
+  EXPECT_FALSE(ui.settings.openBool);
 }
 
 TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
   Node& balls = *ui.bottomButtons[0];
   Node& stages = *ui.bottomButtons[1];
   Click(balls);
-  EXPECT_TRUE(ui.ballUpgradePanelOpenBool);
+  EXPECT_TRUE(ui.ballUpgrade.openBool);
   EXPECT_FLOAT_EQ(balls.color.b, ui.bottomButtonActiveColors[0].b);
   EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.whiteColor.r);
   Click(stages);
-  EXPECT_FALSE(ui.ballUpgradePanelOpenBool) << "opening the stage panel closes the ball panel first";
-  EXPECT_TRUE(ui.stageUpgradePanelOpenBool);
+  EXPECT_FALSE(ui.ballUpgrade.openBool) << "opening the stage panel closes the ball panel first";
+  EXPECT_TRUE(ui.stageUpgrade.openBool);
   EXPECT_FLOAT_EQ(balls.color.r, ui.bottomButtonInactiveColor.r);
   Click(stages);
-  EXPECT_FALSE(ui.stageUpgradePanelOpenBool) << "pressing an open panel's button closes it";
+  EXPECT_FALSE(ui.stageUpgrade.openBool) << "pressing an open panel's button closes it";
   EXPECT_FALSE(ui.menuOpen);
   EXPECT_TRUE(ui.tapArea0->shown);
 }
@@ -121,7 +121,7 @@ TEST_F(PanelDiscipline, SilentOperationsPlayNoClick) {
   EXPECT_EQ(game.sounds.sound0Played, before);
   ui.IdlePanelClose();  // closing the idle panel clicks
   EXPECT_EQ(game.sounds.sound0Played, before + 1);
-  ui.SettingsPanelOpen();
+  ui.settings.Open();
   EXPECT_EQ(game.sounds.sound0Played, before + 2);
 }
 
@@ -133,7 +133,7 @@ TEST_F(PanelDiscipline, ConsentPanelStopsTheGameUntilClosed) {
   EXPECT_EQ(game.GameTime(), t);
   Click(*game.scene.Find("gdprAccept"));
   EXPECT_EQ(game.timeScale, 1);
-  EXPECT_FALSE(ui.GDPRPanel->shown);
+  EXPECT_FALSE(ui.gdpr.root->shown);
 }
 
 }  // namespace

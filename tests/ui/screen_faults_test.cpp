@@ -14,18 +14,18 @@ void OfferBallPrestige(Screen& s, int level) {
   auto& m = s.game.main;
   m.ballValueLevel[0] = level;
   m.cash = 1e30;
-  s.ui.BallUpgradePanelOpen();
+  s.ui.ballUpgrade.Open();
   s.Frames(1);
 }
 
 TEST_F(ScreenFaults, ACommonResetHidesTheBallPrestigeButtonsAndTheyBuyNothing) {
   OfferBallPrestige(*this, 60);
-  ASSERT_TRUE(ui.ballPrestigeButtonObject[0]->shown);
+  ASSERT_TRUE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown);
   game.saveLoad.Prestige();
   Frames(1);
-  EXPECT_FALSE(ui.ballPrestigeButtonObject[0]->shown);
+  EXPECT_FALSE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown);
   Seconds(1);
-  EXPECT_FALSE(ui.ballPrestigeButtonObject[0]->shown) << "a refresh after the reset offers nothing either";
+  EXPECT_FALSE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown) << "a refresh after the reset offers nothing either";
   // A stale press on the old button: nothing is available in the new world.
   game.main.cash = 10;
   game.intSelect.ballUpgradeInt = 0;
@@ -36,18 +36,18 @@ TEST_F(ScreenFaults, ACommonResetHidesTheBallPrestigeButtonsAndTheyBuyNothing) {
 
 TEST_F(ScreenFaults, TheBallPrestigeButtonStaysWhileAnotherPrestigeIsOffered) {
   OfferBallPrestige(*this, 120);  // two prestiges offered
-  ASSERT_TRUE(ui.ballPrestigeButtonObject[0]->shown);
-  Click(*ui.ballPrestigeButton[0]);
+  ASSERT_TRUE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown);
+  Click(*ui.ballUpgrade.ballPrestigeButton[0]);
   ASSERT_EQ(game.main.ballPrestigeInt[0], 1);
   for (int f = 0; f < 60; ++f) {
-    ASSERT_TRUE(ui.ballPrestigeButtonObject[0]->shown) << "frame " << f;
+    ASSERT_TRUE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown) << "frame " << f;
     Frames(1);
   }
-  ui.BallPrestigePopUpClose();  // the pop-up covers the panel
-  Click(*ui.ballPrestigeButton[0]);
+  ui.ballPrestigePopUp.Close();  // the pop-up covers the panel
+  Click(*ui.ballUpgrade.ballPrestigeButton[0]);
   ASSERT_EQ(game.main.ballPrestigeInt[0], 2);
   Frames(1);
-  EXPECT_FALSE(ui.ballPrestigeButtonObject[0]->shown) << "both offered prestiges bought";
+  EXPECT_FALSE(ui.ballUpgrade.ballPrestigeButtonObject[0]->shown) << "both offered prestiges bought";
 }
 
 // Every buying operation leaves the balance alone when it cannot pay, whatever the panel showed.
@@ -82,22 +82,22 @@ TEST_F(ScreenFaults, NoPurchaseTakesCashBelowZero) {
 TEST_F(ScreenFaults, TheVersionLabelIsTheBuildsVersion) {
   EXPECT_EQ(game.platform.settings.appVersion, HALVANE_VERSION);
   game.platform.settings.appVersion = "2.7.1";
-  ui.SettingsPanelOpen();
-  EXPECT_EQ(ui.versionNumberText->text, "v2.7.1");
+  ui.settings.Open();
+  EXPECT_EQ(ui.settings.versionNumberText->text, "v2.7.1");
 }
 
 // Settings offers the frame cap; the window driver reads the preference.
 TEST_F(ScreenFaults, TheFrameCapIsChosenInSettingsAndKept) {
-  ui.SettingsPanelOpen();
+  ui.settings.Open();
   const char* expected[] = {"vsync", "30", "60", "unlimited"};
   for (int i : {2, 1, 3, 0}) {
-    Click(*ui.frameCapButton[i]);
+    Click(*ui.settings.frameCapButton[i]);
     EXPECT_EQ(game.platform.prefs.GetString("frameCap"), expected[i]);
-    for (int j = 0; j < kFrameCapChoices; ++j) EXPECT_EQ(ui.frameCapButton[j]->outlineWidth > 0, j == i) << i << " " << j;
+    for (int j = 0; j < kFrameCapChoices; ++j) EXPECT_EQ(ui.settings.frameCapButton[j]->outlineWidth > 0, j == i) << i << " " << j;
   }
   game.platform.prefs.SetString("frameCap", "fast");  // an unknown value reads as the default
   ui.SettingsPanelUpdate();
-  EXPECT_GT(ui.frameCapButton[0]->outlineWidth, 0);
+  EXPECT_GT(ui.settings.frameCapButton[0]->outlineWidth, 0);
 }
 
 // A top-bar icon explains itself when pressed (the trend icon used to do nothing).

@@ -15,12 +15,12 @@ void UIManager::BuildDebugConsole() {
   debugConsolePanel = card.parent;
   float y = -150;
   for (size_t i = 0; i < debugConsoleLineText.size(); ++i) {
-    debugConsoleLineText[i] = &ui_.Label("debugConsoleLine" + std::to_string(i), &card, {0, y}, {920, 44}, "", 28,
+    debugConsoleLineText[i] = &widgets.Label("debugConsoleLine" + std::to_string(i), &card, {0, y}, {920, 44}, "", 28,
                                          style::kMuted, TextAlign::Left, FontStyle::Regular, {0, 0.5f});
     y -= 52;
   }
-  Node& field = ui_.Panel("debugConsoleField", &card, {0, 100}, {920, 90}, style::kRow, 20, {0, 0, 0, 0}, {0, -0.5f});
-  debugConsoleInputText = &ui_.Label("debugConsoleInput", &field, {0, 0}, {880, 60}, "> ", 32, style::kText,
+  Node& field = widgets.Panel("debugConsoleField", &card, {0, 100}, {920, 90}, style::kRow, 20, {0, 0, 0, 0}, {0, -0.5f});
+  debugConsoleInputText = &widgets.Label("debugConsoleInput", &field, {0, 0}, {880, 60}, "> ", 32, style::kText,
                                      TextAlign::Left, FontStyle::Bold);
 }
 
