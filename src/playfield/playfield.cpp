@@ -432,7 +432,7 @@ void Playfield::DriveKinematics(float dt) {
       physics.SetTransform(o->body, at, angle);
     }
     Vec2 d{target.x - at.x, target.y - at.y};
-    float turn = std::remainder(targetAngle - angle, kTwoPi);
+    float turn = WrapAngle(targetAngle - angle, kTwoPi);
     if (std::fabs(d.x) > 3 || std::fabs(d.y) > 3 || std::fabs(turn) > 1.0f) {
       // A jump (a new level, a load) is a move, not a sweep through the balls.
       physics.SetTransform(o->body, target, targetAngle);
