@@ -41,7 +41,7 @@ Game::Game(PlatformServices services)
   // Scene references the screen builds for the other controllers.
   saveLoad.loadErrorPanel = uiManager.loadProblemPanel.Root();
   uiManager.notificationsOff = &notifications.notificationsOffBool;
-  uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
+  uiManager.console.runner = [this](const std::string& line) { return RunConsoleLine(line); };
   saveLoad.DeclareAllSaved();
   RegisterAllFields(*this, fields);
   main.Reflect(fields);

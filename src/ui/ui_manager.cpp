@@ -20,7 +20,7 @@ void UIManager::BuildScene() {
   ballUpgrade.Build();
   stageUpgrade.Build();
   BuildPlaceholderPanels();
-  BuildDebugConsole();
+  console.Build();
   BuildBottomBar();
   ballDetail.Build();
   ballPrestigePopUp.Build();
@@ -64,9 +64,9 @@ void UIManager::Start() {
 void UIManager::InputStep() {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
-  if (debugConsoleOpenBool) DebugConsoleStep();
-  if (p.backPressed && debugConsoleOpenBool) {
-    DebugConsoleClose();  // the console sits above every panel, so back closes it first
+  if (console.IsOpen()) console.Step(game.scene.keyboard);
+  if (p.backPressed && console.IsOpen()) {
+    console.Close();  // the console sits above every panel, so back closes it first
   } else if (p.backPressed) {
     backButtonBool = true;
     CloseAll();
@@ -312,6 +312,7 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("ExitGame", [this] { exit.ExitGame(); });
   r.Operation("EULAOpen", [this] { gdpr.EULAOpen(); });
   r.Operation("PrivacyPolicyOpen", [this] { gdpr.PrivacyPolicyOpen(); });
+  r.Operation("DebugConsoleStart", [this] { console.Open(); });
 }
 
 }  // namespace halvane

@@ -22,6 +22,7 @@
 #include "ui/panels/ball_prestige_pop_up.h"
 #include "ui/panels/ball_upgrade_panel.h"
 #include "ui/panels/credits_panel.h"
+#include "ui/panels/debug_console.h"
 #include "ui/panels/destroy_all_panel.h"
 #include "ui/panels/help_panel.h"
 #include "ui/panels/language_panel.h"
@@ -213,17 +214,6 @@ class UIManager {
   bool ThemePanelShown() const;
 
   // Exit, consent and the other panels of the close-all order.
-  void DebugConsoleStart();
-  void DebugConsoleClose();
-  // The debug console: the script language against the running game.
-  bool debugConsoleOpenBool = false;
-  Node* debugConsolePanel = nullptr;
-  Node* debugConsoleInputText = nullptr;
-  std::array<Node*, 14> debugConsoleLineText{};
-  std::string debugConsoleInput;
-  std::vector<std::string> debugConsoleLines;
-  // Runs one console line and returns what it printed, or its error; set by the game.
-  std::function<std::string(const std::string&)> consoleRunner;
   void DiscordButton();
   void BallSpecializationPanelOpen();
   void BallSpecializationPanelClose();
@@ -250,6 +240,7 @@ class UIManager {
   CashBallPanel cashBall{*this};
   GDPRPanel gdpr{*this};
   UpdateNotesPanel updateNotes{*this};
+  DebugConsole console{*this};  // the script language against the running game, above every panel
 
   // What other controllers call, passed to the panels.
   void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
@@ -293,8 +284,6 @@ class UIManager {
   void BuildHud();
   void BuildBottomBar();
   void BuildPlaceholderPanels();
-  void BuildDebugConsole();
-  void DebugConsoleStep();
   void SetPanelShown(Node* panel, bool on);
   void TapAreasDefault();
 
