@@ -19,7 +19,8 @@ void UIManager::BuildScene() {
   BuildHud();
   ballUpgrade.Build();
   stageUpgrade.Build();
-  BuildPlaceholderPanels();
+  boost.Build();
+  prestige.Build();
   console.Build();
   BuildBottomBar();
   ballDetail.Build();
@@ -114,12 +115,12 @@ void UIManager::BuildCloseOrder() {
       {open(ballUpgrade),
        [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
-      {flag(boostPanelOpenBool), [this] { ThemePanelShown() ? ThemePanelClose() : BoostPanelClose(); }},
-      {flag(prestigePanelOpenBool),
+      {open(boost), [this] { ThemePanelShown() ? ThemePanelClose() : boost.Close(); }},
+      {open(prestige),
        [this] {
          if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
          else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
-         else PrestigePanelClose();
+         else prestige.Close();
        }},
       {[this] { return foreign.cardPanel.Open(); },
        [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
@@ -166,7 +167,7 @@ void UIManager::TapAreasDefault() {
 
 void UIManager::BottomButtonColorChanges() {
   std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
-                                        boostPanelOpenBool, prestigePanelOpenBool};
+                                        boost.IsOpen(), prestige.IsOpen()};
   for (int i = 0; i < kBottomButtons; ++i) {
     Node* image = bottomButtonImage[i];
     Node* icon = bottomButtonIconImage[i];
@@ -196,8 +197,8 @@ void UIManager::BottomButtonPressed(int i) {
     case 2:
       if (foreign.cardPanelOpen) foreign.cardPanelOpen();
       break;
-    case 3: BoostPanelOpen(); break;
-    case 4: PrestigePanelOpen(); break;
+    case 3: boost.Open(); break;
+    case 4: prestige.Open(); break;
     default: break;
   }
 }
@@ -233,15 +234,6 @@ void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine
   game.sounds.Sound0();
   BottomButtonColorChanges();
 }
-
-void UIManager::BoostPanelOpen() {
-  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, [this] { BoostPanelClose(); }, nullptr, nullptr);
-}
-void UIManager::BoostPanelClose() { CloseBottomPanel(boostPanelOpenBool, boostPanel, nullptr); }
-void UIManager::PrestigePanelOpen() {
-  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, [this] { PrestigePanelClose(); }, nullptr, nullptr);
-}
-void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 
 // The panels of the close-all order that come with later parts of the game: flag, node, sound.
 void UIManager::BallSpecializationPanelOpen() {

@@ -15,6 +15,7 @@
 #include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/exit_screen.h"
+#include "ui/panels/frame_panel.h"
 #include "ui/panels/gdpr_panel.h"
 #include "ui/panels/idle_panel.h"
 #include "ui/panels/update_notes_panel.h"
@@ -33,6 +34,7 @@
 #include "ui/save_warning.h"
 #include "ui/pointer_router.h"
 #include "ui/tooltips.h"
+#include "ui/ui_style.h"
 #include "ui/widgets.h"
 
 namespace halvane {
@@ -89,8 +91,6 @@ class UIManager {
   float prestigePanelPopUpTimeBefore = 0;
 
   // Panel flags.
-  bool boostPanelOpenBool = false;
-  bool prestigePanelOpenBool = false;
   bool statsPanelOpenBool = false;
   bool otherGamesPanelOpenBool = false;
   bool ballSpecializationPanelOpenBool = false;
@@ -141,8 +141,6 @@ class UIManager {
   std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
 
   // Panels.
-  Node* boostPanel = nullptr;
-  Node* prestigePanel = nullptr;
   Node* statsPanel = nullptr;
   Node* otherGamesPanel = nullptr;
   Node* themePanel = nullptr;
@@ -195,10 +193,6 @@ class UIManager {
   void TapArea();
 
   // Bottom-bar panels.
-  void BoostPanelOpen();
-  void BoostPanelClose();
-  void PrestigePanelOpen();
-  void PrestigePanelClose();
   void BuyMultiplierBallTap();
   void BuyMultiplierBallCheck();
   void BuyMultiplierStageTap();
@@ -226,6 +220,8 @@ class UIManager {
   // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
   BallUpgradePanel ballUpgrade{*this};
   StageUpgradePanel stageUpgrade{*this};
+  FramePanel boost{*this, {"boostPanel", "ui.boosts", style::icon::kBolt, Rgb(0xFF9F1C), true}};
+  FramePanel prestige{*this, {"prestigePanel", "ui.prestige", style::icon::kStar, Rgb(0xF15BB5), false}};
   BallDetailPanel ballDetail{*this};
   BallPrestigePopUp ballPrestigePopUp{*this};
   SettingsPanel settings{*this};
@@ -283,7 +279,6 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildPlaceholderPanels();
   void SetPanelShown(Node* panel, bool on);
   void TapAreasDefault();
 
