@@ -22,6 +22,8 @@ void UIManager::BuildScene() {
   boost.Build();
   prestige.Build();
   console.Build();
+  for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
+    p->Build();
   BuildBottomBar();
   ballDetail.Build();
   ballPrestigePopUp.Build();
@@ -55,8 +57,8 @@ void UIManager::Start() {
   displayedCash = static_cast<float>(game.main.cash);
   savedDisplayedCash = displayedCash;
   scrollLockRoutine = game.routines.Start(ScrollLockChecker(), "ScrollLockChecker");
-  if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && KorvexAdPanel) {
-    KorvexAdPanel->Show(true);
+  if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && korvexAd.root) {
+    korvexAd.Open();
     KorvexAdShownDate = game.Now();
     KorvexAdShownCount += 1;
   }
@@ -90,7 +92,6 @@ std::string UIManager::Money(double value) const { return "$ " + game.converter.
 
 // The close-all order: the first open entry is the topmost panel. An entry's close may take a panel inside it first.
 void UIManager::BuildCloseOrder() {
-  auto shown = [](Node* const& n) { return [&n] { return n && n->shown; }; };
   auto flag = [](bool& b) { return [&b] { return b; }; };
   auto open = [](Panel& p) { return [&p] { return p.IsOpen(); }; };
   auto panel = [](Panel& p) { return PanelHook{[&p] { return p.IsOpen(); }, [&p] { p.Close(); }}; };
@@ -99,9 +100,9 @@ void UIManager::BuildCloseOrder() {
   settingsInner_ = {
       panel(zoom),
       panel(credits),
-      {flag(statsPanelOpenBool), [this] { StatsPanelClose(); }},
+      panel(stats),
       panel(destroyAll),
-      {flag(otherGamesPanelOpenBool), [this] { OtherGamesPanelClose(); }},
+      panel(otherGames),
       panel(help),
       foreignPanel(foreign.leaderboard),
       panel(language),
@@ -109,13 +110,13 @@ void UIManager::BuildCloseOrder() {
   closeOrder_ = {
       // Above everything; while it asks new game or quit, back leaves it open.
       {[this] { return loadProblemPanel.IsOpen(); }, [this] { loadProblemPanel.Close(); }},
-      {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
+      panel(rate),
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
       {open(ballUpgrade),
        [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
-      {open(boost), [this] { ThemePanelShown() ? ThemePanelClose() : boost.Close(); }},
+      {open(boost), [this] { theme.IsOpen() ? theme.Close() : boost.Close(); }},
       {open(prestige),
        [this] {
          if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
@@ -131,13 +132,13 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.tournament),
       {open(settings),
        [this] {
-         if (ThemePanelShown()) ThemePanelClose();  // a theme panel opened from settings goes with it
+         if (theme.IsOpen()) theme.Close();  // a theme panel opened from settings goes with it
          if (!CloseFirstOpen(settingsInner_)) settings.Close();
        }},
-      {flag(ballSpecializationPanelOpenBool), [this] { BallSpecializationPanelClose(); }},
-      {flag(offerwallSalePanelOpenBool), [this] { OfferwallSalePanelClose(); }},
+      panel(ballSpecialization),
+      panel(offerwallSale),
       foreignPanel(foreign.cardDetail),
-      {shown(KorvexAdPanel), [this] { KorvexAdPanelClose(); }},
+      panel(korvexAd),
       panel(exit),
       {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
   };
@@ -234,54 +235,6 @@ void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine
   game.sounds.Sound0();
   BottomButtonColorChanges();
 }
-
-// The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::BallSpecializationPanelOpen() {
-  CloseAll();
-  ballSpecializationPanelOpenBool = true;
-  menuOpen = true;
-  SetPanelShown(ballSpecializationPanel, true);
-  game.sounds.Sound0();
-}
-void UIManager::BallSpecializationPanelClose() {
-  ballSpecializationPanelOpenBool = false;
-  menuOpen = false;
-  SetPanelShown(ballSpecializationPanel, false);
-  game.sounds.Sound0();
-}
-void UIManager::RatePanelOpen() {
-  ratePanelOpenBool = true;
-  SetPanelShown(ratePanel, true);
-}
-void UIManager::RatePanelClose() {
-  ratePanelOpenBool = false;
-  SetPanelShown(ratePanel, false);
-}
-void UIManager::OfferwallSalePanelOpen() {
-  offerwallSalePanelOpenBool = true;
-  SetPanelShown(offerwallSalePanel, true);
-  game.sounds.Sound0();
-}
-void UIManager::OfferwallSalePanelClose() {
-  offerwallSalePanelOpenBool = false;
-  SetPanelShown(offerwallSalePanel, false);
-}
-void UIManager::KorvexAdPanelClose() {
-  game.sounds.Sound0();
-  SetPanelShown(KorvexAdPanel, false);
-}
-void UIManager::ThemePanelOpen() {
-  game.sounds.Sound0();
-  SetPanelShown(themePanel, true);
-  menuOpen = true;
-}
-void UIManager::ThemePanelClose() {
-  game.sounds.Sound0();
-  SetPanelShown(themePanel, false);
-  menuOpen = false;
-}
-bool UIManager::ThemePanelShown() const { return themePanel && themePanel->shown; }
-
 
 void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
 

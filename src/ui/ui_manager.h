@@ -13,6 +13,13 @@
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
 #include "ui/panels/ball_intro_panel.h"
+#include "ui/panels/ball_specialization_panel.h"
+#include "ui/panels/korvex_ad_panel.h"
+#include "ui/panels/offerwall_sale_panel.h"
+#include "ui/panels/other_games_panel.h"
+#include "ui/panels/rate_panel.h"
+#include "ui/panels/stats_panel.h"
+#include "ui/panels/theme_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/exit_screen.h"
 #include "ui/panels/frame_panel.h"
@@ -91,11 +98,6 @@ class UIManager {
   float prestigePanelPopUpTimeBefore = 0;
 
   // Panel flags.
-  bool statsPanelOpenBool = false;
-  bool otherGamesPanelOpenBool = false;
-  bool ballSpecializationPanelOpenBool = false;
-  bool ratePanelOpenBool = false;
-  bool offerwallSalePanelOpenBool = false;
   bool backButtonBool = false;
 
   // HUD.
@@ -141,13 +143,6 @@ class UIManager {
   std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
 
   // Panels.
-  Node* statsPanel = nullptr;
-  Node* otherGamesPanel = nullptr;
-  Node* themePanel = nullptr;
-  Node* ballSpecializationPanel = nullptr;
-  Node* ratePanel = nullptr;
-  Node* offerwallSalePanel = nullptr;
-  Node* KorvexAdPanel = nullptr;
   Node* tipPanel = nullptr;
   Node* tipPanelText = nullptr;
 
@@ -199,23 +194,9 @@ class UIManager {
   void BuyMultiplierStageCheck();
 
 
-  void StatsPanelOpen();
-  void StatsPanelClose();
-  void OtherGamesPanelOpen();
-  void OtherGamesPanelClose();
-  void ThemePanelOpen();
-  void ThemePanelClose();
-  bool ThemePanelShown() const;
 
   // Exit, consent and the other panels of the close-all order.
   void DiscordButton();
-  void BallSpecializationPanelOpen();
-  void BallSpecializationPanelClose();
-  void RatePanelOpen();
-  void RatePanelClose();
-  void OfferwallSalePanelOpen();
-  void OfferwallSalePanelClose();
-  void KorvexAdPanelClose();
 
   // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
   BallUpgradePanel ballUpgrade{*this};
@@ -237,6 +218,14 @@ class UIManager {
   GDPRPanel gdpr{*this};
   UpdateNotesPanel updateNotes{*this};
   DebugConsole console{*this};  // the script language against the running game, above every panel
+  // No nodes yet: their contents come with later parts of the game.
+  StatsPanel stats{*this};
+  OtherGamesPanel otherGames{*this};
+  RatePanel rate{*this};
+  OfferwallSalePanel offerwallSale{*this};
+  BallSpecializationPanel ballSpecialization{*this};
+  ThemePanel theme{*this};
+  KorvexAdPanel korvexAd{*this};
 
   // What other controllers call, passed to the panels.
   void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
@@ -257,6 +246,8 @@ class UIManager {
   void GDPRPanelClose() { gdpr.Close(); }
   void LoadErrorPanelOpen() { loadProblemPanel.Open(); }
   void UpdateNotesPanelOpen() { updateNotes.Open(); }
+  void RatePanelOpen() { rate.Open(); }
+  bool ThemePanelShown() const { return theme.IsOpen(); }
 
   // For the panels: a modal card, money text, the bottom-panel discipline.
   // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
