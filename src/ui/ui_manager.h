@@ -39,6 +39,7 @@
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/ui_limits.h"
 #include "ui/save_warning.h"
+#include "ui/tip_banner.h"
 #include "ui/pointer_router.h"
 #include "ui/tooltips.h"
 #include "ui/ui_style.h"
@@ -143,8 +144,6 @@ class UIManager {
   std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
 
   // Panels.
-  Node* tipPanel = nullptr;
-  Node* tipPanelText = nullptr;
 
   // Panels of other controllers, and the camera and pointer of the playfield.
   ForeignPanels foreign;
@@ -152,12 +151,13 @@ class UIManager {
   PointerRouter pointer;
   Localization localization;
   Tooltips tooltips{*this};
+  TipBanner tip{*this};
   LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
   SaveWarning saveWarning;                  // the last save did not reach the disk
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
-  RoutineHandle tipPanelRoutine, scrollLockRoutine;
+  RoutineHandle scrollLockRoutine;
 
   // Start-up and the per-frame step.
   void Start();
@@ -180,10 +180,6 @@ class UIManager {
   void GateTextLocations();
   void StageLockLabels();
   void ColorsApply();
-  void TipPanelStart();
-  void TipPanelClose();
-  Routine TipPanelFunction();
-  void SetTipTerm(const std::string& termKey);  // the tip banner shows the localized term
   Routine ScrollLockChecker();
   void TapArea();
 
@@ -248,6 +244,8 @@ class UIManager {
   void UpdateNotesPanelOpen() { updateNotes.Open(); }
   void RatePanelOpen() { rate.Open(); }
   bool ThemePanelShown() const { return theme.IsOpen(); }
+  void TipPanelStart() { tip.Start(); }
+  void SetTipTerm(const std::string& termKey) { tip.SetTerm(termKey); }
 
   // For the panels: a modal card, money text, the bottom-panel discipline.
   // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
