@@ -39,7 +39,7 @@ Game::Game(PlatformServices services)
       playfield(*this) {
   routines.Log([this](const std::string& line) { Log(line); });
   // Scene references the screen builds for the other controllers.
-  saveLoad.loadErrorPanel = uiManager.loadProblemPanel.Root();
+  saveLoad.loadErrorPanel = uiManager.loadProblemPanel.root;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
   uiManager.console.runner = [this](const std::string& line) { return RunConsoleLine(line); };
   saveLoad.DeclareAllSaved();

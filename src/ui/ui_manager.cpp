@@ -38,7 +38,7 @@ void UIManager::BuildScene() {
   ballIntro.Build();
   cashBall.Build();
   gdpr.Build();
-  loadProblemPanel.Build(game.scene, localization);  // a save file could not be read
+  loadProblemPanel.Build();  // a save file could not be read
   saveWarning.Build(game.scene, localization);
   updateNotes.Build();
   Layout(style::kScreenWidth, screenHeight_);
@@ -109,7 +109,7 @@ void UIManager::BuildCloseOrder() {
   };
   closeOrder_ = {
       // Above everything; while it asks new game or quit, back leaves it open.
-      {[this] { return loadProblemPanel.IsOpen(); }, [this] { loadProblemPanel.Close(); }},
+      panel(loadProblemPanel),
       panel(rate),
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),

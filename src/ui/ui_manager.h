@@ -152,7 +152,7 @@ class UIManager {
   Localization localization;
   Tooltips tooltips{*this};
   TipBanner tip{*this};
-  LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
+  LoadProblemPanel loadProblemPanel{*this};  // a save file could not be read
   SaveWarning saveWarning;                  // the last save did not reach the disk
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
