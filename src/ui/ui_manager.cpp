@@ -258,6 +258,8 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("EULAOpen", [this] { gdpr.EULAOpen(); });
   r.Operation("PrivacyPolicyOpen", [this] { gdpr.PrivacyPolicyOpen(); });
   r.Operation("DebugConsoleStart", [this] { console.Open(); });
+  r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
+  r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
 }
 
 }  // namespace halvane
