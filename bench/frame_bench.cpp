@@ -7,10 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "game/session.h"
+#include "run/frame_driver.h"
+#include "run/session.h"
 #include "platform/fields.h"
 #include "platform/sdl/offscreen.h"
-#include "ui/playfield_layout.h"
+#include "playfield/playfield_view.h"
 
 namespace halvane {
 
@@ -62,7 +63,7 @@ int RunFrameBench(std::ostream& out) {
   so.seed = 3;
   HeadlessSession session(so);
   Game& game = session.game;
-  screen.Scene().Fit(game, 1080, 1920);
+  FitScreen(screen.Scene(), game, 1080, 1920);
   session.Start();
   auto& m = game.main;
   for (int s = 0; s < 10; ++s) SetBool(game, "Stage.stageUnlocked", s, true);
@@ -98,8 +99,9 @@ int RunFrameBench(std::ostream& out) {
     session.platform.clock.Advance(1.0 / 60);
     game.Frame(1.0 / 60);
     placeBalls();
+    game.playfield.view.FillBallBatch(game);
     auto t1 = Clock::now();
-    screen.Scene().Draw(game);
+    screen.Scene().Draw(game.scene, game.main.mainCamera);
     auto t2 = Clock::now();
     if (f < 10) continue;  // warm-up: glyphs and text textures
     full.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());

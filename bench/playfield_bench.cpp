@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
+#include "run/session.h"
 
 namespace halvane {
 

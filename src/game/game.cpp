@@ -69,6 +69,7 @@ void Game::Frame(double realSeconds) {
   frameTime_ += scaled;
   routines.RunDue(frameTime_);
   routines.RunFrameWaiters();
+  playfield.view.Sync(*this);
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();
   scene.keyboard.EndFrame();

@@ -113,6 +113,7 @@ void Playfield::Build(const PlayfieldContent& content) {
   built = true;
   game.stage.BindScene();
   game.main.SetUpWalls();
+  view.Build(game);
 }
 
 void Playfield::BuildStage(const StageContent& s) {

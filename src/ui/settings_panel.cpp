@@ -1,5 +1,6 @@
 // The settings panel with its toggles, and the panels inside it: zoom, max balls, language, help, credits.
 #include "game/game.h"
+#include "platform/assets.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
@@ -196,7 +197,7 @@ void UIManager::LanguagePanelClose() {
 }
 void UIManager::LanguageSelect(const std::string& code) {
   game.sounds.Sound0();
-  if (code != localization.Current()) localization.Load(std::string(HALVANE_ASSETS_DIR) + "/localization", code);
+  if (code != localization.Current()) localization.Load(AssetsDir() + "/localization", code);
 }
 
 void UIManager::HelpPanelOpen() {

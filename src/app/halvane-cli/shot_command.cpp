@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "commands.h"
-#include "platform/sdl/shot.h"
+#include "run/shot.h"
 
 namespace halvane::cli {
 

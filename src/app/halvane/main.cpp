@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_window.h"
+#include "run/frame_driver.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
   game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
-  window.Fit(game);
+  int w = 0, h = 0;
+  window.OutputSize(w, h);
+  halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
-  window.Run(game);
+  halvane::RunWindow(window, game);
   return 0;
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "game/game.h"
+#include <cstring>
 
 namespace halvane::sdl {
 
@@ -29,7 +28,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shap
 }
 
 SceneRenderer::~SceneRenderer() {
-  if (background_) SDL_DestroyTexture(background_);
+  for (auto& [node, pic] : steady_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
 }
 
 bool SceneRenderer::Init() {
@@ -39,7 +39,7 @@ bool SceneRenderer::Init() {
   return atlas_.Build(renderer_, files.bold);
 }
 
-void SceneRenderer::Fit(Game& game, int outputWidth, int outputHeight) {
+bool SceneRenderer::Fit(int outputWidth, int outputHeight) {
   outputW_ = std::max(1, outputWidth);
   outputH_ = std::max(1, outputHeight);
   float aspect = static_cast<float>(outputW_) / static_cast<float>(outputH_);
@@ -55,11 +55,10 @@ void SceneRenderer::Fit(Game& game, int outputWidth, int outputHeight) {
   viewport_ = {(outputW_ - w) * 0.5f, (outputH_ - h) * 0.5f, w, h};
   unit_ = w / kScreenUnits;
   float screenH = std::round(kScreenUnits / a);
-  if (screenH != screenH_ || game.scene.screenHeight != screenH) {
-    screenW_ = kScreenUnits;
-    screenH_ = screenH;
-    game.uiManager.Layout(screenW_, screenH_);
-  }
+  bool changed = screenH != screenH_;
+  screenW_ = kScreenUnits;
+  screenH_ = screenH;
+  return changed;
 }
 
 Vec2 SceneRenderer::ToScreen(float px, float py) const {
@@ -398,8 +397,131 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   Quad(img->texture, m, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1, c, c);
 }
 
-void SceneRenderer::DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint) {
+namespace {
+// A running hash of everything about a subtree that changes its pixels.
+struct TreeHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T> void Add(const T& v) { Bytes(&v, sizeof v); }
+  void Add(const std::string& v) {
+    Add(v.size());
+    Bytes(v.data(), v.size());
+  }
+  void Add(const Color& c) { Bytes(&c, sizeof c); }
+  void Node(const halvane::Node& n) {
+    Add(n.shown);
+    if (!n.shown) return;
+    Add(n.kind);
+    Add(n.alpha);
+    Add(n.position);
+    Add(n.size);
+    Add(n.scale);
+    Add(n.rotation);
+    Add(n.anchor);
+    Add(n.color);
+    Add(n.color2);
+    Add(n.outlineColor);
+    Add(n.outlineWidth);
+    Add(n.cornerRadius);
+    Add(n.sprite);
+    Add(n.text);
+    Add(n.fontSize);
+    Add(n.fill);
+    Add(n.fillMethod);
+    Add(n.align);
+    Add(n.font);
+    Add(n.interactable);
+    Add(n.clip);
+    Add(n.scrollOffset);
+    Add(n.children.size());
+    for (const halvane::Node* c : n.children) Node(*c);
+  }
+};
+}  // namespace
+
+bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
+  TreeHash th;
+  th.Add(parent);
+  th.Add(tint);
+  th.Add(ClipArea());
+  th.Add(outputW_);
+  th.Add(outputH_);
+  th.Node(n);
+  SteadyPicture& pic = steady_[&n];
+  pic.lastUsed = frame_;
+  if (!pic.texture || pic.w != outputW_ || pic.h != outputH_) {
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+    pic = {};
+    pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
+    if (!pic.texture) return false;
+    pic.w = outputW_;
+    pic.h = outputH_;
+    pic.state = th.h + 1;
+  }
+  if (pic.state != th.h) {
+    Flush();
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, pic.texture) != 0) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RestoreClip();
+    current_ = nullptr;
+    DrawTree(n, parent, tint);
+    Flush();
+    // Blending into a clear picture leaves each pixel's colour multiplied by its coverage; divided
+    // back out, the picture lays over the screen as the shapes themselves would have.
+    std::vector<uint32_t> px(static_cast<size_t>(outputW_) * outputH_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outputW_ * 4) == 0;
+    SDL_SetRenderTarget(renderer_, screen);
+    RestoreClip();
+    if (!read) return false;
+    int x0 = outputW_, y0 = outputH_, x1 = -1, y1 = -1;
+    bool opaque = true;
+    for (int y = 0; y < outputH_; ++y) {
+      uint32_t* row = px.data() + static_cast<size_t>(y) * outputW_;
+      for (int x = 0; x < outputW_; ++x) {
+        uint32_t a = row[x] >> 24;
+        if (a == 0) {
+          opaque = false;
+          continue;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        if (a == 255) continue;
+        opaque = false;
+        uint32_t r = ((row[x] >> 16) & 0xFF) * 255 / a, g = ((row[x] >> 8) & 0xFF) * 255 / a, b = (row[x] & 0xFF) * 255 / a;
+        row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+      }
+    }
+    SDL_UpdateTexture(pic.texture, nullptr, px.data(), outputW_ * 4);
+    SDL_SetTextureBlendMode(pic.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    pic.state = th.h;
+    pic.used = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+  if (pic.used.w > 0) {
+    Flush();
+    SDL_RenderCopy(renderer_, pic.texture, &pic.used, &pic.used);
+    stats_.drawCalls += 1;
+  }
+  return true;
+}
+
+void SceneRenderer::DrawNode(const Node& n, const Affine& parent, Tint tint) {
   if (!n.shown || n.alpha <= 0.003f) return;
+  if (n.steady && DrawSteady(n, parent, tint)) return;
+  DrawTree(n, parent, tint);
+}
+
+void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
   Vec2 parentSize = n.parent ? n.parent->size : Vec2{};
   Vec2 at{n.anchor.x * parentSize.x + n.position.x, n.anchor.y * parentSize.y + n.position.y};
   if (n.parent && n.parent->kind == NodeKind::ScrollView) at.y += n.parent->scrollOffset;
@@ -417,42 +539,79 @@ void SceneRenderer::DrawNode(Game& game, const Node& n, const Affine& parent, Ti
     case NodeKind::Image:
     case NodeKind::Button: DrawImage(n, m, tint); break;
     case NodeKind::Text: DrawText(n, m, tint); break;
+    case NodeKind::BallBatch: DrawBalls(n, m); break;
     default: break;
   }
-  if (n.name == "ballLayer") DrawBalls(game, parent);
   if (n.children.empty()) return;
   if (n.clip) PushClip(n, m);
-  for (const Node* c : n.children) DrawNode(game, *c, m, tint);
+  for (const Node* c : n.children) DrawNode(*c, m, tint);
   if (n.clip) PopClip();
 }
 
-void SceneRenderer::Draw(Game& game) {
+// Every ball of the batch as one quad of the shared atlas; the marks follow in the same batch.
+void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
+  if (!n.balls) return;
+  const BallBatch& b = *n.balls;
+  std::vector<const SpriteRegion*> regions(b.sprites.size());
+  for (size_t i = 0; i < b.sprites.size(); ++i) regions[i] = atlas_.Find(b.sprites[i]);
+  Use(atlas_.Texture());
+  SDL_Rect clip = ClipArea();
+  auto quad = [&](const SpriteRegion& r, Vec2 p, float half, SDL_Color c) {
+    Vec2 a = Device(m.Apply({p.x - half, p.y + half}));
+    Vec2 d = Device(m.Apply({p.x + half, p.y - half}));
+    if (d.y < clip.y || a.y > clip.y + clip.h) return false;
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{a.x, a.y}, c, {r.u0, r.v0}});
+    vertices_.push_back(SDL_Vertex{{d.x, a.y}, c, {r.u1, r.v0}});
+    vertices_.push_back(SDL_Vertex{{d.x, d.y}, c, {r.u1, r.v1}});
+    vertices_.push_back(SDL_Vertex{{a.x, d.y}, c, {r.u0, r.v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    return true;
+  };
+  int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
+  auto region = [&](int id) -> const SpriteRegion* {
+    return id >= 0 && id < static_cast<int>(regions.size()) ? regions[id] : nullptr;
+  };
+  int drawn = 0;
+  for (int i = 0; i < count; ++i) {
+    const SpriteRegion* r = region(b.sprite[i]);
+    if (!r) continue;
+    const Color& c = b.color[i];
+    if (quad(*r, b.position[i], b.radius[i], SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) ++drawn;
+  }
+  for (int i = 0; i < count; ++i)
+    if (const SpriteRegion* r = region(b.mark[i])) quad(*r, b.position[i], b.radius[i], SDL_Color{255, 255, 255, 255});
+  stats_.balls += drawn;
+}
+
+void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   stats_ = {};
   current_ = nullptr;
+  ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
-  SDL_RenderClear(renderer_);
-  DrawBackground(game);
-  current_ = nullptr;
-  const Camera& cam = game.main.mainCamera;
   float k = screenH_ / (2 * cam.orthographicSize);
   Affine world{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};
   Node clip;
   clip.size = {screenW_, screenH_};
-  PushClip(clip, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
-  DrawPlayfield(game, world);
-  for (const Node* top : game.scene.Root().children) {
-    if (top->worldSpace) {
-      DrawNode(game, *top, world, {});
-      DrawLockedStages(game, world);
-    } else {
-      DrawNode(game, *top, Affine{}, {});
-    }
+  // The bars beside a letterboxed screen; the screen itself is covered by the scene's backdrop.
+  if (viewport_.x > 0 || viewport_.y > 0) {
+    SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
+    SDL_RenderClear(renderer_);
   }
+  PushClip(clip, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
+  for (const Node* top : scene.Root().children) DrawNode(*top, top->worldSpace ? world : Affine{}, {});
   Flush();
   PopClip();
   text_->EndFrame();
   shapes_.EndFrame();
+  for (auto it = steady_.begin(); it != steady_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = steady_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace halvane::sdl

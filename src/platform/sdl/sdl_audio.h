@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "services/audio/audio_player.h"
+#include "platform/audio.h"
 
 namespace halvane::sdl {
 

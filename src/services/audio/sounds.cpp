@@ -1,7 +1,7 @@
 #include "services/audio/sounds.h"
 
 #include "game/game.h"
-#include "services/audio/audio_player.h"
+#include "platform/audio.h"
 
 namespace halvane {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/script.h"
 #include "platform/headless/headless_platform.h"
 
 namespace halvane {
@@ -46,5 +47,8 @@ class HeadlessSession {
   bool acceptConsent_;
   double frameRemainder_ = 0;
 };
+
+// The script language's hooks on a headless session: waits run its frames, the clock is its device clock.
+ScriptHost HostFor(HeadlessSession& session);
 
 }  // namespace halvane
