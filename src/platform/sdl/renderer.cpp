@@ -30,6 +30,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shap
 SceneRenderer::~SceneRenderer() {
   for (auto& [node, pic] : steady_)
     if (pic.texture) SDL_DestroyTexture(pic.texture);
+  for (auto& [key, t] : balls_) SDL_DestroyTexture(t);
 }
 
 bool SceneRenderer::Init() {
@@ -548,24 +549,62 @@ void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
   if (n.clip) PopClip();
 }
 
-// Every ball of the batch as one quad of the shared atlas; the marks follow in the same batch.
+// A sprite in one colour at one size in output pixels, painted once: balls are copied from it unscaled,
+// which the software renderer does far faster than a scaled and tinted copy each.
+SDL_Texture* SceneRenderer::BallPicture(const SpriteRegion& r, SDL_Color c, int size) {
+  uint64_t key = (static_cast<uint64_t>(Pack(c)) << 32) | (static_cast<uint64_t>(size & 0xFFF) << 20) |
+        (static_cast<uint64_t>(std::lround(r.u0 * 1023)) << 10) | static_cast<uint64_t>(std::lround(r.v0 * 1023));
+  if (auto it = balls_.find(key); it != balls_.end()) return it->second;
+  if (balls_.size() > 512) {
+    for (auto& [k, t] : balls_) SDL_DestroyTexture(t);
+    balls_.clear();
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size);
+  if (!t) return nullptr;
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  Flush();
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Copied, not blended: the picture keeps the sprite's own coverage.
+  SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
+  float s = static_cast<float>(size);
+  SDL_Vertex v[4] = {{{0, 0}, c, {r.u0, r.v0}}, {{s, 0}, c, {r.u1, r.v0}}, {{s, s}, c, {r.u1, r.v1}}, {{0, s}, c, {r.u0, r.v1}}};
+  int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, idx, 6);
+  SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, screen);
+  RestoreClip();
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  balls_[key] = t;
+  return t;
+}
+
+// Every ball of the batch copied from its colour's picture; the marks follow over them.
 void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
   if (!n.balls) return;
   const BallBatch& b = *n.balls;
   std::vector<const SpriteRegion*> regions(b.sprites.size());
   for (size_t i = 0; i < b.sprites.size(); ++i) regions[i] = atlas_.Find(b.sprites[i]);
-  Use(atlas_.Texture());
+  Flush();
   SDL_Rect clip = ClipArea();
-  auto quad = [&](const SpriteRegion& r, Vec2 p, float half, SDL_Color c) {
-    Vec2 a = Device(m.Apply({p.x - half, p.y + half}));
-    Vec2 d = Device(m.Apply({p.x + half, p.y - half}));
-    if (d.y < clip.y || a.y > clip.y + clip.h) return false;
-    int base = static_cast<int>(vertices_.size());
-    vertices_.push_back(SDL_Vertex{{a.x, a.y}, c, {r.u0, r.v0}});
-    vertices_.push_back(SDL_Vertex{{d.x, a.y}, c, {r.u1, r.v0}});
-    vertices_.push_back(SDL_Vertex{{d.x, d.y}, c, {r.u1, r.v1}});
-    vertices_.push_back(SDL_Vertex{{a.x, d.y}, c, {r.u0, r.v1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  float pixels = m.ScaleX() * unit_;  // output pixels per unit of the batch
+  auto copy = [&](const SpriteRegion& r, Vec2 p, float radius, SDL_Color c) {
+    Vec2 centre = Device(m.Apply(p));
+    float d = 2 * radius * pixels;
+    if (centre.y + d < clip.y || centre.y - d > clip.y + clip.h) return false;
+    int size = std::max(1, static_cast<int>(d));  // the pixels a quad of that size covers
+    SDL_Texture* t = BallPicture(r, c, size);
+    if (!t) return false;
+    SDL_Rect dst{static_cast<int>(std::lround(centre.x - size * 0.5f)), static_cast<int>(std::lround(centre.y - size * 0.5f)),
+                 size, size};
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
     return true;
   };
   int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
@@ -577,11 +616,12 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
     const SpriteRegion* r = region(b.sprite[i]);
     if (!r) continue;
     const Color& c = b.color[i];
-    if (quad(*r, b.position[i], b.radius[i], SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) ++drawn;
+    if (copy(*r, b.position[i], b.radius[i], SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) ++drawn;
   }
   for (int i = 0; i < count; ++i)
-    if (const SpriteRegion* r = region(b.mark[i])) quad(*r, b.position[i], b.radius[i], SDL_Color{255, 255, 255, 255});
+    if (const SpriteRegion* r = region(b.mark[i])) copy(*r, b.position[i], b.radius[i], SDL_Color{255, 255, 255, 255});
   stats_.balls += drawn;
+  stats_.drawCalls += 1;
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {

@@ -63,6 +63,7 @@ class SceneRenderer {
   void DrawImage(const Node& n, const Affine& m, Tint tint);
   void DrawText(const Node& n, const Affine& m, Tint tint);
   void DrawBalls(const Node& n, const Affine& m);
+  SDL_Texture* BallPicture(const SpriteRegion& r, SDL_Color c, int size);
   void PushClip(const Node& n, const Affine& m);
   void PopClip();
   static SDL_Color ToColor(Color c, Tint t, float alphaScale = 1);
@@ -87,6 +88,7 @@ class SceneRenderer {
     SDL_Rect used{0, 0, 0, 0};  // the part of the picture with anything in it
   };
   std::map<const Node*, SteadyPicture> steady_;
+  std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
   uint64_t frame_ = 0;
 };
 
