@@ -90,7 +90,8 @@ struct Node {
   bool clip = false;              // children are cut to this node's rectangle (scroll views)
   float scrollOffset = 0;         // scroll views: how far the content has moved up
   float contentHeight = 0;        // scroll views: the height of the scrolled content
-  // The subtree rarely changes: the renderer may keep it as one picture while nothing in it changes.
+  // The subtree rarely changes: the renderer may keep it as one picture while nothing in it changes
+  // (scroll views are kept so in any case).
   bool steady = false;
   std::shared_ptr<BallBatch> balls;  // ball batch nodes only
   std::function<void()> onClick;  // buttons: runs on release over the button while interactable

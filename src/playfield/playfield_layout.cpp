@@ -182,6 +182,7 @@ PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir) {
     p.look.stageNumberOpen = ReadColor(look.at("stageNumberOpen"));
     p.look.stageNumberLocked = ReadColor(look.at("stageNumberLocked"));
     p.look.rail = ReadColor(look.at("rail"));
+    p.look.curtain = ReadColor(look.at("curtain"));
     Material obstacleMaterial = ReadMaterial(root.value("obstacleMaterial", json()), Material{1, 0.2f, 0.2f, false});
     for (const json& name : root.at("stages")) {
       StageContent s = ReadStage(ReadFile(stagesDir + "/" + name.get<std::string>()), obstacleMaterial);

@@ -100,6 +100,7 @@ struct PlayfieldLook {
   Gradient bandOpen, bandLocked, lockedCover;
   Color stageNumberOpen, stageNumberLocked;
   Color rail;
+  Color curtain;  // beyond the walls
 };
 
 struct PlayfieldContent {

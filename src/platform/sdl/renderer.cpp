@@ -453,6 +453,11 @@ bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
   th.Node(n);
   SteadyPicture& pic = steady_[&n];
   pic.lastUsed = frame_;
+  // Kept as a picture only once it stood still for a frame: a sliding or changing subtree is drawn directly.
+  if (th.h != pic.seen) {
+    pic.seen = th.h;
+    return false;
+  }
   if (!pic.texture || pic.w != outputW_ || pic.h != outputH_) {
     if (pic.texture) SDL_DestroyTexture(pic.texture);
     pic = {};
@@ -518,7 +523,8 @@ bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
 
 void SceneRenderer::DrawNode(const Node& n, const Affine& parent, Tint tint) {
   if (!n.shown || n.alpha <= 0.003f) return;
-  if (n.steady && DrawSteady(n, parent, tint)) return;
+  // A scroll view's content stays the same most frames: it is kept as a picture too.
+  if ((n.steady || n.kind == NodeKind::ScrollView) && DrawSteady(n, parent, tint)) return;
   DrawTree(n, parent, tint);
 }
 

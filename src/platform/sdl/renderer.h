@@ -82,7 +82,8 @@ class SceneRenderer {
   int outputW_ = 1080, outputH_ = 1920;
   struct SteadyPicture {
     SDL_Texture* texture = nullptr;
-    uint64_t state = 0;
+    uint64_t state = 0;  // what the picture shows
+    uint64_t seen = 0;   // what the subtree was at the last frame
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
     SDL_Rect used{0, 0, 0, 0};  // the part of the picture with anything in it
