@@ -36,13 +36,14 @@ void FitScreen(sdl::SceneRenderer& renderer, Game& game, int outputWidth, int ou
     game.uiManager.Layout(screen.x, screen.y);
 }
 
-void RunWindow(sdl::SdlWindow& window, Game& game) {
+void RunWindow(sdl::SdlWindow& window, Game& game, const std::function<void()>& firstFrame) {
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   std::string capText;
   FrameCap cap;
+  bool shown = false;
   while (!game.quitRequested) {
     window.PollEvents(game.scene);
     if (window.CloseRequested()) game.Quit();
@@ -65,7 +66,10 @@ void RunWindow(sdl::SdlWindow& window, Game& game) {
       window.SetVsync(plan.vsync);
       window.Renderer().Draw(game.scene, game.main.mainCamera);
       window.Present();
+      if (!shown && firstFrame) firstFrame();
+      shown = true;
     }
+    window.Audio().Update();
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     if (spent < plan.minFrameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((plan.minFrameSeconds - spent) * 1000));
   }

@@ -1,5 +1,6 @@
 #pragma once
 // The window's frame loop: input, a game frame, a drawing when there is a screen to draw to, pacing.
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,6 +35,7 @@ FramePlan PlanFrame(const FrameCap& cap, int gameFrameRate, bool hidden);
 void FitScreen(sdl::SceneRenderer& renderer, Game& game, int outputWidth, int outputHeight);
 
 // Runs frames until the window closes or the game quits; re-reads the frame cap as it changes.
-void RunWindow(sdl::SdlWindow& window, Game& game);
+// `firstFrame` runs once the first frame is on the screen.
+void RunWindow(sdl::SdlWindow& window, Game& game, const std::function<void()>& firstFrame = {});
 
 }  // namespace halvane

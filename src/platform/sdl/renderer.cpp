@@ -33,11 +33,11 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, t] : balls_) SDL_DestroyTexture(t);
 }
 
-bool SceneRenderer::Init() {
+bool SceneRenderer::Init(const std::string& keepDir) {
   FontFiles files = FontFiles::Find();
   text_ = std::make_unique<TextCache>(renderer_, files);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  return atlas_.Build(renderer_, files.bold);
+  return atlas_.Build(renderer_, files.bold, keepDir);
 }
 
 bool SceneRenderer::Fit(int outputWidth, int outputHeight) {

@@ -26,7 +26,8 @@ class SceneRenderer {
  public:
   explicit SceneRenderer(SDL_Renderer* renderer);
   ~SceneRenderer();
-  bool Init();
+  // `keepDir` (may be empty): where pictures made at start are kept for the next one.
+  bool Init(const std::string& keepDir = "");
   // Fits the screen to an output of w x h pixels (letterboxed to a phone's shape); true when the
   // screen's size in its own units changed, so the scene needs laying out again.
   bool Fit(int outputWidth, int outputHeight);

@@ -10,7 +10,7 @@ SdlWindow::~SdlWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height) {
+bool SdlWindow::Open(const std::string& title, int width, int height, const std::string& keepDir) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || (!TTF_WasInit() && TTF_Init() != 0)) {
@@ -38,11 +38,11 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     return false;
   }
   scene_ = std::make_unique<SceneRenderer>(renderer_);
-  if (!scene_->Init()) {
+  if (!scene_->Init(keepDir)) {
     error_ = SDL_GetError();
     return false;
   }
-  audio_.Open();
+  audio_.Open(keepDir);
   return true;
 }
 

@@ -15,7 +15,8 @@ class SdlWindow {
  public:
   SdlWindow() = default;
   ~SdlWindow();
-  bool Open(const std::string& title, int width, int height);
+  // `keepDir` (may be empty): where the sprites and the track made at the first start are kept.
+  bool Open(const std::string& title, int width, int height, const std::string& keepDir = "");
   const std::string& Error() const { return error_; }
   SdlAudio& Audio() { return audio_; }
   SceneRenderer& Renderer() { return *scene_; }
