@@ -81,7 +81,8 @@ struct Node {
   float alpha = 1;                // multiplies the opacity of the whole subtree
   float cornerRadius = 0;         // rounded corners of an image or button without a sprite
   Color color2{0, 0, 0, 0};       // bottom colour of a vertical gradient (alpha 0: none)
-  Color outlineColor{0, 0, 0, 0}; // drawn around images and buttons when its alpha is above 0
+  Color outlineColor{0, 0, 0, 0}; // around images, buttons and a text's glyphs when its alpha is above 0
+                                  // (a text without a width gets a soft shadow instead)
   float outlineWidth = 0;
   TextAlign align = TextAlign::Center;
   FontStyle font = FontStyle::Regular;

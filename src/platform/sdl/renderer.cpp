@@ -379,8 +379,11 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   float boxW = n.size.x * scale, boxH = n.size.y * scale;
   bool multiLine = n.text.find('\n') != std::string::npos;
   const TextImage* img = multiLine ? nullptr : text_->Get(n.font, px, n.text, 0, n.align);
-  if (multiLine || (img && boxW > 0 && img->w > boxW * 1.01f && boxH >= n.fontSize * scale * 1.9f))
-    img = text_->Get(n.font, px, n.text, static_cast<int>(std::max(8.f, boxW)), n.align);
+  int wrapped = 0;
+  if (multiLine || (img && boxW > 0 && img->w > boxW * 1.01f && boxH >= n.fontSize * scale * 1.9f)) {
+    wrapped = static_cast<int>(std::max(8.f, boxW));
+    img = text_->Get(n.font, px, n.text, wrapped, n.align);
+  }
   if (!img) return;
   float fit = 1;
   if (boxW > 0 && img->w > boxW) fit = boxW / img->w;  // a line too long for its box shrinks to fit
@@ -389,7 +392,18 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   if (n.align == TextAlign::Left && n.size.x > 0) x0 = -n.size.x / 2;
   else if (n.align == TextAlign::Right && n.size.x > 0) x0 = n.size.x / 2 - w;
   float y0 = -h / 2;
-  if (n.outlineColor.a > 0) {
+  if (n.outlineColor.a > 0 && n.outlineWidth > 0) {
+    // An outline around the glyphs, the same text rendered with its edge grown by the outline's pixels.
+    int ol = std::max(1, static_cast<int>(std::lround(n.outlineWidth * scale)));
+    const TextImage* edge = text_->Get(n.font, px, n.text, wrapped, n.align, ol);
+    if (edge) {
+      SDL_Color oc = ToColor(n.outlineColor, tint);
+      float ow = edge->w * fit / scale, oh = edge->h * fit / scale;
+      float cx = x0 + w / 2, cy = y0 + h / 2;
+      Quad(edge->texture, m, cx - ow / 2, cy - oh / 2, cx + ow / 2, cy + oh / 2, 0, 0, 1, 1, oc, oc);
+    }
+  } else if (n.outlineColor.a > 0) {
+    // Without a width, a soft shadow below and right of the text.
     SDL_Color sc = ToColor(n.outlineColor, tint);
     float off = std::max(2.f, n.fontSize * 0.06f);
     Quad(img->texture, m, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, 0, 0, 1, 1, sc, sc);
