@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace halvane::sdl {
 
@@ -123,13 +124,35 @@ void SceneRenderer::RoundRect(const Affine& m, float w, float h, float radius, S
 }
 
 void SceneRenderer::RoundRectMesh(const std::function<Vec2(float, float)>& place, float w, float h, float radius,
-                                  SDL_Color top, SDL_Color bottom) {
+                                  SDL_Color top, SDL_Color bottom, float overlap) {
   const SpriteRegion& c = radius > 0 ? atlas_.RoundCorner() : atlas_.White();
   float xs[4] = {-w / 2, -w / 2 + radius, w / 2 - radius, w / 2};
   float ys[4] = {h / 2, h / 2 - radius, -h / 2 + radius, -h / 2};
   float cu = (c.u0 + c.u1) * 0.5f, cv = (c.v0 + c.v1) * 0.5f;
   float us[4] = {c.u0, cu, cu, c.u1};
   float vs[4] = {c.v0, cv, cv, c.v1};
+  auto colorAt = [&](float y) {
+    float t = std::clamp((h / 2 - y) / h, 0.f, 1.f);
+    return SDL_Color{static_cast<Uint8>(top.r + (bottom.r - top.r) * t), static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
+                     static_cast<Uint8>(top.b + (bottom.b - top.b) * t), static_cast<Uint8>(top.a + (bottom.a - top.a) * t)};
+  };
+  if (overlap > 0) {
+    // Copied into a clear picture, the nine quads each reach a little over their inner edges: the
+    // rasterizer leaves no hairline gap between them, and a pixel written twice gets the same value.
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        float x0 = xs[k] - (k > 0 ? overlap : 0), x1 = xs[k + 1] + (k < 2 ? overlap : 0);
+        float y0 = ys[r] + (r > 0 ? overlap : 0), y1 = ys[r + 1] - (r < 2 ? overlap : 0);
+        int base = static_cast<int>(vertices_.size());
+        for (auto [x, y, u, v] : {std::tuple{x0, y0, us[k], vs[r]}, std::tuple{x1, y0, us[k + 1], vs[r]},
+                                  std::tuple{x1, y1, us[k + 1], vs[r + 1]}, std::tuple{x0, y1, us[k], vs[r + 1]}}) {
+          Vec2 d = place(x, y);
+          vertices_.push_back(SDL_Vertex{{d.x, d.y}, colorAt(y), {u, v}});
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+      }
+    return;
+  }
   int base = static_cast<int>(vertices_.size());
   for (int r = 0; r < 4; ++r) {
     float t = (h / 2 - ys[r]) / h;
@@ -236,7 +259,7 @@ bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float rad
     current_ = atlas_.Texture();
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
     RoundRectMesh([&](float x, float y) { return Vec2{ox + (x + w / 2) * sx, oy + (h / 2 - y) * sy}; }, w, h, radius,
-                  full(top), full(bottom));
+                  full(top), full(bottom), 0.6f / std::min(sx, sy));
     Flush();
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
   };

@@ -49,8 +49,9 @@ class SceneRenderer {
             float v1, SDL_Color top, SDL_Color bottom);
   void RoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
   // The nine quads of a rounded rectangle, `place` taking its local points to output pixels.
+  // `overlap` (local units): the quads reach over their shared edges, for painting into a clear picture.
   void RoundRectMesh(const std::function<Vec2(float, float)>& place, float w, float h, float radius, SDL_Color top,
-                     SDL_Color bottom);
+                     SDL_Color bottom, float overlap = 0);
   // Shortcuts of the software path for unrotated shapes; false when the shape takes the general path.
   bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
   bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
