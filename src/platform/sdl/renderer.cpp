@@ -546,14 +546,42 @@ bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
       }
     }
     SDL_UpdateTexture(pic.texture, nullptr, px.data(), outputW_ * 4);
-    SDL_SetTextureBlendMode(pic.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     pic.state = th.h;
     pic.used = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // The longest run of rows opaque across the used width is copied without blending, far faster.
+    pic.solid = {0, 0, 0, 0};
+    if (opaque) {
+      pic.solid = pic.used;
+    } else if (x1 - x0 > 64) {
+      // A few columns at each side are left to blending: the soft edges of a rounded panel.
+      int sx0 = x0 + 16, sx1 = x1 - 16;
+      int run = 0, best = 0, bestEnd = 0;
+      for (int y = y0; y <= y1; ++y) {
+        const uint32_t* row = px.data() + static_cast<size_t>(y) * outputW_;
+        bool full = true;
+        for (int x = sx0; x <= sx1 && full; ++x) full = (row[x] >> 24) == 255;
+        run = full ? run + 1 : 0;
+        if (run > best) best = run, bestEnd = y;
+      }
+      if (best > 0) pic.solid = {sx0, bestEnd - best + 1, sx1 - sx0 + 1, best};
+    }
   }
   if (pic.used.w > 0) {
     Flush();
-    SDL_RenderCopy(renderer_, pic.texture, &pic.used, &pic.used);
-    stats_.drawCalls += 1;
+    const SDL_Rect& u = pic.used;
+    const SDL_Rect& s = pic.solid;
+    // Above, the opaque middle, its sides, below.
+    SDL_Rect parts[5] = {{u.x, u.y, u.w, s.h > 0 ? s.y - u.y : u.h},
+                         s,
+                         {u.x, s.y, s.x - u.x, s.h},
+                         {s.x + s.w, s.y, u.x + u.w - (s.x + s.w), s.h},
+                         {u.x, s.y + s.h, u.w, s.h > 0 ? u.y + u.h - (s.y + s.h) : 0}};
+    for (int i = 0; i < 5; ++i) {
+      if (parts[i].w <= 0 || parts[i].h <= 0) continue;
+      SDL_SetTextureBlendMode(pic.texture, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, pic.texture, &parts[i], &parts[i]);
+      stats_.drawCalls += 1;
+    }
   }
   return true;
 }

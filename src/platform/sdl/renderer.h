@@ -88,7 +88,8 @@ class SceneRenderer {
     uint64_t seen = 0;   // what the subtree was at the last frame
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
-    SDL_Rect used{0, 0, 0, 0};  // the part of the picture with anything in it
+    SDL_Rect used{0, 0, 0, 0};   // the part of the picture with anything in it
+    SDL_Rect solid{0, 0, 0, 0};  // rows of it that are opaque across its whole width
   };
   std::map<const Node*, SteadyPicture> steady_;
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
