@@ -9,7 +9,8 @@ PACKAGES := cmake ninja-build g++ pkg-config python3 \
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev \
   libfmt-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-inter fonts-material-design-icons-iconfont \
-  mono-mcs mono-runtime clang-14 libclang-rt-14-dev
+  mono-mcs mono-runtime clang-14 libclang-rt-14-dev \
+  libssl-dev libpqxx-dev postgresql openssl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 STAMP := $(BUILD)/.deps-ok
 

@@ -78,14 +78,11 @@ int RunFrameBench(std::ostream& out) {
     state.counters["draw calls"] = screen.Scene().Stats().drawCalls;
   })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
   benchmark::RegisterBenchmark("frame/game_step", [&](benchmark::State& state) {
-    double inWorld = 0;
     for (auto _ : state) {
       auto t0 = WallClock::now();
       bench.Frame(0.02);
       state.SetIterationTime(SecondsSince(t0));
-      inWorld += game.playfield.lastPhysicsStepMs;
     }
-    state.counters["box2d step in it, ms"] = inWorld / static_cast<double>(state.iterations());
     state.counters["balls"] = m.ballsOnScreen;
   })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
   benchmark::RegisterBenchmark("frame/bare_box2d_step", [&](benchmark::State& state) {

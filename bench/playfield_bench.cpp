@@ -1,15 +1,19 @@
 #include "playfield_bench.h"
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "rounds.h"
 #include "run/session.h"
 
 namespace halvane {
@@ -20,21 +24,6 @@ using WallClock = std::chrono::steady_clock;
 
 double MsSince(WallClock::time_point t0) {
   return std::chrono::duration<double, std::milli>(WallClock::now() - t0).count();
-}
-
-struct Timing {
-  double mean = 0, p99 = 0, worst = 0;
-};
-
-Timing Summarize(std::vector<double> ms) {
-  Timing t;
-  if (ms.empty()) return t;
-  for (double v : ms) t.mean += v;
-  t.mean /= static_cast<double>(ms.size());
-  std::sort(ms.begin(), ms.end());
-  t.p99 = ms[ms.size() * 99 / 100];
-  t.worst = ms.back();
-  return t;
 }
 
 // A data folder of its own, so the run starts a new game whatever saves lie around.
@@ -95,6 +84,7 @@ struct BenchGame {
 class BareWorld {
  public:
   explicit BareWorld(const Playfield& field) : world_(b2Vec2(0, field.physics.Gravity().y)) {
+    world_.SetContinuousPhysics(field.physics.Continuous());
     for (const Physics::BodyCopy& c : field.physics.Snapshot()) {
       b2BodyDef bd;
       bd.type = c.def.type == BodyType::Static ? b2_staticBody
@@ -174,85 +164,112 @@ class BareWorld {
   size_t next_ = 0;
 };
 
+
+// One playfield per ball count, warmed up once and stepped on by every round.
+BenchGame& WarmScene(int balls) {
+  static std::map<int, std::unique_ptr<BenchGame>> scenes;
+  auto& s = scenes[balls];
+  if (!s) {
+    s = std::make_unique<BenchGame>(balls);
+    s->WarmUp(balls);
+  }
+  return *s;
+}
+
+std::string Name(int balls, const char* what) { return "playfield/" + std::to_string(balls) + "/" + what; }
+
+// A game frame of exactly one fixed step: the step, its contacts and the game's logic.
+void GameStep(benchmark::State& state, int balls) {
+  BenchGame& g = WarmScene(balls);
+  int fewest = kPoolSize;
+  for (auto _ : state) {
+    auto t0 = WallClock::now();
+    g.Frame(0.02);
+    state.SetIterationTime(MsSince(t0) / 1000);
+    fewest = std::min(fewest, g.game.main.ballsOnScreen);
+  }
+  state.counters["balls"] = fewest;
+
+}
+
+// A fresh copy of the game's scene as it stands now, in a Box2D world of its own, stepped alone.
+void BareCopy(benchmark::State& state, int balls) {
+  BareWorld bare(WarmScene(balls).game.playfield);
+  for (int i = 0; i < 5; ++i) {
+    bare.Recycle();
+    bare.Step();
+  }
+  for (auto _ : state) {
+    bare.Recycle();
+    state.SetIterationTime(bare.Step() / 1000);
+  }
+  state.counters["balls"] = static_cast<double>(bare.Balls());
+}
+
+// The game as `sim` runs it: frames of 1/60 s, physics steps as the game time calls for.
+void GameAt60(benchmark::State& state, int balls) {
+  BenchGame& g = WarmScene(balls);
+  for (auto _ : state) {
+    auto t0 = WallClock::now();
+    g.Frame(1.0 / 60);
+    state.SetIterationTime(MsSince(t0) / 1000);
+  }
+}
+
 }  // namespace
 
-int RunPlayfieldBench(std::ostream& out) {
+int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& ballCounts) {
   char line[400];
-  out << "bench playfield: ten stages unlocked, every ball type spawning, pool of " << kPoolSize << " balls\n";
-
-  BenchGame bench(kPoolSize);
-  if (!bench.game.playfield.built) {
+  out << "bench playfield: ten stages unlocked, every ball type spawning; " << rounds
+      << " rounds, each game run followed by a fresh bare copy of its scene\n";
+  if (ballCounts.empty() || !WarmScene(ballCounts[0]).game.playfield.built) {
     out << "bench playfield: the playfield could not be built\n";
     return 1;
   }
-  bench.WarmUp(kPoolSize);
-  out << "balls on the playfield: " << bench.game.main.ballsOnScreen << '\n';
-
-  // Each game frame is one fixed step; the engine's own step inside it is timed on its own. That is the
-  // bare step of this very world, and the rest of the frame is what the game adds.
-  constexpr int kFrames = 2000;
-  std::vector<double> gameMs, stepMs;
-  gameMs.reserve(kFrames);
-  stepMs.reserve(kFrames);
-  int minBalls = kPoolSize;
-  for (int i = 0; i < kFrames; ++i) {
-    auto t0 = WallClock::now();
-    bench.Frame(0.02);
-    gameMs.push_back(MsSince(t0));
-    stepMs.push_back(bench.game.playfield.lastPhysicsStepMs);
-    minBalls = std::min(minBalls, bench.game.main.ballsOnScreen);
+  bench::Rounds runs;
+  std::vector<std::string> order;
+  for (int balls : ballCounts) {
+    // About a second of wall time a run, whatever the count.
+    const int steps = balls <= 100 ? 4000 : 200;
+    benchmark::RegisterBenchmark(Name(balls, "game_step").c_str(), GameStep, balls)
+        ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(Name(balls, "bare_copy").c_str(), BareCopy, balls)
+        ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(Name(balls, "game_60fps").c_str(), GameAt60, balls)
+        ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    WarmScene(balls);  // warmed before the clock starts
+    for (const char* what : {"game_step", "bare_copy", "game_60fps"}) order.push_back(Name(balls, what));
   }
-  // For comparison, fresh copies of the scene in a Box2D world of their own, stepped alone, each window
-  // taking turns with the game so that whatever else the machine does weighs on both alike.
-  constexpr int kWindows = 20, kWindow = 50, kSettle = 5;
-  std::vector<double> copyMs, pairedGameMs;
-  size_t copyBalls = 0;
-  for (int w = 0; w < kWindows; ++w) {
-    BareWorld bare(bench.game.playfield);
-    copyBalls = bare.Balls();
-    for (int i = 0; i < kSettle; ++i) {
-      bare.Recycle();
-      bare.Step();
-    }
-    for (int i = 0; i < kWindow; ++i) {
-      bare.Recycle();
-      copyMs.push_back(bare.Step());
-      auto t0 = WallClock::now();
-      bench.Frame(0.02);
-      pairedGameMs.push_back(MsSince(t0));
-    }
-  }
+  runs.Run(order, rounds);
 
-  Timing g = Summarize(gameMs), b = Summarize(stepMs), c = Summarize(copyMs), pg = Summarize(pairedGameMs);
-  std::snprintf(line, sizeof line,
-                "game frame (step + contacts + logic): mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms (fewest balls %d)\n",
-                g.mean, g.p99, g.worst, minBalls);
-  out << line;
-  std::snprintf(line, sizeof line, "bare Box2D step of the same world: mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
-                b.mean, b.p99, b.worst);
-  out << line;
-  double ratio = b.mean > 0 ? g.mean / b.mean : 0;
-  std::snprintf(line, sizeof line, "ratio game frame / bare step: %.3f (goal at most 1.10: %s)\n", ratio,
-                ratio <= 1.10 ? "met" : "not met");
-  out << line;
-  std::snprintf(line, sizeof line,
-                "fresh copy of the scene (%zu balls) in a Box2D world of its own, stepped alone: mean %.3f ms, "
-                "the game's frames beside it %.3f ms (ratio %.3f)\n",
-                copyBalls, c.mean, pg.mean, c.mean > 0 ? pg.mean / c.mean : 0);
-  out << line;
-
-  for (int balls : {100, 600, 1200}) {
-    BenchGame run(balls);
-    run.WarmUp(balls);
-    const double gameSeconds = 20;
-    auto t0 = WallClock::now();
-    for (int i = 0; i < static_cast<int>(gameSeconds * 60); ++i) run.Frame(1.0 / 60);
-    double wall = MsSince(t0) / 1000;
-    std::snprintf(line, sizeof line, "%4d balls: %.1f game seconds per wall second\n", balls,
-                  wall > 0 ? gameSeconds / wall : 0);
+  out << "\nverdict (median over the rounds; range in brackets):\n";
+  int failed = 0;
+  for (int balls : ballCounts) {
+    const auto& game = runs.Of(Name(balls, "game_step"));
+    const auto& bare = runs.Of(Name(balls, "bare_copy"));
+    const auto& at60 = runs.Of(Name(balls, "game_60fps"));
+    std::vector<double> ratio, ceiling, speed;
+    for (size_t r = 0; r < game.size() && r < bare.size() && r < at60.size(); ++r) {
+      ratio.push_back(game[r].secondsPerIteration / bare[r].secondsPerIteration);
+      ceiling.push_back(0.02 / bare[r].secondsPerIteration);
+      speed.push_back((1.0 / 60) / at60[r].secondsPerIteration);
+    }
+    double c = bench::Median(ceiling), v = bench::Median(speed);
+    std::snprintf(line, sizeof line,
+                  "%4d balls: game step %.1f us, fresh bare copy %.1f us: ratio %.3f [%.3f-%.3f]\n", balls,
+                  bench::Median(bench::Seconds(game)) * 1e6, bench::Median(bench::Seconds(bare)) * 1e6,
+                  bench::Median(ratio), bench::Min(ratio), bench::Max(ratio));
+    out << line;
+    // Small fields are held to the ceiling bare physics allows; a full one to real time four times over.
+    bool met = balls <= 100 ? v >= 0.85 * c : v >= 4;
+    failed += met ? 0 : 1;
+    std::snprintf(line, sizeof line,
+                  "            %.1f game s per wall s at 60 fps [%.1f-%.1f]; bare-physics ceiling %.1f (%.2f of it); goal %s: %s\n",
+                  v, bench::Min(speed), bench::Max(speed), c, c > 0 ? v / c : 0,
+                  balls <= 100 ? "0.85 of the ceiling" : "4x real time", met ? "met" : "not met");
     out << line;
   }
-  return 0;
+  return failed == 0 ? 0 : 2;
 }
 
 }  // namespace halvane

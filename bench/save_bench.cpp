@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "persistence/save_file.h"
+#include "rounds.h"
 
 namespace halvane {
 namespace {
@@ -59,15 +61,6 @@ PlayerData BenchRecord() {
   return d;
 }
 
-template <class F>
-double MicrosecondsPerCall(int iterations, F&& f) {
-  for (int i = 0; i < 50; ++i) f();  // warm-up, as the peer does
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < iterations; ++i) f();
-  std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / iterations;
-}
-
 fs::path FindPeer() {
   if (const char* env = std::getenv("HALVANE_NRBF_PEER"); env && *env) return env;
   const fs::path tail = fs::path("shared") / "tools" / "nrbf-peer" / "nrbf-peer";
@@ -111,53 +104,109 @@ bool RunPeerBench(const fs::path& peer, const fs::path& file, int iterations, do
   return true;
 }
 
+// The file the peer reads, in a folder of its own for the length of the run.
+struct PeerFile {
+  fs::path dir, file;
+  std::string error;
+  explicit PeerFile(const std::vector<uint8_t>& bytes) {
+    std::string pattern = (fs::temp_directory_path() / "halvane-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error = "no temporary folder";
+      return;
+    }
+    dir = pattern;
+    file = dir / "playerInfo.dat";
+    if (!WriteFileAtomic(file, bytes, &error)) file.clear();
+  }
+  ~PeerFile() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
 }  // namespace
 
-int RunSaveBench(int iterations, std::ostream& out) {
+int RunSaveBench(int iterations, std::ostream& out, int rounds) {
   if (iterations < 1) iterations = 1;
   const PlayerData record = BenchRecord();
   const std::vector<uint8_t> bytes = EncodeSave(record);
+  out << fmt::format("bench save: a record of {} bytes, {} calls a run, {} rounds taken in turns\n", bytes.size(),
+                     iterations, rounds);
 
   std::size_t sink = 0;
-  double encodeUs = MicrosecondsPerCall(iterations, [&] { sink += EncodeSave(record).size(); });
   bool decodedAll = true;
-  double decodeUs = MicrosecondsPerCall(iterations, [&] {
-    auto result = DecodeSave(bytes);
-    decodedAll = decodedAll && result.record.has_value();
-    sink += result.record ? static_cast<std::size_t>(result.record->gems) : 0;
-  });
-  out << fmt::format("save record: {} bytes, {} iterations\n", bytes.size(), iterations);
-  out << fmt::format("  ours:      encode {:10.2f} us   decode {:10.2f} us\n", encodeUs, decodeUs);
+  benchmark::RegisterBenchmark("save/encode", [&](benchmark::State& state) {
+    for (auto _ : state) sink += EncodeSave(record).size();
+  })->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("save/decode", [&](benchmark::State& state) {
+    for (auto _ : state) {
+      auto result = DecodeSave(bytes);
+      decodedAll = decodedAll && result.record.has_value();
+      sink += result.record ? static_cast<std::size_t>(result.record->gems) : 0;
+    }
+  })->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+  std::vector<std::string> order{"save/encode", "save/decode"};
+
+  // The reference peer times its own calls; a run of it is one iteration carrying its two figures.
+  fs::path peer = FindPeer();
+  PeerFile peerFile(bytes);
+  std::string peerProblem = peer.empty() ? "nrbf-peer not found; set HALVANE_NRBF_PEER" : peerFile.error;
+  if (peerProblem.empty()) {
+    benchmark::RegisterBenchmark("save/reference", [&](benchmark::State& state) {
+      for (auto _ : state) {
+        double readUs = 0, writeUs = 0;
+        std::string problem;
+        if (!RunPeerBench(peer, peerFile.file, iterations, &readUs, &writeUs, &problem)) {
+          state.SkipWithError(problem.c_str());
+          peerProblem = problem;
+          break;
+        }
+        state.SetIterationTime((readUs + writeUs) * 1e-6);
+        state.counters["encode_us"] = writeUs;
+        state.counters["decode_us"] = readUs;
+      }
+    })->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    order.push_back("save/reference");
+  }
+
+  bench::Rounds runs;
+  try {
+    runs.Run(order, rounds);
+  } catch (const std::exception& e) {
+    if (peerProblem.empty()) peerProblem = e.what();
+  }
   if (!decodedAll) {
     out << "  our decoder refused its own file\n";
     return 1;
   }
-
-  fs::path peer = FindPeer();
-  if (peer.empty()) {
-    out << "  reference: not run (nrbf-peer not found; set HALVANE_NRBF_PEER)\n";
-    return 0;
+  auto us = [](const std::vector<bench::RoundResult>& r) {
+    std::vector<double> v = bench::Seconds(r);
+    for (double& x : v) x *= 1e6;
+    return v;
+  };
+  std::vector<double> enc = us(runs.Of("save/encode")), dec = us(runs.Of("save/decode"));
+  out << "\nverdict (median over the rounds; range in brackets):\n";
+  out << fmt::format("  ours:      encode {:9.2f} us [{:.2f}-{:.2f}]   decode {:9.2f} us [{:.2f}-{:.2f}]\n",
+                     bench::Median(enc), bench::Min(enc), bench::Max(enc), bench::Median(dec), bench::Min(dec),
+                     bench::Max(dec));
+  const auto& ref = runs.Of("save/reference");
+  if (!peerProblem.empty() || ref.size() != enc.size()) {
+    out << "  reference: not run (" << (peerProblem.empty() ? "the peer failed" : peerProblem) << ")\n";
+    return sink == 0 ? 1 : 0;
   }
-  std::string dirPattern = (fs::temp_directory_path() / "halvane-bench-XXXXXX").string();
-  if (::mkdtemp(dirPattern.data()) == nullptr) {
-    out << "  reference: not run (no temporary folder)\n";
-    return 0;
+  std::vector<double> refEnc, refDec, ratioEnc, ratioDec;
+  for (size_t r = 0; r < ref.size(); ++r) {
+    refEnc.push_back(ref[r].counters.at("encode_us"));
+    refDec.push_back(ref[r].counters.at("decode_us"));
+    ratioEnc.push_back(refEnc.back() / enc[r]);
+    ratioDec.push_back(refDec.back() / dec[r]);
   }
-  const fs::path file = fs::path(dirPattern) / "playerInfo.dat";
-  std::string error;
-  double readUs = 0, writeUs = 0;
-  std::string problem;
-  bool ran = WriteFileAtomic(file, bytes, &error) && RunPeerBench(peer, file, iterations, &readUs, &writeUs, &problem);
-  std::error_code ec;
-  fs::remove_all(dirPattern, ec);
-  if (!ran) {
-    out << "  reference: not run (" << (error.empty() ? problem : error) << ")\n";
-    return 0;
-  }
-  out << fmt::format("  reference: encode {:10.2f} us   decode {:10.2f} us   (Mono BinaryFormatter)\n", writeUs,
-                     readUs);
-  out << fmt::format("  ratio reference/ours: encode {:.1f}x   decode {:.1f}x\n", writeUs / encodeUs,
-                     readUs / decodeUs);
+  out << fmt::format("  reference: encode {:9.2f} us [{:.2f}-{:.2f}]   decode {:9.2f} us [{:.2f}-{:.2f}]   (Mono BinaryFormatter)\n",
+                     bench::Median(refEnc), bench::Min(refEnc), bench::Max(refEnc), bench::Median(refDec),
+                     bench::Min(refDec), bench::Max(refDec));
+  out << fmt::format("  ratio reference/ours, round by round: encode {:.1f}x [{:.1f}-{:.1f}]   decode {:.1f}x [{:.1f}-{:.1f}]\n",
+                     bench::Median(ratioEnc), bench::Min(ratioEnc), bench::Max(ratioEnc), bench::Median(ratioDec),
+                     bench::Min(ratioDec), bench::Max(ratioDec));
   return sink == 0 ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kBadgeSlots = 20;  // one per ball type; entries 12 to 19 belong to no type
 
@@ -16,6 +17,8 @@ class Challenge {
  public:
   explicit Challenge(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Panel flags.
   bool challengeStartPanelOpen = false;

@@ -103,7 +103,7 @@ void Main::BallPrestigeFiguresCalc() {
 
 void Main::BallValueUpgrade() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kTypeSlots) return;
+  if (s < 0 || s >= kTypeSlots || cash < ballValueUpgradeCost[s]) return;  // never below zero, whatever the panel showed
   cash -= ballValueUpgradeCost[s];
   cashSpentOnBallValueUpgrades += ballValueUpgradeCost[s];
   ballValueLevel[s] += game.uiManager.buyMultiplierBall;
@@ -125,7 +125,7 @@ void Main::BallValueUpgrade() {
 
 void Main::BallTimeUpgrade() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kTypeSlots) return;
+  if (s < 0 || s >= kTypeSlots || cash < ballTimeUpgradeCost[s]) return;
   cash -= ballTimeUpgradeCost[s];
   cashSpentOnBallTimeUpgrades += ballTimeUpgradeCost[s];
   ballTimeLevel[s] += game.uiManager.buyMultiplierBall;
@@ -136,7 +136,7 @@ void Main::BallTimeUpgrade() {
 
 void Main::BallUnlock() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kBallTypes) return;
+  if (s < 0 || s >= kBallTypes || cash < ballBaseTimeUpgradeCost[s]) return;
   ballUnlocked[s] = true;
   ballDeactivatedBool[s] = false;
   cash -= ballBaseTimeUpgradeCost[s];
@@ -160,7 +160,8 @@ void Main::BallUnlock() {
 
 void Main::BallPrestige() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kTypeSlots) return;
+  // A button left over from an earlier world or an old refresh offers nothing.
+  if (s < 0 || s >= kTypeSlots || ballPrestigeInt[s] >= ballPrestigeAvailableInt[s] || cash < ballPrestigeCost[s]) return;
   game.sounds.Sound0();
   game.uiManager.prestigePanelPopUpValueBefore = ballValue[s];
   game.uiManager.prestigePanelPopUpTimeBefore = ballTime[s];

@@ -49,7 +49,8 @@ void Main::IdleCalcs() {
   maxIdleTime = 14400;
   if (secondsSinceClose > 14400) secondsSinceClose = 14400;
   CalculateCashPerSec();
-  if (secondsSinceClose > 180) {
+  // While the panel still offers an earlier absence, this one joins it, so nothing is paid twice.
+  if (secondsSinceClose > 180 || game.uiManager.idlePanelOpenBool) {
     game.uiManager.IdlePanelOpen();
   } else {
     cash += cashEarnedWhileAway;

@@ -5,13 +5,7 @@
 
 namespace halvane {
 
-Converter* Converter::instance = nullptr;
-
 Converter::Converter(Game& game) : game(game), uiManager(&game.uiManager) {}
-
-void Converter::CreateInstance() {
-  if (!instance) instance = this;
-}
 
 std::string Converter::GetNumberIntoString(double valueToConvert, bool twoDecimals) const {
   bool sci = uiManager && uiManager->sciNotationBool;

@@ -13,11 +13,7 @@ class Converter {
   Game& game;
   UIManager* uiManager = nullptr;  // read for the scientific-notation setting
 
-  // The shared formatter; the game has exactly one.
-  static Converter* instance;
-  static Converter* Instance() { return instance; }
-  void CreateInstance();
-
+  // The game has exactly one formatter, reached through the scene as `game.converter`.
   std::string GetNumberIntoString(double valueToConvert, bool twoDecimals) const;
 };
 

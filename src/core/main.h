@@ -13,6 +13,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 class FieldRegistry;
 
 constexpr int kBallTypes = 12;
@@ -22,6 +23,8 @@ class Main {
  public:
   explicit Main(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // World state.
   double cash = 0;

@@ -42,32 +42,64 @@ Game::Game(PlatformServices services)
   saveLoad.loadErrorPanel = uiManager.loadErrorPanel;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
   uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
+  saveLoad.DeclareAllSaved();
   RegisterAllFields(*this, fields);
   main.Reflect(fields);
   uiManager.Reflect(fields);
 }
 
 void Game::Start() {
-  converter.CreateInstance();
   playfield.Build();
-  saveLoad.Awake();
+  switch (saveLoad.Awake()) {
+    case SaveLoad::StartFrom::SavedGame: InitialiseLoadedGame(); break;
+    case SaveLoad::StartFrom::NewGame: saveLoad.Reset(); break;  // its initialisations in the reset order
+    case SaveLoad::StartFrom::Nothing: break;                     // the player chooses on the load panel
+  }
+  saveLoad.FinishStartUp();
+  // The start behaviours, in this order; each starts its controller's routines.
+  saveLoad.StartAutoSave();
   main.Start();
+  sounds.Start();
+  music.Start();
   uiManager.Start();
+  if (saveLoad.loadProblem.Any()) uiManager.loadProblemPanel.Open();
+}
+
+// Prestige, perks and cards come before the game core, whose ball values and spawn times use them.
+void Game::InitialiseLoadedGame() {
+  main.SetUpWalls();
+  saveLoad.idleCalcFromSaveLoadBool = true;
+  prestige.Initialization();
+  perks.Initialization();
+  cards.Initialization();
+  main.Initialization();
+  stage.Initialization();
+  boosts.Initialization();
+  main.IdleCalcs();
+  themes.ThemesInitialization();
+  saveLoad.loadingBool = false;
 }
 
 void Game::Frame(double realSeconds) {
-  double scaled = realSeconds * timeScale;
-  // Fixed physics steps of 0.02 s, as many as the elapsed game time calls for.
+  // Input first, so what the player did acts on this frame's physics.
+  uiManager.InputStep();
+  frameTime_ += realSeconds * timeScale;
+  const double frameEnd = Routines::OnGrid(frameTime_);
+  // Fixed physics steps of 0.02 s, as many as the elapsed game time calls for. What falls due between two
+  // steps runs before the later one, each at its own time, so the game is the same at any frame rate.
   constexpr double kFixedStep = 0.02;
-  physicsAccumulator_ += scaled;
-  while (physicsAccumulator_ >= kFixedStep - 1e-9) {
-    physicsAccumulator_ -= kFixedStep;
+  for (;;) {
+    const double stepAt = Routines::OnGrid(static_cast<double>(physicsSteps_ + 1) * kFixedStep);
+    if (stepAt > frameEnd) break;
+    routines.RunDueBefore(stepAt);
+    routines.AdvanceTo(stepAt);
     playfield.FixedStep(static_cast<float>(kFixedStep));
+    ++physicsSteps_;
   }
-  playfield.FrameStep(static_cast<float>(scaled));
-  uiManager.FrameStep(static_cast<float>(scaled));
-  frameTime_ += scaled;
-  routines.RunDue(frameTime_);
+  const float frameSeconds = static_cast<float>(realSeconds * timeScale);
+  playfield.FrameStep(frameSeconds);
+  uiManager.FrameStep(frameSeconds);
+  routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
   playfield.view.Sync(*this);
   // This frame's input has been read by everything that reads it.

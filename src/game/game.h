@@ -92,9 +92,13 @@ struct Game {
 
   FieldRegistry fields;  // every controller's fields and operations by name
 
-  // Start-up: the persistence hook, then every start behaviour, before the first frame.
+  // Start-up: the persistence hook, the initialisations in their fixed order, then every
+  // controller's start behaviour (each starting its own routines), before the first frame.
   void Start();
-  // One frame of `realSeconds` of device time: physics, per-frame steps, due routines.
+  // After a save was read into the controllers: each rebuilds what it derives from it.
+  void InitialiseLoadedGame();
+  // One frame of `realSeconds` of device time: input, physics steps (with the routines due between them),
+  // per-frame steps, the routines due by the frame's end.
   void Frame(double realSeconds);
   void Pause(bool paused);  // the app goes to the background (true) or comes back (false)
   void Quit();
@@ -113,7 +117,7 @@ struct Game {
   double GameTime() const { return routines.Time(); }
 
  private:
-  double physicsAccumulator_ = 0;
+  int64_t physicsSteps_ = 0;  // fixed steps taken; step n ends at game time n × 0.02 s
   double frameTime_ = 0;
 };
 

@@ -113,6 +113,9 @@ void Assign(const FieldRef& ref, const std::string& text) {
           *p = static_cast<T>(*v);
         } else if constexpr (std::is_same_v<T, std::string>) {
           if (text.size() < 2 || text.front() != '"' || text.back() != '"') throw std::runtime_error("expected \"text\", got " + text);
+          if (text.size() - 2 > kMaxFieldTextLength)
+            throw std::runtime_error("text too long: " + std::to_string(text.size() - 2) + " characters, at most " +
+                                     std::to_string(kMaxFieldTextLength));
           *p = text.substr(1, text.size() - 2);
         } else if constexpr (std::is_same_v<T, DateTime>) {
           auto v = FromTicksText(text);
@@ -175,6 +178,8 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       Expect(w, 2, "wait SECONDS");
       double s = Seconds(w[1]);
       if (s < 0) throw std::runtime_error("wait takes a positive number of seconds");
+      if (s > kMaxScriptSeconds)
+        throw std::runtime_error("wait takes seconds from 0 to " + FormatRoundTrip(kMaxScriptSeconds) + ", not " + w[1]);
       host.advance(s);
     } else if (cmd == "clock") {
       Expect(w, 2, "clock SECONDS");

@@ -9,6 +9,9 @@ namespace halvane {
 
 struct Game;
 
+// The longest span of game time a run or one `wait` may ask for: about eleven and a half days.
+constexpr double kMaxScriptSeconds = 1e6;
+
 struct ScriptHost {
   Game& game;
   std::function<void(double)> advance;  // run the game for that many seconds of device time

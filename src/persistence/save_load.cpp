@@ -1,12 +1,20 @@
 #include "persistence/save_load.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
 SaveLoad::SaveLoad(Game& game) : game(game) {}
+SaveLoad::~SaveLoad() = default;
 
 // Without a data folder there is no file: saves fail and report it, rather than landing at the root.
 std::string SaveLoad::MainFilePath() const {
@@ -16,22 +24,119 @@ std::string SaveLoad::BackupFilePath() const {
   return game.platform.dataDir.empty() ? std::string() : game.platform.dataDir + "/playerInfoBackup.dat";
 }
 
-// The start-up hook: load the main file, else the backup, else start a new game.
-void SaveLoad::Awake() {
-  saveLocation = MainFilePath();
+namespace {
+
+// The file is there in some form (a file, a folder, one we may not open): it is never written over.
+bool Present(const std::string& path) {
+  struct stat st;
+  if (path.empty()) return false;
+  return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+}  // namespace
+
+std::string SaveLoad::KeptAsideName(const std::string& fileName, DateTime when) {
+  return fileName + ".unreadable-" + std::to_string(when.Year()) + "-" + Two(when.Month()) + "-" + Two(when.Day()) +
+         "T" + Two(when.Hour()) + "-" + Two(when.Minute()) + "-" + Two(when.Second());
+}
+
+// A save killed mid-write leaves "playerInfo.dat.tmp<pid>"; one whose writer is gone is removed.
+void SaveLoad::RemoveCrashLeftovers() {
+  const std::string& dir = game.platform.dataDir;
+  if (dir.empty()) return;
   std::error_code ec;
-  if (std::filesystem::exists(MainFilePath(), ec)) {
-    Load();
-  } else if (std::filesystem::exists(BackupFilePath(), ec)) {
-    LoadBackupSave();
-    game.Log("Loading Backup Save");
-  } else {
-    Reset();
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    std::string_view pid;
+    for (std::string_view prefix : {"playerInfo.dat.tmp", "playerInfoBackup.dat.tmp"})
+      if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) pid = std::string_view(name).substr(prefix.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos || pid.size() > 9) continue;
+    const int owner = std::stoi(std::string(pid));
+    const bool writerAlive = owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM);
+    std::error_code kind;
+    if (writerAlive || !entry.is_regular_file(kind)) continue;
+    if (std::filesystem::remove(entry.path(), kind)) game.Log("Removed a temporary save file left by a crash: " + name);
   }
+}
+
+// An unreadable file is renamed with the date and left for the player; if that fails it stays
+// where it is and no save goes to its path.
+void SaveLoad::KeepAside(const std::string& path, std::string* keptAs) {
+  std::filesystem::path from(path);
+  std::string name = KeptAsideName(from.filename().string(), game.Now());
+  std::filesystem::path to = from.parent_path() / name;
+  for (int n = 2; Present(to.string()); ++n) to = from.parent_path() / (name + "-" + std::to_string(n));
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    game.Log("Unreadable save not moved: " + path + ": " + std::strerror(errno));
+    protectedPaths_.insert(path);
+    if (keptAs) keptAs->clear();
+    return;
+  }
+  game.Log("Unreadable save kept as " + to.string());
+  if (keptAs) *keptAs = to.filename().string();
+}
+
+bool SaveLoad::LoadAtStart(bool backup) {
+  std::string error;
+  if (ReadRecord(&error)) return true;
+  game.Log("Load Error!");
+  (backup ? loadProblem.backupUnreadable : loadProblem.mainUnreadable) = true;
+  (backup ? loadProblem.backupError : loadProblem.mainError) = error;
+  return false;
+}
+
+// The start-up hook. A file that cannot be read is never written over: with the backup loaded,
+// the damaged main file is kept aside at once (the next save would replace it); with neither
+// loaded, both stay as they are until the player starts a new game.
+SaveLoad::StartFrom SaveLoad::Awake() {
+  RemoveCrashLeftovers();
+  saveLocation = MainFilePath();
+  loadProblem = {};
+  const bool mainThere = Present(MainFilePath());
+  const bool backupThere = Present(BackupFilePath());
+  if (!mainThere && !backupThere) return StartFrom::NewGame;
+  if (mainThere && LoadAtStart(false)) return StartFrom::SavedGame;
+  if (backupThere) {
+    game.Log("Backup Save Loading");
+    loadingBackupBool = true;
+    SaveLocationChangeToBackup();
+    if (LoadAtStart(true)) {
+      game.Log("Backup Save Loaded");
+      if (mainThere) {
+        game.Log("About to Load Backup Save From Error");
+        loadProblem.backupLoaded = true;
+        KeepAside(MainFilePath(), &loadProblem.mainKeptAs);
+      } else {
+        game.Log("Loading Backup Save");
+      }
+      return StartFrom::SavedGame;
+    }
+    game.Log("Failed to load backup save");
+  }
+  loadProblem.waitingForChoice = true;
+  game.Log("No save file could be read; nothing is saved until the player starts a new game");
+  return StartFrom::Nothing;
+}
+
+void SaveLoad::NewGameAfterFailedLoad() {
+  if (!loadProblem.waitingForChoice) return;
+  if (loadProblem.mainUnreadable && Present(MainFilePath())) KeepAside(MainFilePath(), &loadProblem.mainKeptAs);
+  if (loadProblem.backupUnreadable && Present(BackupFilePath())) KeepAside(BackupFilePath(), &loadProblem.backupKeptAs);
+  loadProblem.waitingForChoice = false;
+  ChangeSaveLocationToNormal();
+  Reset();
+}
+
+void SaveLoad::FinishStartUp() {
   versionNumber = kCurrentVersion;
   // The saved battery-saver choice only takes effect when the switch is next used.
   game.targetFrameRate = 60;
   game.notifications.CancelNotifications();
+}
+
+void SaveLoad::StartAutoSave() {
   game.routines.Stop(autoSaveRoutine);
   autoSaveRoutine = game.routines.Start(AutoSaveFunction(), "AutoSaveFunction");
 }
@@ -58,6 +163,7 @@ void SaveLoad::ChangeSaveLocationToNormal() { saveLocation = MainFilePath(); }
 void SaveLoad::SaveLocationChangeToBackup() { saveLocation = BackupFilePath(); }
 
 void SaveLoad::DeleteBackupSave() {
+  if (protectedPaths_.count(BackupFilePath())) return;  // an unreadable backup is never deleted
   std::error_code ec;
   std::filesystem::remove(BackupFilePath(), ec);
 }
@@ -70,19 +176,6 @@ void SaveLoad::LoadBackupSave() {
   game.Log("Backup Save Loaded");
 }
 
-void SaveLoad::LoadFailed() {
-  game.Log("Load Error!");
-  std::error_code ec;
-  if (loadingBackupBool) {
-    game.Log("Failed to load backup save");
-    if (loadErrorPanel) loadErrorPanel->Show(true);
-    game.uiManager.LoadErrorPanelOpen();
-  } else if (std::filesystem::exists(BackupFilePath(), ec)) {
-    LoadBackupSave();
-    game.Log("About to Load Backup Save From Error");
-  }
-}
-
 void SaveLoad::Reset() {
   game.Log("Full reset");
   ResetCommon();
@@ -92,181 +185,17 @@ void SaveLoad::Reset() {
 void SaveLoad::Prestige() { ResetCommon(); }
 
 void SaveLoad::ResetCommon() {
-  Main& m = game.main;
   loadingBool = true;
-  m.cash = 0;
-  m.oldDate = game.Now();
-  game.prestige.worldStartedDate = game.Now();
-  game.prestige.Initialization();
-
-  for (int i = 0; i < kTypeSlots; ++i) {
-    m.ballValueLevel[i] = 0;
-    m.ballTimeLevel[i] = 0;
-    m.ballPrestigeInt[i] = 0;
-    m.ballUnlocked[i] = false;
-    m.ballDeactivatedBool[i] = false;
-    m.cashEarnedFromBallThisWorld[i] = 0;
-    m.ballSpecificSpawnedThisWorld[i] = 0;
-  }
-  for (int i = 0; i < kPoolSize; ++i) m.ballActive[i] = false;
-  game.playfield.DisableAllBalls();
-
-  m.cashSpentOnBallValueUpgrades = 0;
-  m.cashSpentOnBallTimeUpgrades = 0;
-  m.cashSpentOnBallUnlocks = 0;
-  m.ballsSpawnedThisWorld = 0;
-  m.ballsTappedThisWorld = 0;
-  m.cashEarnedFromVIPBallsThisWorld = 0;
-  m.cashEarnedFromTappingBallsThisWorld = 0;
-  m.VIPBallsSpawnedThisWorld = 0;
-  m.gemBallsSpawnedThisWorld = 0;
-  m.promotionBallsSpawnedThisWorld = 0;
-  m.cashBallsTappedThisWorld = 0;
-  m.cashBallCashEarnedThisWorld = 0;
-  if (m.cashBallObject) m.cashBallObject->Show(false);
-  game.playfield.RemoveCashBall();
-  m.cashBallActiveBool = false;
-
-  for (int i = 1; i < kBallTypes; ++i)
-    if (m.ballFillTimerObject[i]) m.ballFillTimerObject[i]->Show(false);
-  if (m.ballFillTimerObject[0]) m.ballFillTimerObject[0]->Show(true);
-
-  // Ball prestige buttons follow ballPrestigeAvailableInt, so clearing it hides them.
-  m.ballPrestigeAvailableInt.fill(0);
-
-  Stage& st = game.stage;
-  st.stageUnlocked.fill(false);
-  st.stageUpgradeLevel.fill(0);
-  st.gateUpgradeLevel.fill(0);
-  st.cashEarnedFromStageThisWorld.fill(0);
-  st.gateUpgradeBonus.fill(0);
-  st.cashSpentOnStageUpgrades = 0;
-  st.cashSpentOnGateUpgrades = 0;
-  st.cashSpentOnStageUnlocks = 0;
-  st.Initialization();
-
-  Perks& p = game.perks;
-  p.perkCount.fill(0);
-  p.perkTier = 0;
-  p.perkRewardsAvailable = 0;
-  p.perksAvailableInt = {0, 0, 0};
-  p.Initialization();
-  p.GeneratePerkChoices();
-
-  game.boosts.AdRewardPanelClose();
-  m.Initialization();
+  saved_->Reset(ResetBy::Common);
+  // Last: ball values and spawn times come from the prestige, perks and cards just set.
+  game.main.Initialization();
+  game.uiManager.BallUpgradePanelUpdate();  // the new world's rows: no ball prestige buttons left over
 }
 
 void SaveLoad::ResetFull() {
-  Main& m = game.main;
   loadingBool = true;
   DeleteBackupSave();
-
-  game.boosts.boostActive.fill(false);
-  game.boosts.Initialization();
-
-  m.gems = 0;
-  game.uiManager.GemUpdate();
-  m.cameraZoomInt = 0;
-  m.ballsSpawnedTotal = 0;
-  m.ballsTappedTotal = 0;
-  m.VIPBallsSpawnedTotal = 0;
-  m.gemBallsSpawnedTotal = 0;
-  m.promotionBallsSpawnedTotal = 0;
-  m.vipFirstTimeBoolSave = false;
-  m.gemFirstTimeBoolSave = false;
-  m.gameStartedDate = game.Now();
-  m.bestBallUnlockedEver = 0;
-  m.bestStageUnlockedEver = 0;
-  m.cashBallLastTime = game.Now();
-  m.cashBallActiveBool = false;
-  m.cashBallsTappedThisWorld = 0;
-  m.cashBallsTappedTotal = 0;
-  m.cashBallCashEarnedThisWorld = 0;
-  m.cashBallCashEarnedTotal = 0;
-
-  UIManager& ui = game.uiManager;
-  ui.buyMultiplierBallInt = 0;
-  ui.buyMultiplierBall = 1;
-  ui.buyMultiplierStageInt = 0;
-  ui.buyMultiplierStage = 1;
-
-  game.prestige.prestigePoints = 0;
-  game.prestige.prestigeCount = 0;
-  game.prestige.highestValueWorld = 0;
-  game.prestige.prestigeBonus = 1;
-  game.prestige.Initialization();
-
-  game.ads.adsWatchedTotal = 0;
-
-  Cards& c = game.cards;
-  c.cardLevel.fill(0);
-  c.cardCount.fill(0);
-  c.cardUnlocked.fill(false);
-  c.cardActive.fill(false);
-  c.slotCardAssignedBool.fill(false);
-  c.slotCardInt.fill(0);
-  c.slotsUnlocked = 1;
-  c.cardFirstOpenBool = false;
-  c.ballSpecializationInt = 0;
-  c.cardPanelOpenCount = 0;
-  c.Initialization();
-
-  Challenge& ch = game.challenge;
-  for (int i = 0; i < static_cast<int>(ch.resourceBadges.size()); ++i) {
-    if (ch.resourceBadges[i] > 0) ch.HideSummaryBadge(i);
-    ch.resourceBadges[i] = 0;
-  }
-  ch.challengesCompleted = 0;
-  ch.bestChallengeTier = 0;
-  ch.challengeActiveBool = false;
-  ch.challengeRewardReady = false;
-  ch.challengeEndTime = game.Now();
-  ch.lastChallengeStartedTime = game.Now();
-  ch.lastChallengeFinishedTime = game.Now();
-  ch.endGalaxyValue = 0;
-  ch.HideChallengeButton();
-  ch.bestChallengeValue = 0;
-
-  game.codes.codeUsedBool.fill(false);
-  game.themes.themePanelOpenedOnceBool = false;
-  game.themes.themeUnlockedBool.fill(false);
-
-  game.music.musicMutedBool = false;
-  game.sounds.soundMutedBool = false;
-  ui.sciNotationBool = false;
-  game.dailyGift.lastGiftDate = game.Now();
-  game.dailyGift.dailyGiftAvailableBool = false;
-  m.ratedBool = false;
-
-  ui.GDPRPanelOpen();
-
-  loadingBool = false;
-  m.SetUpWalls();
-
-  batterySaverBool = false;
-  game.notifications.notificationsOffBool = false;
-  game.themes.themeActive = 0;
-  game.themes.ThemesInitialization();
-
-  m.playerExceeded1000CashBool = false;
-  m.ballDetailPanelOpenFirstTime = false;
-  ui.KorvexAdShownCount = 0;
-
-  TournamentManager& t = game.tournamentManager;
-  t.bestTournamentRank = 0;
-  t.tournamentsJoined = 0;
-  t.retiredBool = false;
-  t.lastTimeRetireDate = game.Now().AddDays(-3);
-  t.highestRankThisTournament = -1;
-  t.nameChangedFirstTimeBool = false;
-  t.bannedFromChangingName = false;
-  t.username = "";
-  t.leagueInt = 0;
-  t.highestLeagueInt = 0;
-
-  game.playfabMisc.cheaterBool = 0;
-  game.playfabMisc.cheaterBoolManual = 0;
+  saved_->Reset(ResetBy::Full);
 }
 
 void SaveLoad::ChangeFrameRate() {

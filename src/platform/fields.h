@@ -14,6 +14,9 @@
 
 namespace halvane {
 
+// Text set by name (console, scripts) is held to this length, so the save it lands in always reads back.
+inline constexpr size_t kMaxFieldTextLength = 256;
+
 using FieldRef = std::variant<bool*, int*, float*, double*, std::string*, DateTime*, TimeSpan*>;
 
 struct FieldEntry {

@@ -13,6 +13,8 @@ class Log {
   Log() = default;
   ~Log();
   Log(const Log&) = delete;
+  // A file grows to this size, then becomes "<path>.1" (replacing the one before) and a new file starts.
+  static constexpr long kMaxFileBytes = 1 << 20;
   bool OpenFile(const std::string& path);  // appends; false if it cannot be opened
   void SetStderr(bool on) { toStderr_ = on; }
   void Write(std::string_view line);
@@ -23,7 +25,10 @@ class Log {
   void ClearCaptured() { lines_.clear(); }
 
  private:
+  bool Rotate();
   std::FILE* file_ = nullptr;
+  std::string path_;
+  long fileBytes_ = 0;
   bool toStderr_ = true;
   bool capture_ = false;
   std::vector<std::string> lines_;

@@ -61,7 +61,15 @@ class Physics {
   void SetGravity(Vec2 g);
   Vec2 Gravity() const;
 
-  // Bodies are never destroyed; a pool body is switched off with SetEnabled(false).
+  // Continuous collision (sweeping moving bodies against the static and moving obstacles between steps) is
+  // off by default: it cost nearly half of a full playfield's step. The playfield's walls and gate rows
+  // are sized instead so that a body moving its largest step (MaxStepMove) cannot pass them.
+  void SetContinuous(bool on);
+  bool Continuous() const;
+  static float MaxStepMove();  // the farthest the engine moves a body in one step
+
+  // Bodies are never destroyed; a pool body is switched off with SetEnabled(false), which takes it out of
+  // the simulation (kept aside with its state and shapes) until it is switched on again.
   int32_t CreateBody(const BodyDef& def);
   int32_t BodyCount() const;
   BodyTag Tag(int32_t body) const;

@@ -1,5 +1,7 @@
 #include "platform/routines.h"
 
+#include <cmath>
+
 namespace halvane {
 
 void Routine::promise_type::unhandled_exception() {
@@ -72,7 +74,7 @@ void Routines::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise
   Routines* r = h.promise().routines;
   // A zero wait yields to the next frame, so a routine can never spin within one frame.
   if (!(seconds > 0)) r->frameWaiters_.push_back(h.promise().id);
-  else r->due_.push(Due{r->now_ + seconds, r->seq_++, h.promise().id});
+  else r->due_.push(Due{OnGrid(r->now_ + seconds), r->seq_++, h.promise().id});
 }
 
 void Routines::FrameAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
@@ -90,6 +92,17 @@ void Routines::RunDue(double until) {
   }
   if (until > now_) now_ = until;
 }
+
+void Routines::RunDueBefore(double limit) {
+  while (!due_.empty() && due_.top().time < limit) {
+    Due d = due_.top();
+    due_.pop();
+    if (d.time > now_) now_ = d.time;
+    Resume(d.id);
+  }
+}
+
+double Routines::OnGrid(double t) { return std::round(t * 1e6) / 1e6; }
 
 void Routines::RunFrameWaiters() {
   auto waiting = std::exchange(frameWaiters_, {});

@@ -66,6 +66,15 @@ class Routines {
   double Time() const { return now_; }
   // Advances game time to `until`, resuming every wait that falls due, in due order, each at its own due time.
   void RunDue(double until);
+  // Resumes, in due order, every wait due strictly before `limit` (what falls due ahead of a physics step).
+  void RunDueBefore(double limit);
+  // Moves game time on to `t` without resuming anything (the moment of a physics step).
+  void AdvanceTo(double t) {
+    if (t > now_) now_ = t;
+  }
+  // Due times lie on a grid of a microsecond, so the same waits fall due at the same moments however the
+  // frames that led there summed their seconds.
+  static double OnGrid(double t);
   // Resumes the routines waiting for the next frame (once per frame, after the due waits).
   void RunFrameWaiters();
 

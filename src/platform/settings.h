@@ -17,6 +17,7 @@ struct BuildSettings {
   std::string supportEmail = "support@halvane.example";
   std::string milestoneEventToken = "cash_1000";
   std::string milestoneEventKey = "milestone";
+  std::string appVersion = HALVANE_VERSION;  // the project version of this build
 };
 
 }  // namespace halvane

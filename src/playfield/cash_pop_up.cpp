@@ -1,20 +1,22 @@
 #include "playfield/cash_pop_up.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/game.h"
 
 namespace halvane {
 
-CashPopUp* CashPopUp::instance = nullptr;
-
 CashPopUp::CashPopUp(Game& game) : game(game) {
-  if (!instance) instance = this;
   Node* labels = game.scene.Find("playfieldLabels");
   for (int i = 0; i < kPoolSize; ++i) {
     Node& t = game.scene.Create("cashPopUp" + std::to_string(i), labels, NodeKind::Text);
     t.size = {320, 60};
     t.fontSize = 42;
     t.font = FontStyle::Bold;
-    t.outlineColor = Rgb(0x000000, 0.6f);
+    // A dark rim keeps every ball colour readable on every gate colour.
+    t.outlineColor = Rgb(0x000000, 0.9f);
+    t.outlineWidth = 3;
     t.shown = false;
     cashPopUpTextObject[i] = &t;
     cashPopUpText[i] = &t;
@@ -34,7 +36,8 @@ CashPopUp::CashPopUp(Game& game) : game(game) {
   text.fontSize = 44;
   text.font = FontStyle::Bold;
   text.color = Rgb(0x5EE7FF);
-  text.outlineColor = Rgb(0x000000, 0.6f);
+  text.outlineColor = Rgb(0x000000, 0.9f);
+  text.outlineWidth = 3;
   gemPopUpObject = &gem;
   gemPopUpText = &text;
 }
@@ -51,7 +54,7 @@ Routine CashPopUp::CashPopUpFunction(int ballInt, int ballColor, double ballValu
   auto& m = game.main;
   Vec2 at = ballInt >= 0 && ballInt < static_cast<int>(m.ball.position.size()) ? m.ball.position[ballInt]
                                                                                                : Vec2{};
-  t->position = m.mainCamera.WorldToScreen(at);
+  t->position = PlaceOnScreen(m.mainCamera.WorldToScreen(at), i);
   t->scale = {m.zoomLabelScale, m.zoomLabelScale};
   t->Show(true);
   t->alpha = 1;
@@ -69,7 +72,7 @@ void CashPopUp::GemPopUpStart(int ballInt) { game.routines.Start(GemPopUpFunctio
 Routine CashPopUp::GemPopUpFunction(int ballInt) {
   auto& m = game.main;
   Vec2 at = ballInt >= 0 && ballInt < static_cast<int>(m.ball.position.size()) ? m.ball.position[ballInt] : Vec2{};
-  gemPopUpObject->position = m.mainCamera.WorldToScreen({at.x, at.y + 0.7f});
+  gemPopUpObject->position = PlaceOnScreen(m.mainCamera.WorldToScreen({at.x, at.y + 0.7f}), -1);
   gemPopUpObject->scale = {m.zoomLabelScale, m.zoomLabelScale};
   gemPopUpObject->Show(true);
   gemPopUpText->alpha = 1;
@@ -78,6 +81,35 @@ Routine CashPopUp::GemPopUpFunction(int ballInt) {
   game.routines.Start(FadeOut(gemPopUpText, 0.5f, generation, &gemFadeGeneration_), "GemPopUpFade");
   co_await Wait(0.3);
   gemPopUpObject->Show(false);
+}
+
+// Inside the playfield between the bars, and stepped up off a pop-up still showing at the same spot.
+Vec2 CashPopUp::PlaceOnScreen(Vec2 p, int slot) {
+  const Camera& cam = game.main.mainCamera;
+  const float w = static_cast<float>(cam.pixelWidth), h = static_cast<float>(cam.pixelHeight);
+  auto clampInside = [&](Vec2 q) {
+    q.x = std::clamp(q.x, kEdgeMargin, std::max(kEdgeMargin, w - kEdgeMargin));
+    q.y = std::clamp(q.y, kBottomBarHeight + kEdgeMargin, std::max(kBottomBarHeight + kEdgeMargin, h - kTopBarHeight - kEdgeMargin));
+    return q;
+  };
+  auto crowding = [&](Vec2 q) -> Node* {
+    for (int j = 0; j < kPoolSize; ++j) {
+      Node* other = cashPopUpTextObject[j];
+      if (j == slot || !other || !other->shown) continue;
+      if (std::abs(other->position.x - q.x) < kSpacingX && std::abs(other->position.y - q.y) < kSpacingY) return other;
+    }
+    return nullptr;
+  };
+  p = clampInside(p);
+  if (slot < 0) return p;  // the gem pop-up is alone of its kind
+  for (int step = 0; step < kMaxSteps && crowding(p); ++step) {
+    p.y += kSpacingY;
+    if (p.y > h - kTopBarHeight - kEdgeMargin) p.y -= kSpacingY * (step + 2);  // no room above: go below instead
+    p = clampInside(p);
+  }
+  // A busy gate keeps a short stack: the newest amount replaces the one it would cover.
+  while (Node* other = crowding(p)) other->Show(false);
+  return p;
 }
 
 Routine CashPopUp::FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current) {

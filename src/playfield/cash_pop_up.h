@@ -14,6 +14,10 @@ struct Game;
 class CashPopUp {
  public:
   static constexpr int kPoolSize = 40;
+  // Screen layout of the pop-ups, in camera pixels.
+  static constexpr float kTopBarHeight = 260, kBottomBarHeight = 228, kEdgeMargin = 70;
+  static constexpr float kSpacingX = 150, kSpacingY = 50;
+  static constexpr int kMaxSteps = 3;
   explicit CashPopUp(Game& game);
   Game& game;
 
@@ -22,7 +26,6 @@ class CashPopUp {
   int cashPopUpInt = 0;
   Node* gemPopUpObject = nullptr;
   Node* gemPopUpText = nullptr;
-  static CashPopUp* instance;
 
   void CashPopUpStart(int ballInt, int ballColor, double ballValue);
   Routine CashPopUpFunction(int ballInt, int ballColor, double ballValue);
@@ -31,6 +34,7 @@ class CashPopUp {
 
 
  private:
+  Vec2 PlaceOnScreen(Vec2 screenPoint, int slot);
   // Fades a node's opacity to 0 over `seconds` of game time unless a newer fade took the node over.
   Routine FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current);
   std::array<uint32_t, kPoolSize> fadeGeneration_{};

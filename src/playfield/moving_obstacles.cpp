@@ -1,5 +1,6 @@
-// The obstacles that move on their own, one step per frame: rotators, back-and-forth sliders and the
-// two pushers of stage 4.
+// The obstacles that move on their own, one move per physics step: rotators, back-and-forth sliders and the
+// two pushers of stage 4. Their speeds are given per frame at 60 frames a second; a step of 0.02 s moves
+// 1.2 of those, so they keep their pace, and the same game plays at any frame rate.
 #include <cmath>
 
 #include "game/game.h"
@@ -8,9 +9,10 @@
 namespace halvane {
 
 void Playfield::StepMovingObstacles() {
-  float timeScale = game.timeScale;
+  // Steps run only while game time moves, so the time scale is in their count.
+  constexpr float k = kFramesPerStep;
   for (Rotate& r : rotators) {
-    float step = r.rotateSpeed * timeScale;
+    float step = r.rotateSpeed * k;
     if (r.rotateDirection != 0) step = -step;
     r.obstacle->angle = std::remainder(r.obstacle->angle + step, 360.f);
   }
@@ -23,9 +25,9 @@ void Playfield::StepMovingObstacles() {
     float move;
     if (x > s.rightWall->x - 0.4f - w * 0.5f) {
       s.direction = 0;
-      move = -s.speed;
+      move = -s.speed * k;
     } else {
-      move = s.direction == 0 ? -s.speed : s.speed;
+      move = (s.direction == 0 ? -s.speed : s.speed) * k;
     }
     o.localPosition.x += move;
   }
@@ -34,7 +36,7 @@ void Playfield::StepMovingObstacles() {
     PusherStg4& p = pushers[side];
     if (!p.obstacle || p.pusherPausedBool) continue;
     float& y = p.obstacle->localPosition.y;
-    y += p.pusherMovingUpBool ? game.stage.stg4PusherSpeed : -game.stage.stg4PusherSpeed;
+    y += (p.pusherMovingUpBool ? game.stage.stg4PusherSpeed : -game.stage.stg4PusherSpeed) * k;
     if (y >= p.yMax || y <= p.yMin) {
       p.pusherPausedBool = true;
       game.routines.Stop(p.pauseTimer);

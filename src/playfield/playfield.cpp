@@ -1,7 +1,6 @@
 #include "playfield/playfield.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -71,6 +70,7 @@ void Playfield::Build(const PlayfieldContent& content) {
     d.tag = BodyTag::Wall;
     d.user = side;
     int32_t b = physics.CreateBody(d);
+    // Thicker than twice the engine's largest move in a step, so no ball crosses a wall's middle.
     float t = layout.wallThickness;
     physics.AddBox(b, {t * 0.5f, wallHeight * 0.5f}, {side == 0 ? -t * 0.5f : t * 0.5f, wallMid}, 0, wallMaterial);
     (side == 0 ? wallLeftBody : wallRightBody) = b;
@@ -366,13 +366,12 @@ void Playfield::PlaceWalls(float leftX, float rightX) {
 
 void Playfield::FixedStep(float dt) {
   if (!built) return;
+  StepMovingObstacles();
   SyncTapArea();
   SyncCashBall();
   DriveKinematics(dt);
   ApplyGeysers();
-  auto t0 = std::chrono::steady_clock::now();
   physics.Step(dt);
-  lastPhysicsStepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   ++fixedSteps;
   // Balls put to sleep stop where they are for one step, then fall on.
   for (int32_t b : slept_)
@@ -400,8 +399,9 @@ void Playfield::NudgeRestingBalls() {
 
 void Playfield::SyncTapArea() {
   const UIManager& ui = game.uiManager;
-  bool on = game.GameTime() < tapUntil_ && (!tapFromScreen_ || ui.tapCircleColliderEnabled);
+  bool on = game.GameTime() < tapUntil_;
   if (!on) {
+    if (tapUntil_ >= 0) EndTap();
     if (physics.Enabled(tapBody)) physics.SetEnabled(tapBody, false);
     return;
   }
@@ -495,10 +495,10 @@ void Playfield::ReadBallPositions() {
 
 // ---- Once per frame ---------------------------------------------------------------------------------
 
+// The pictures of the moving obstacles follow where the physics steps took them.
 void Playfield::FrameStep(float dt) {
   (void)dt;
   if (!built) return;
-  StepMovingObstacles();
   for (Obstacle* o : kinematic_) SyncObstacleNode(*o);
 }
 
@@ -593,12 +593,32 @@ Vec2 Playfield::CashBallPosition() const {
 
 // ---- Taps ------------------------------------------------------------------------------------------
 
-// The tap circle catches balls for 0.15 s of game time. When the screen's tap routine fires it, the
-// screen's collider switch can end it sooner.
+// The tap circle catches balls for 0.15 s of game time: one timer, read at every physics step.
 void Playfield::Tap(Vec2 world) {
   tapWorld_ = world;
-  tapUntil_ = game.GameTime() + kTapSeconds;
-  tapFromScreen_ = game.uiManager.tapCircleColliderEnabled;
+  tapUntil_ = Routines::OnGrid(game.GameTime() + kTapSeconds);
+}
+
+// A tap of the player's finger: shown where it landed, unless the camera is scrolling.
+void Playfield::TapFromScreen(Vec2 world) {
+  UIManager& ui = game.uiManager;
+  EndTap();
+  if (ui.cameraMove.cameraScrollingBool) return;
+  if (Node* circle = ui.tapCircleObject) {
+    circle->Show(true);
+    circle->position = world;
+    circle->alpha = 1;
+  }
+  ui.tapCircleColliderEnabled = true;
+  Tap(world);
+}
+
+void Playfield::EndTap() {
+  tapUntil_ = -1;
+  UIManager& ui = game.uiManager;
+  if (!ui.tapCircleColliderEnabled) return;
+  ui.tapCircleColliderEnabled = false;
+  if (ui.tapCircleObject) ui.tapCircleObject->Show(false);
 }
 
 }  // namespace halvane

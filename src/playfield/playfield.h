@@ -25,6 +25,7 @@ struct PusherState {
 
 constexpr int kGateCount = kStageCount * 3;
 constexpr double kTapSeconds = 0.15;  // how long the tap circle catches balls
+constexpr float kFramesPerStep = 60 * 0.02f;  // moving obstacles' speeds are per frame at 60 fps
 
 class Playfield {
  public:
@@ -61,9 +62,9 @@ class Playfield {
   void Build();
   // Builds from content already in hand (tests and benchmarks).
   void Build(const PlayfieldContent& content);
-  // One fixed physics step, then the contacts of that step.
+  // One fixed physics step: the moving obstacles' targets, the step, then the contacts of that step.
   void FixedStep(float dt);
-  // Once per frame: the moving obstacles.
+  // Once per frame: the moving obstacles' pictures.
   void FrameStep(float dt);
 
   // The ball component's operations.
@@ -86,7 +87,9 @@ class Playfield {
   void RemoveCashBall();
   Vec2 CashBallPosition() const;  // the cash ball's local position
 
-  void Tap(Vec2 world);  // fires the tap circle there
+  void Tap(Vec2 world);            // fires the tap circle there (a script's tap: nothing is shown)
+  void TapFromScreen(Vec2 world);  // the player's tap: shown, and nothing while the camera scrolls
+  void EndTap();
   void PlaceWalls(float leftX, float rightX);
   void SetGravity(Vec2 g) { physics.SetGravity(g); }
 
@@ -104,7 +107,6 @@ class Playfield {
 
   // Counters of this run, for tests and the benchmark.
   uint64_t fixedSteps = 0;
-  double lastPhysicsStepMs = 0;  // wall time the engine's own step took in the last fixed step
 
  private:
   void BuildStage(const StageContent& s);
@@ -135,7 +137,6 @@ class Playfield {
   Vec2 tapPlaced_;
   Vec2 tapWorld_;
   double tapUntil_ = -1;
-  bool tapFromScreen_ = false;
   float geyserTop_ = 0, geyserBottom_ = 0;  // the band of heights that holds every geyser
 };
 

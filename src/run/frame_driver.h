@@ -13,12 +13,11 @@ class SceneRenderer;
 class SdlWindow;
 }  // namespace sdl
 
-// The player's frame cap, the preference "frameCap": "vsync" (the default), "30", "60" or "unlimited".
+// The player's frame cap, the preference kFrameCapPref: "vsync" (the default), "30", "60" or "unlimited".
 struct FrameCap {
   bool vsync = true;
   int fps = 0;  // 0: no cap of its own
 };
-inline constexpr const char* kFrameCapPref = "frameCap";
 // The cap a preference value names; nothing for a value it does not know.
 std::optional<FrameCap> ParseFrameCap(std::string_view value);
 

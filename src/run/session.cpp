@@ -41,7 +41,11 @@ void HeadlessSession::Advance(double seconds) {
   long frames = static_cast<long>(std::floor(total / dt + 1e-9));
   frameRemainder_ = total - frames * dt;
   for (long i = 0; i < frames && !game.quitRequested; ++i) {
-    platform.clock.Advance(dt);
+    // The device clock follows the frames' total to the tick, so no frame rate drifts from another.
+    ++framesRun_;
+    int64_t ticks = std::llround(static_cast<double>(framesRun_) / fps * 1e7);
+    platform.clock.Advance(static_cast<double>(ticks - clockTicks_) / 1e7);
+    clockTicks_ = ticks;
     game.Frame(dt);
   }
 }

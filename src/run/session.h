@@ -46,6 +46,8 @@ class HeadlessSession {
  private:
   bool acceptConsent_;
   double frameRemainder_ = 0;
+  int64_t framesRun_ = 0;   // frames run since the start
+  int64_t clockTicks_ = 0;  // how far those frames moved the device clock
 };
 
 // The script language's hooks on a headless session: waits run its frames, the clock is its device clock.

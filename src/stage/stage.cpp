@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -327,7 +328,7 @@ void Stage::CalculateGateUpgradeCost() {
 
 void Stage::StageUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages) return;
+  if (i < 0 || i >= kStages || game.main.cash < stageUpgradeCost[i]) return;
   game.main.cash -= stageUpgradeCost[i];
   cashSpentOnStageUpgrades += stageUpgradeCost[i];
   stageUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
@@ -339,7 +340,7 @@ void Stage::StageUpgrade() {
 
 void Stage::GateUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages) return;
+  if (i < 0 || i >= kStages || game.main.cash < gateUpgradeCost[i]) return;
   game.main.cash -= gateUpgradeCost[i];
   cashSpentOnGateUpgrades += gateUpgradeCost[i];
   gateUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
@@ -353,7 +354,7 @@ void Stage::GateUpgrade() {
 
 void Stage::StageUnlock() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages) return;
+  if (i < 0 || i >= kStages || game.main.cash < stageUnlockCost[i]) return;
   game.sounds.Sound0();
   game.main.cash -= stageUnlockCost[i];
   cashSpentOnStageUnlocks += stageUnlockCost[i];
@@ -365,6 +366,42 @@ void Stage::StageUnlock() {
     game.main.bestStageUnlockedEver = i;
     game.gameAnalytic.BestStageUnlocked(i);
   }
+}
+
+void Stage::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Stage");
+  s.Field(&D::stageUnlocked, stageUnlocked).ResetOn(R::Common);
+  s.Field(&D::stageUpgradeLevel, stageUpgradeLevel).ResetOn(R::Common);
+  s.Field(&D::gateUpgradeLevel, gateUpgradeLevel).ResetOn(R::Common);
+  s.Field(&D::cashSpentOnStageUpgrades, cashSpentOnStageUpgrades).ResetOn(R::Common);
+  s.Field(&D::cashSpentOnGateUpgrades, cashSpentOnGateUpgrades).ResetOn(R::Common);
+  s.Field(&D::cashSpentOnStageUnlocks, cashSpentOnStageUnlocks).ResetOn(R::Common);
+  s.Field(&D::cashEarnedFromStageThisWorld, cashEarnedFromStageThisWorld).ResetOn(R::Common);
+  // The stage-4 pushers count only while stage 4 is open (read after the stages above).
+  s.Custom(
+      {"stg4PusherLeftYPosition", "stg4PusherRightYPosition", "stg4PusherLeftMovingUpBool",
+       "stg4PusherRightMovingUpBool"},
+      [this](PlayerData& d) {
+        if (!stageUnlocked[4]) return;
+        PusherState left = game.playfield.Stage4Pusher(0), right = game.playfield.Stage4Pusher(1);
+        d.stg4PusherLeftYPosition = left.localY;
+        d.stg4PusherRightYPosition = right.localY;
+        d.stg4PusherLeftMovingUpBool = left.movingUp;
+        d.stg4PusherRightMovingUpBool = right.movingUp;
+      },
+      [this](const PlayerData& d, int) {
+        if (!stageUnlocked[4]) return;
+        stg4LeftPusherYPositionLoaded = d.stg4PusherLeftYPosition;
+        stg4RightPusherYPositionLoaded = d.stg4PusherRightYPosition;
+        game.playfield.SetStage4PusherMovingUp(0, d.stg4PusherLeftMovingUpBool);
+        game.playfield.SetStage4PusherMovingUp(1, d.stg4PusherRightMovingUpBool);
+      });
+  s.OnReset(R::Common, [this] {
+    gateUpgradeBonus.fill(0);
+    Initialization();
+  });
 }
 
 }  // namespace halvane

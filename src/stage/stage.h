@@ -11,6 +11,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kStages = 10;
 constexpr int kStageSlots = 20;  // the multiplier grids keep 20 rows; 10 to 19 stay 0
@@ -19,6 +20,8 @@ class Stage {
  public:
   explicit Stage(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   std::array<bool, kStages> stageUnlocked{};
   std::array<double, kStages> baseStageUpgradeCost{};

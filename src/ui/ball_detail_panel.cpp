@@ -151,9 +151,6 @@ void UIManager::BuildPrestigePopUp() {
 }
 
 void UIManager::BallPrestigePopUpStart() {
-  int t = game.intSelect.ballUpgradeInt;
-  // The buy action takes the prestige button away until the next level allows another.
-  if (t >= 0 && t < kBallRows && ballPrestigeButtonObject[t]) ballPrestigeButtonObject[t]->Show(false);
   game.routines.Stop(prestigePopUpRoutine);
   prestigePopUpRoutine = game.routines.Start(BallPrestigePopUp(), "BallPrestigePopUp");
 }

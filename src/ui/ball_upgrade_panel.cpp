@@ -129,6 +129,7 @@ void UIManager::BuildBallUpgradePanel() {
     Node& ghost = ui_.Image("ballUnlockBall" + n, &cover, {-420, 0}, {112, 112}, "ball", game.main.ballColor[i]);
     ghost.alpha = 0.35f;
     ghost.raycast = false;
+    ballUnlockBallImage[i] = &ghost;
     ui_.Icon("ballUnlockLock" + n, &cover, {-420, 0}, style::icon::kLock, 56, style::kText);
     ui_.Label("ballUnlockName" + n, &cover, {-150, 26}, {340, 50}, Term("313") + " " + std::to_string(i + 1), 40,
               style::kText, TextAlign::Left, FontStyle::Bold);
@@ -189,9 +190,11 @@ void UIManager::BallUpgradePanelUpdate() {
       ballBadgeObject[i]->Show(true);
       ballBadgeText[i]->text = std::to_string(game.challenge.resourceBadges[i]);
     }
+    // The button is there exactly while a prestige is offered, so it neither lingers after a reset nor blinks.
+    bool prestigeOffered = m.ballUnlocked[i] && m.ballPrestigeInt[i] < m.ballPrestigeAvailableInt[i];
+    ballPrestigeButtonObject[i]->Show(prestigeOffered);
     if (m.ballUnlocked[i]) {
-      if (m.ballPrestigeInt[i] < m.ballPrestigeAvailableInt[i]) {
-        ballPrestigeButtonObject[i]->Show(true);
+      if (prestigeOffered) {
         ballPrestigeCostText[i]->text = Money(m.ballPrestigeCost[i]);
         ballPrestigeButton[i]->interactable = m.cash >= m.ballPrestigeCost[i];
       }

@@ -7,8 +7,9 @@ namespace halvane {
 
 void UIManager::BuildBottomBar() {
   Node& overlay = game.scene.Overlay();
-  Node& bar = ui_.Panel("bottomBarObject", &overlay, {0, 110}, {style::kScreenWidth, 220}, Rgb(0x070815, 0.0f), 0,
-                        Rgb(0x070815, 0.95f), {0, -0.5f});
+  // Opaque, so the pegs and balls below the last visible row do not show through.
+  Node& bar = ui_.Panel("bottomBarObject", &overlay, {0, 110}, {style::kScreenWidth, 220}, Rgb(0x0B0D1F), 0,
+                        Rgb(0x070815), {0, -0.5f});
   bar.steady = true;  // its buttons change only when a panel opens or closes
   bottomButtonActiveColors = {Rgb(0x3D8BFF), Rgb(0x2FBF71), Rgb(0x9B5DE5), Rgb(0xFF9F1C), Rgb(0xF15BB5)};
   bottomButtonInactiveColor = Rgb(0x222748);

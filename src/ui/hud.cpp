@@ -10,17 +10,11 @@
 
 namespace halvane {
 
-namespace {
-constexpr std::array<uint32_t, kBallTypes> kDefaultBallColors = {0x4CC9F0, 0xF72585, 0xFFD60A, 0x80ED99,
-                                                                 0xFF8C42, 0x9D4EDD, 0xFF4D6D, 0x3A86FF,
-                                                                 0x06D6A0, 0xFFB4A2, 0xC77DFF, 0xE9FF70};
-}  // namespace
-
 void UIManager::BuildHud() {
   Scene& scene = game.scene;
   Node& overlay = scene.Overlay();
   auto& m = game.main;
-  for (int i = 0; i < kBallTypes; ++i) m.ballColor[i] = Rgb(kDefaultBallColors[i]);
+  // Ball colours come with the playfield content; ColorsApply paints them once it is built.
 
   // Things that follow the playfield, in camera pixels from the bottom left.
   Node& labels = ui_.Group("playfieldLabels", &overlay, {0, 0}, {}, {-0.5f, -0.5f});
@@ -43,7 +37,8 @@ void UIManager::BuildHud() {
   for (int i = 0; i < kGateLabels; ++i) {
     Node& t = ui_.Label("gateText" + std::to_string(i), &labels, {0, 0}, {200, 60}, "x1.00", 40, style::kText,
                         TextAlign::Center, FontStyle::Bold);
-    t.outlineColor = Rgb(0x000000, 0.55f);
+    t.outlineColor = Rgb(0x000000, 0.8f);
+    t.outlineWidth = 3;
     gateTextObject[i] = &t;
   }
   for (int s = 0; s < kStageRows; ++s) {
@@ -84,8 +79,8 @@ void UIManager::BuildHud() {
   tapArea1 = &t1;
 
   // Top bar.
-  Node& top = ui_.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815, 0.72f), 0,
-                        Rgb(0x070815, 0.0f), {0, 0.5f});
+  Node& top = ui_.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815), 0,
+                        Rgb(0x0B0D1F), {0, 0.5f});  // opaque: the playfield scrolls under it
   top.raycast = false;
   Node& counter = ui_.Group("cashCounter", &top, {-250, 48}, {540, 100});
   counter.shown = false;
@@ -116,18 +111,25 @@ void UIManager::BuildHud() {
     uint32_t glyph;
     Color color;
     Node** slot;
+    int tooltip;  // the tooltip number the icon explains; -1 for none
   };
-  TopIcon icons[] = {{"topIconStats", style::icon::kBarChart, Rgb(0x3D8BFF), &topIconStats},
-                     {"topIconDailyGift", style::icon::kGift, Rgb(0xFF9F1C), &topIconDailyGift},
-                     {"topIconAd", style::icon::kGift, Rgb(0xF15BB5), &topIconAd},
-                     {"topIconChallenge", style::icon::kTimer, Rgb(0x2FBF71), &topIconChallenge},
-                     {"topIconTournament", style::icon::kStar, Rgb(0xFFD166), &topIconTournament},
-                     {"topIconAdBoostActive", style::icon::kTrendingUp, Rgb(0x2FBF71), &topIconAdBoostActive},
-                     {"topIconSpawnBoostActive", style::icon::kBolt, Rgb(0x5EE7FF), &topIconSpawnBoostActive},
-                     {"topIconBallSpecialization", style::icon::kBubbles, Rgb(0xC77DFF), &topIconBallSpecialization}};
+  TopIcon icons[] = {{"topIconStats", style::icon::kBarChart, Rgb(0x3D8BFF), &topIconStats, -1},
+                     {"topIconDailyGift", style::icon::kGift, Rgb(0xFF9F1C), &topIconDailyGift, 3},
+                     {"topIconAd", style::icon::kGift, Rgb(0xF15BB5), &topIconAd, 4},
+                     {"topIconChallenge", style::icon::kTimer, Rgb(0x2FBF71), &topIconChallenge, -1},
+                     {"topIconTournament", style::icon::kStar, Rgb(0xFFD166), &topIconTournament, -1},
+                     {"topIconAdBoostActive", style::icon::kTrendingUp, Rgb(0x2FBF71), &topIconAdBoostActive, 0},
+                     {"topIconSpawnBoostActive", style::icon::kBolt, Rgb(0x5EE7FF), &topIconSpawnBoostActive, 1},
+                     {"topIconBallSpecialization", style::icon::kBubbles, Rgb(0xC77DFF), &topIconBallSpecialization, 2}};
   float x = 470;
   for (auto& ic : icons) {
-    Node& b = ui_.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, nullptr);
+    std::function<void()> explain;
+    if (ic.tooltip >= 0)
+      explain = [this, n = ic.tooltip] {
+        game.intSelect.TooltipSelect(n);
+        tooltips.TopRightIconTooltip();
+      };
+    Node& b = ui_.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, explain);
     b.outlineColor = ic.color;
     b.outlineWidth = 3;
     ui_.Icon(std::string(ic.name) + "Glyph", &b, {0, 0}, ic.glyph, 50, ic.color);
@@ -155,6 +157,7 @@ void UIManager::BuildHud() {
                               [this] { TipPanelClose(); });
   ui_.Icon("tipCloseIcon", &tipClose, {0, 0}, style::icon::kClose, 40, style::kMuted);
   tipPanel = &tip;
+  tooltips.Build(ui_, overlay);
 }
 
 void UIManager::CashUpdate() {
@@ -190,7 +193,11 @@ void UIManager::GateTextLocations() {
     if (!t) continue;
     t->position = cam.WorldToScreen(gateTextLocation[i]);
     t->scale = {s, s};
-    t->text = "x" + FormatF2(stage_view::GateMultiplier(game.stage, i / 3, i % 3));
+    // Formatting is the costly part and runs every frame, so a label is rewritten only when its figure moves.
+    float value = stage_view::GateMultiplier(game.stage, i / 3, i % 3);
+    if (gateTextShown_[i] == value) continue;
+    gateTextShown_[i] = value;
+    t->text = "x" + FormatF2(value);
   }
 }
 
@@ -217,6 +224,7 @@ void UIManager::ColorsApply() {
   auto& m = game.main;
   for (int i = 0; i < kBallRows; ++i) {
     if (ballUpgradeBallImage[i]) ballUpgradeBallImage[i]->color = m.ballColor[i];
+    if (ballUnlockBallImage[i]) ballUnlockBallImage[i]->color = m.ballColor[i];
     if (m.ballFillTimer[i]) m.ballFillTimer[i]->color = m.ballColor[i];
     if (m.ballFillTimerObject[i] && m.ballFillTimerObject[i]->children.size() > 1)
       m.ballFillTimerObject[i]->children[1]->color = m.ballColor[i];
@@ -252,24 +260,7 @@ Routine UIManager::ScrollLockChecker() {
 
 void UIManager::TapArea() {
   tapVector = game.main.mainCamera.ScreenToWorld(game.scene.pointer.position);
-  game.routines.Stop(tapAreaRoutine);
-  if (tapCircleObject) tapCircleObject->Show(false);
-  tapCircleColliderEnabled = false;
-  tapAreaRoutine = game.routines.Start(TapAreaFunction(), "TapAreaFunction");
-}
-
-Routine UIManager::TapAreaFunction() {
-  if (cameraMove.cameraScrollingBool) co_return;
-  if (tapCircleObject) {
-    tapCircleObject->Show(true);
-    tapCircleObject->position = tapVector;
-    tapCircleObject->alpha = 1;
-  }
-  tapCircleColliderEnabled = true;
-  game.playfield.Tap(tapVector);
-  co_await Wait(0.15);
-  tapCircleColliderEnabled = false;
-  if (tapCircleObject) tapCircleObject->Show(false);
+  game.playfield.TapFromScreen(tapVector);
 }
 
 }  // namespace halvane

@@ -1,14 +1,13 @@
 // The settings panel with its toggles, and the panels inside it: zoom, max balls, language, help, credits.
+#include <algorithm>
+#include <iterator>
+
 #include "game/game.h"
 #include "platform/assets.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
-
-namespace {
-constexpr const char* kAppVersion = "1.0";
-}
 
 void UIManager::BuildSettingsPanels() {
   Node& card = BuildModal("settingsCard", {940, 1500}, Term("ui.settings"), [this] { SettingsPanelClose(); });
@@ -66,6 +65,20 @@ void UIManager::BuildSettingsPanels() {
     ui_.Label("settingsLinkLabel" + std::to_string(i), &b, {30, 0}, {300, 70}, Term(links[i].key), 36, style::kText,
               TextAlign::Center, FontStyle::Bold);
     if (i % 2 == 1) y -= 128;
+  }
+  // Frame cap: how often the window draws; the game itself runs the same at any rate.
+  y -= 10;
+  ui_.Label("frameCapLabel", &card, {-270, y}, {280, 60}, Term("ui.frameCap"), 36, style::kText, TextAlign::Left,
+            FontStyle::Bold, {0, 0.5f});
+  for (int i = 0; i < kFrameCapChoices; ++i) {
+    std::string n = std::to_string(i);
+    std::string value = kFrameCapValues[i];
+    Node& b = ui_.Button("frameCapButton" + n, &card, {-5 + 120.f * i, y}, {110, 96}, Rgb(0x3B4272), Rgb(0x2C3260), 26,
+                         [this, value] { FrameCapSet(value); }, {0, 0.5f});
+    b.outlineColor = style::kCheck;
+    ui_.Label("frameCapButtonLabel" + n, &b, {0, 0}, {104, 60}, Term(std::string("ui.frameCap.") + kFrameCapValues[i]),
+              30, style::kText, TextAlign::Center, FontStyle::Bold);
+    frameCapButton[i] = &b;
   }
   playerIDText = &ui_.Label("playerIDText", &card, {0, 110}, {800, 44}, "", 30, style::kMuted, TextAlign::Center,
                             FontStyle::Regular, {0, -0.5f});
@@ -160,12 +173,28 @@ Routine UIManager::SettingsPanelDelay() {
 }
 
 void UIManager::SettingsPanelUpdate() {
-  if (versionNumberText) versionNumberText->text = std::string("v") + kAppVersion;
+  if (versionNumberText) versionNumberText->text = "v" + game.platform.settings.appVersion;
   if (musicCheckMarkObject) musicCheckMarkObject->Show(!game.music.musicMutedBool);
   if (soundCheckMarkObject) soundCheckMarkObject->Show(!game.sounds.soundMutedBool);
   if (batterySaverCheckMarkObject) batterySaverCheckMarkObject->Show(game.saveLoad.batterySaverBool);
   if (notificationsCheckMarkObject) notificationsCheckMarkObject->Show(!*notificationsOff);
   if (sciNotationCheck) sciNotationCheck->Show(sciNotationBool);
+  FrameCapShow();
+}
+
+void UIManager::FrameCapSet(const std::string& value) {
+  game.sounds.Sound0();
+  game.platform.prefs.SetString(kFrameCapPref, value);
+  FrameCapShow();
+}
+
+// The chosen cap carries an outline; an unknown stored value reads as the default.
+void UIManager::FrameCapShow() {
+  std::string current = game.platform.prefs.GetString(kFrameCapPref, kFrameCapValues[0]);
+  bool known = std::find(std::begin(kFrameCapValues), std::end(kFrameCapValues), current) != std::end(kFrameCapValues);
+  if (!known) current = kFrameCapValues[0];
+  for (int i = 0; i < kFrameCapChoices; ++i)
+    if (frameCapButton[i]) frameCapButton[i]->outlineWidth = current == kFrameCapValues[i] ? 5.f : 0.f;
 }
 
 void UIManager::SettingsPanelClose() {

@@ -71,11 +71,10 @@ void UIManager::BuildSmallPanels() {
   ui_.TextButton("gdprAccept", &gdpr, {0, 120}, {620, 130}, style::kBuy, style::kBuyBottom, Term("ui.gdprAccept"), 46,
                  [this] { GDPRPanelClose(); }, {0, -0.5f});
 
-  // The save could not be read.
-  Node& err = BuildModal("loadErrorCard", {860, 600}, Term("ui.loadErrorTitle"), nullptr);
-  loadErrorPanel = err.parent;
-  ui_.Label("loadErrorText", &err, {0, -300}, {740, 260}, Term("ui.loadErrorText"), 36, style::kText,
-            TextAlign::Center, FontStyle::Regular, {0, 0.5f});
+  // A save file could not be read; a save could not be written.
+  loadProblemPanel.Build(game.scene, localization);
+  loadErrorPanel = loadProblemPanel.Root();
+  saveWarning.Build(game.scene, localization);
 
   // What changed since an old save, for players coming back after an update.
   Node& notes = BuildModal("updateNotesCard", {860, 640}, Term("ui.updateNotesTitle"), [this] { UpdateNotesPanelClose(); });
@@ -163,6 +162,7 @@ void UIManager::BallIntroPanelOpen() {
 }
 
 void UIManager::BallIntroPanelClose() {
+  if (!ballIntroPanelOpenBool) return;  // the pause toggles: a close without an open would stop the game
   SetPanelShown(ballIntroPanel, false);
   ballIntroPanelOpenBool = false;
   game.main.PauseGame();

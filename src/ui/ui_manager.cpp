@@ -12,6 +12,7 @@ namespace halvane {
 UIManager::UIManager(Game& game) : game(game), ui_(game.scene) {
   localization.Load(AssetsDir() + "/localization", "en");
   BuildScene();
+  BuildCloseOrder();
 }
 
 void UIManager::BuildScene() {
@@ -34,8 +35,6 @@ void UIManager::Start() {
   if (started_) return;
   started_ = true;
   PlaceFromPlayfield();
-  game.sounds.Start();
-  game.music.Start();
   ColorsApply();
   GateTextLocations();
   GemUpdate();
@@ -51,7 +50,7 @@ void UIManager::Start() {
   }
 }
 
-void UIManager::FrameStep(float frameSeconds) {
+void UIManager::InputStep() {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
   if (debugConsoleOpenBool) DebugConsoleStep();
@@ -62,6 +61,10 @@ void UIManager::FrameStep(float frameSeconds) {
     CloseAll();
   }
   pointer.Step(game);
+}
+
+void UIManager::FrameStep(float frameSeconds) {
+  if (!started_) Start();
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
@@ -73,64 +76,71 @@ void UIManager::SetPanelShown(Node* panel, bool on) {
 
 std::string UIManager::Money(double value) const { return "$ " + game.converter.GetNumberIntoString(value, false); }
 
+// The close-all order: the first open entry is the topmost panel. An entry's close may take a panel inside it first.
+void UIManager::BuildCloseOrder() {
+  auto shown = [](Node* const& n) { return [&n] { return n && n->shown; }; };
+  auto flag = [](bool& b) { return [&b] { return b; }; };
+  auto foreignPanel = [](PanelHook& h) { return PanelHook{[&h] { return h.Open(); }, [&h] { h.Close(); }}; };
+  // Inside settings: the first open of these closes instead of the settings panel itself.
+  settingsInner_ = {
+      {flag(zoomPanelOpenBool), [this] { ZoomPanelClose(); }},
+      {flag(creditsPanelOpenBool), [this] { CreditsPanelClose(); }},
+      {flag(statsPanelOpenBool), [this] { StatsPanelClose(); }},
+      {flag(destroyAllPanelOpenBool), [this] { DestroyAllPanelClose(); }},
+      {flag(otherGamesPanelOpenBool), [this] { OtherGamesPanelClose(); }},
+      {flag(helpPanelOpenBool), [this] { HelpPanelClose(); }},
+      foreignPanel(foreign.leaderboard),
+      {shown(LanguagePanel), [this] { LanguagePanelClose(); }},
+  };
+  closeOrder_ = {
+      // Above everything; while it asks new game or quit, back leaves it open.
+      {[this] { return loadProblemPanel.IsOpen(); }, [this] { loadProblemPanel.Close(); }},
+      {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
+      foreignPanel(foreign.adReward),
+      foreignPanel(foreign.adReward2),
+      {flag(ballUpgradePanelOpenBool),
+       [this] { ballDetailPanel && ballDetailPanel->shown ? BallDetailPanelClose() : BallUpgradePanelClose(); }},
+      {flag(stageUpgradePanelOpenBool), [this] { StageUpgradePanelClose(); }},
+      {flag(boostPanelOpenBool), [this] { ThemePanelShown() ? ThemePanelClose() : BoostPanelClose(); }},
+      {flag(prestigePanelOpenBool),
+       [this] {
+         if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
+         else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
+         else PrestigePanelClose();
+       }},
+      {[this] { return foreign.cardPanel.Open(); },
+       [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
+      {flag(idlePanelOpenBool), [this] { IdlePanelClose(); }},
+      foreignPanel(foreign.perkPanel),
+      foreignPanel(foreign.challengeStart),
+      foreignPanel(foreign.challengeProgress),
+      foreignPanel(foreign.tournament),
+      {flag(settingsPanelOpenBool),
+       [this] {
+         if (ThemePanelShown()) ThemePanelClose();  // a theme panel opened from settings goes with it
+         if (!CloseFirstOpen(settingsInner_)) SettingsPanelClose();
+       }},
+      {flag(ballSpecializationPanelOpenBool), [this] { BallSpecializationPanelClose(); }},
+      {flag(offerwallSalePanelOpenBool), [this] { OfferwallSalePanelClose(); }},
+      foreignPanel(foreign.cardDetail),
+      {shown(KorvexAdPanel), [this] { KorvexAdPanelClose(); }},
+      {flag(exitPanelOpenBool), [this] { ExitScreenClose(); }},
+      {flag(backButtonBool), [this] { ExitScreenOpen(); }},  // nothing open: back asks whether to leave
+  };
+}
+
+bool UIManager::CloseFirstOpen(const std::vector<PanelHook>& order) {
+  for (const PanelHook& p : order)
+    if (p.Open()) {
+      p.Close();
+      return true;
+    }
+  return false;
+}
+
 // Closes the single topmost open panel; with nothing open, the back key opens the exit screen.
 void UIManager::CloseAll() {
-  auto shown = [](Node* n) { return n && n->shown; };
-  if (ratePanelOpenBool) {
-    RatePanelClose();
-  } else if (foreign.adReward.Open()) {
-    foreign.adReward.Close();
-  } else if (foreign.adReward2.Open()) {
-    foreign.adReward2.Close();
-  } else if (ballUpgradePanelOpenBool) {
-    if (shown(ballDetailPanel)) BallDetailPanelClose();
-    else BallUpgradePanelClose();
-  } else if (stageUpgradePanelOpenBool) {
-    StageUpgradePanelClose();
-  } else if (boostPanelOpenBool) {
-    if (ThemePanelShown()) ThemePanelClose();
-    else BoostPanelClose();
-  } else if (prestigePanelOpenBool) {
-    if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
-    else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
-    else PrestigePanelClose();
-  } else if (foreign.cardPanel.Open()) {
-    if (foreign.cardDetail.Open()) foreign.cardDetail.Close();
-    else foreign.cardPanel.Close();
-  } else if (idlePanelOpenBool) {
-    IdlePanelClose();
-  } else if (foreign.perkPanel.Open()) {
-    foreign.perkPanel.Close();
-  } else if (foreign.challengeStart.Open()) {
-    foreign.challengeStart.Close();
-  } else if (foreign.challengeProgress.Open()) {
-    foreign.challengeProgress.Close();
-  } else if (foreign.tournament.Open()) {
-    foreign.tournament.Close();
-  } else if (settingsPanelOpenBool) {
-    if (ThemePanelShown()) ThemePanelClose();
-    if (zoomPanelOpenBool) ZoomPanelClose();
-    else if (creditsPanelOpenBool) CreditsPanelClose();
-    else if (statsPanelOpenBool) StatsPanelClose();
-    else if (destroyAllPanelOpenBool) DestroyAllPanelClose();
-    else if (otherGamesPanelOpenBool) OtherGamesPanelClose();
-    else if (helpPanelOpenBool) HelpPanelClose();
-    else if (foreign.leaderboard.Open()) foreign.leaderboard.Close();
-    else if (shown(LanguagePanel)) LanguagePanelClose();
-    else SettingsPanelClose();
-  } else if (ballSpecializationPanelOpenBool) {
-    BallSpecializationPanelClose();
-  } else if (offerwallSalePanelOpenBool) {
-    OfferwallSalePanelClose();
-  } else if (foreign.cardDetail.Open()) {
-    foreign.cardDetail.Close();
-  } else if (shown(KorvexAdPanel)) {
-    KorvexAdPanelClose();
-  } else if (exitPanelOpenBool) {
-    ExitScreenClose();
-  } else if (backButtonBool) {
-    ExitScreenOpen();
-  }
+  CloseFirstOpen(closeOrder_);
   backButtonBool = false;
   menuOpen = false;
   TapAreasDefault();
@@ -222,7 +232,7 @@ void UIManager::PrestigePanelOpen() {
 void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
 
 // The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::LoadErrorPanelOpen() { SetPanelShown(loadErrorPanel, true); }
+void UIManager::LoadErrorPanelOpen() { loadProblemPanel.Open(); }
 void UIManager::BallSpecializationPanelOpen() {
   CloseAll();
   ballSpecializationPanelOpenBool = true;

@@ -2,6 +2,7 @@
 // UIManager: the screen controller. It only displays; the rules live in the other controllers.
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,17 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
+#include "ui/load_problem_panel.h"
 #include "ui/localization.h"
+#include "ui/save_warning.h"
 #include "ui/pointer_router.h"
+#include "ui/tooltips.h"
 #include "ui/widgets.h"
 
 namespace halvane {
 
 struct Game;
+class SavedFields;
 class FieldRegistry;
 
 // A panel another controller owns, as the close-all order sees it.
@@ -45,11 +50,17 @@ constexpr int kBallRows = 12;
 constexpr int kStageRows = 10;
 constexpr int kGateLabels = 30;
 constexpr int kBottomButtons = 5;
+// The frame cap preference the window driver honours; the first value is the default.
+inline constexpr const char* kFrameCapPref = "frameCap";
+constexpr int kFrameCapChoices = 4;
+inline constexpr const char* kFrameCapValues[kFrameCapChoices] = {"vsync", "30", "60", "unlimited"};
 
 class UIManager {
  public:
   explicit UIManager(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Saved with the world.
   bool sciNotationBool = false;
@@ -100,7 +111,7 @@ class UIManager {
   Node* cashPerSecObject = nullptr;
   Node* cashPerSecText = nullptr;
   Node* tapCircleObject = nullptr;
-  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set
+  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set (the playfield's tap sets it)
   float tapCircleRadius = 1.1f;           // world units
   Node* tapArea0 = nullptr;
   Node* tapArea1 = nullptr;
@@ -175,6 +186,7 @@ class UIManager {
   Node* soundCheckMarkObject = nullptr;
   Node* versionNumberText = nullptr;
   Node* playerIDText = nullptr;
+  std::array<Node*, kFrameCapChoices> frameCapButton{};
   Node* destroyBallsCurrentBallsText = nullptr;
   Node* destroyBallMaxBallsText = nullptr;
 
@@ -183,7 +195,7 @@ class UIManager {
   std::array<Node*, kBallRows> ballValueUpgradeButton{}, ballValueUpgradeText{}, ballValueLevelText{};
   std::array<Node*, kBallRows> ballTimeUpgradeButton{}, ballTimeUpgradeText{}, ballTimeLevelText{};
   std::array<Node*, kBallRows> ballUnlockObject{}, ballUnlockButton{}, ballUnlockText{};
-  std::array<Node*, kBallRows> ballUpgradeBallImage{};
+  std::array<Node*, kBallRows> ballUpgradeBallImage{}, ballUnlockBallImage{};
   std::array<Node*, kBallRows> ballBadgeObject{}, ballBadgeText{};
   std::array<Node*, kBallRows> ballPrestigeButtonObject{}, ballPrestigeButton{}, ballPrestigeCostText{};
   std::array<Node*, kBallRows> ballUpgradePanelBallDeactivatedObject{};
@@ -221,16 +233,20 @@ class UIManager {
   CameraMove cameraMove;
   PointerRouter pointer;
   Localization localization;
+  Tooltips tooltips{*this};
+  LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
+  SaveWarning saveWarning;                  // the last save did not reach the disk
   bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
 
   // Routines this controller may need to stop.
   RoutineHandle ballUpgradePanelRoutine, stageUpgradePanelRoutine, ballDetailPanelRoutine;
   RoutineHandle destroyAllPanelRoutine, tipPanelRoutine, scrollLockRoutine, prestigePopUpRoutine;
-  RoutineHandle settingsPanelDelayRoutine, tapAreaRoutine;
+  RoutineHandle settingsPanelDelayRoutine;
 
   // Start-up and the per-frame step.
   void Start();
   bool Started() const { return started_; }
+  void InputStep();  // pointer, back key and console, before the frame's physics
   void FrameStep(float frameSeconds);
   // The screen changed size (camera pixels); relays out what depends on the height.
   void Layout(float width, float height);
@@ -254,7 +270,6 @@ class UIManager {
   void SetTipTerm(const std::string& termKey);  // the tip banner shows the localized term
   Routine ScrollLockChecker();
   void TapArea();
-  Routine TapAreaFunction();
 
   // Bottom-bar panels.
   void BallUpgradePanelOpen();
@@ -294,6 +309,8 @@ class UIManager {
   Routine SettingsPanelDelay();
   void NotificationsToggle();
   void SciNotationChange();
+  void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
+  void FrameCapShow();
   void LanguagePanelOpen();
   void LanguagePanelClose();
   void LanguageSelect(const std::string& code);
@@ -360,6 +377,8 @@ class UIManager {
 
  private:
   void BuildScene();
+  void BuildCloseOrder();
+  static bool CloseFirstOpen(const std::vector<PanelHook>& order);  // closes the first open entry, if any
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
@@ -384,9 +403,16 @@ class UIManager {
   std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
   Widgets ui_;
+  std::vector<PanelHook> closeOrder_, settingsInner_;
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;
+  std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now
+  static std::array<float, kGateLabels> MakeUnshown() {
+    std::array<float, kGateLabels> a{};
+    a.fill(std::numeric_limits<float>::quiet_NaN());  // NaN equals nothing, so the first pass writes every label
+    return a;
+  }
 };
 
 }  // namespace halvane

@@ -53,6 +53,40 @@ TEST(CashFlow, CardSevenPaysAShareOfTheActiveRateTenTimesASecond) {
   EXPECT_EQ(m.cash, stopped) << "without the card the income stops";
 }
 
+// A long absence waits in the idle panel; a short one that follows adds to it, and the claim pays the
+// doubled total once: each absence is paid once, never at once and again through the panel.
+TEST(CashFlow, EachAbsencePaysOnceWhileTheIdlePanelWaits) {
+  TestGame t;
+  Main& m = t.game.main;
+  m.ballValue[0] = 100;
+  m.ballTime[0] = 1;
+  t.session.Advance(2);
+  m.cash = 0;
+  t.session.Pause();
+  t.session.platform.clock.Advance(1000);
+  t.session.Resume();
+  ASSERT_TRUE(t.game.uiManager.idlePanelOpenBool);
+  const double first = m.cashEarnedWhileAway;
+  ASSERT_GT(first, 0);
+  const double rate = first / 1000;
+
+  t.session.Pause();
+  t.session.platform.clock.Advance(100);
+  t.session.Resume();
+  EXPECT_EQ(m.cash, 0) << "nothing is paid at once while the panel waits";
+  EXPECT_NEAR(m.cashEarnedWhileAway, rate * 1100, rate * 1e-3) << "the short absence adds to what waits";
+  EXPECT_NEAR(m.cashEarnedWhileAwayDouble, 2 * rate * 1100, rate * 1e-3) << "the panel offers twice the total";
+
+  m.IdleCashClaimDouble();
+  EXPECT_NEAR(m.cash, 2 * rate * 1100, rate * 1e-3);
+  EXPECT_FALSE(t.game.uiManager.idlePanelOpenBool);
+  const double claimed = m.cash;
+  t.session.Pause();
+  t.session.platform.clock.Advance(60);
+  t.session.Resume();
+  EXPECT_NEAR(m.cash - claimed, rate * 60, rate * 1e-3) << "a later short absence is paid at once, once";
+}
+
 TEST(CashFlow, QuittingWithTheIdlePanelOpenLosesWhatWaits) {
   std::string dir = test::MakeTempDir();
   double cashAtQuit = 0;

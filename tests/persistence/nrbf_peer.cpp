@@ -54,14 +54,23 @@ int Run(const std::string& command, std::string* output) {
 
 }  // namespace
 
-std::string PeerPath() { return HALVANE_NRBF_PEER; }
+// $HALVANE_NRBF_PEER first, as the save bench reads it; else the copy beside the source tree.
+std::string PeerPath() {
+  if (const char* env = std::getenv("HALVANE_NRBF_PEER"); env && *env) return env;
+  return HALVANE_NRBF_PEER;
+}
+
+std::string PeerProblem(const std::string& path) {
+  if (!std::filesystem::exists(path))
+    return "the reference save peer is not at " + path + " (set HALVANE_NRBF_PEER to its nrbf-peer script)";
+  std::string out;
+  if (Run("command -v mono && command -v mcs", &out) != 0)
+    return "the reference save peer needs mono (apt-get install mono-mcs mono-runtime)";
+  return {};
+}
 
 bool PeerAvailable() {
-  static const bool available = [] {
-    if (!std::filesystem::exists(PeerPath())) return false;
-    std::string out;
-    return Run("command -v mono && command -v mcs", &out) == 0;
-  }();
+  static const bool available = PeerProblem(PeerPath()).empty();
   return available;
 }
 

@@ -25,7 +25,9 @@ struct PeerReadResult {
 // "nrbf-peer read": a save file to the text form.
 PeerReadResult PeerRead(std::span<const uint8_t> bytes);
 
-// Where the peer script is.
+// Where the peer script is: $HALVANE_NRBF_PEER, else the build's default.
 std::string PeerPath();
+// Why the peer at `path` cannot run (empty when it can), for the skip messages.
+std::string PeerProblem(const std::string& path);
 
 }  // namespace halvane::test

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "persistence/nrbf_peer.h"
 #include "persistence/player_data_text.h"
 #include "persistence/player_data_text_numbers.h"
 
@@ -26,8 +27,9 @@ const char* TypeName(const MemberInfo& m) {
 }
 
 TEST(PlayerDataText, MembersAreThePeersInOrder) {
-  std::ifstream tsv(std::filesystem::path(HALVANE_SOURCE_DIR) / "../shared/tools/nrbf-peer/members.tsv");
-  if (!tsv) GTEST_SKIP() << "members.tsv not found";
+  const auto members = std::filesystem::path(test::PeerPath()).parent_path() / "members.tsv";
+  std::ifstream tsv(members);
+  if (!tsv) GTEST_SKIP() << members.string() << " not found (set HALVANE_NRBF_PEER to the reference peer's nrbf-peer script)";
   std::string line;
   std::size_t i = 0;
   while (std::getline(tsv, line)) {

@@ -104,7 +104,7 @@ class SaveFileReference : public ::testing::Test {
     delete rejected_;
   }
   void SetUp() override {
-    if (!test::PeerAvailable()) GTEST_SKIP() << "the reference peer needs mono (apt-get install mono-mcs mono-runtime)";
+    if (!test::PeerAvailable()) GTEST_SKIP() << test::PeerProblem(test::PeerPath());
   }
 
   static std::vector<Case>* cases_;
@@ -179,6 +179,14 @@ TEST_F(SaveFileReference, TextTheReferenceRefusesIsRefused) {
     EXPECT_FALSE(parsed);
     EXPECT_NE(parsed.error.find("line 1"), std::string::npos) << parsed.error;
   }
+}
+
+// A bare clone has mono but not the peer: the skip says which is missing and how to point at it.
+TEST(ReferencePeer, TheSkipNamesWhatIsMissing) {
+  std::string problem = test::PeerProblem("/no/such/folder/nrbf-peer");
+  EXPECT_NE(problem.find("/no/such/folder/nrbf-peer"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("HALVANE_NRBF_PEER"), std::string::npos) << problem;
+  EXPECT_EQ(problem.find("mono"), std::string::npos) << problem;
 }
 
 }  // namespace

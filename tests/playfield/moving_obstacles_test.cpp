@@ -1,4 +1,5 @@
-// Obstacles that move on their own, a step each frame: rotators, sliders, the stage-4 pushers; and bumpers.
+// Obstacles that move on their own, a move each physics step: rotators, sliders, the stage-4 pushers; and bumpers.
+// Their speeds are per frame at 60 frames a second, so a step of 0.02 s moves kFramesPerStep of them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +11,14 @@ namespace {
 
 using test::PlayfieldScene;
 
-void Frames(PlayfieldScene& scene, int n) { scene.Run(n / 60.0 + 1e-6); }
+// Frames of one physics step each.
+void Steps(PlayfieldScene& scene, int n) {
+  for (int i = 0; i < n; ++i) scene.game.Frame(0.02);
+}
 
-TEST(MovingObstacles, RotatorsTurnBySpeedTimesTimeScaleEachFrame) {
+constexpr float k = kFramesPerStep;
+
+TEST(MovingObstacles, RotatorsTurnBySpeedEachStepAndStopWhileTheGameIsPaused) {
   PlayfieldScene scene;
   ASSERT_GE(scene.field.rotators.size(), 2u);
   Rotate& ccw = scene.field.rotators[0];  // stage 0's left spinner turns counter-clockwise
@@ -20,11 +26,11 @@ TEST(MovingObstacles, RotatorsTurnBySpeedTimesTimeScaleEachFrame) {
   ASSERT_EQ(ccw.rotateDirection, 0);
   ASSERT_NE(cw.rotateDirection, 0);
   float a0 = ccw.obstacle->angle, b0 = cw.obstacle->angle;
-  Frames(scene, 10);
-  EXPECT_NEAR(ccw.obstacle->angle - a0, 10 * ccw.rotateSpeed, 1e-3f);
-  EXPECT_NEAR(cw.obstacle->angle - b0, -10 * cw.rotateSpeed, 1e-3f);
+  Steps(scene, 10);
+  EXPECT_NEAR(ccw.obstacle->angle - a0, 10 * k * ccw.rotateSpeed, 1e-3f);
+  EXPECT_NEAR(cw.obstacle->angle - b0, -10 * k * cw.rotateSpeed, 1e-3f);
   // The collider follows the picture.
-  EXPECT_NEAR(scene.field.physics.Angle(ccw.obstacle->body) * 180 / 3.14159265f, ccw.obstacle->angle, 2 * ccw.rotateSpeed);
+  EXPECT_NEAR(scene.field.physics.Angle(ccw.obstacle->body) * 180 / 3.14159265f, ccw.obstacle->angle, 2 * k * ccw.rotateSpeed);
 
   scene.game.timeScale = 0;
   float a1 = ccw.obstacle->angle;
@@ -37,14 +43,15 @@ TEST(MovingObstacles, SlidersTurnAtTheWalls) {
   ASSERT_GE(scene.field.sliders.size(), 1u);
   MoveBackForth& s = scene.field.sliders[0];
   float w = s.obstacle->scale.x;
-  float lo = s.leftWall->x + 0.4f + w * 0.5f - s.speed, hi = s.rightWall->x - 0.4f - w * 0.5f + s.speed;
+  const float move = s.speed * k;
+  float lo = s.leftWall->x + 0.4f + w * 0.5f - move, hi = s.rightWall->x - 0.4f - w * 0.5f + move;
   bool sawLeft = false, sawRight = false;
   int lastDirection = s.direction;
-  for (int f = 0; f < 60 * 20; ++f) {
+  for (int f = 0; f < 50 * 20; ++f) {
     float before = s.obstacle->localPosition.x;
-    scene.game.Frame(1.0 / 60);
+    Steps(scene, 1);
     float after = s.obstacle->localPosition.x;
-    EXPECT_NEAR(std::fabs(after - before), s.speed, 1e-4f) << "one step a frame";
+    EXPECT_NEAR(std::fabs(after - before), move, 1e-4f) << "one move a step";
     EXPECT_GE(after, lo - 1e-4f);
     EXPECT_LE(after, hi + 1e-4f);
     if (s.direction != lastDirection) (s.direction == 1 ? sawLeft : sawRight) = true;
@@ -63,11 +70,11 @@ TEST(MovingObstacles, APusherPausesFiveSecondsAtEachEndAndTurns) {
   p.pusherMovingUpBool = false;
   p.pusherPausedBool = false;
   float before = y;
-  Frames(scene, 3);
-  EXPECT_NEAR(y, before - 3 * speed, 1e-4f) << "one step of the stage's pusher speed a frame";
+  Steps(scene, 3);
+  EXPECT_NEAR(y, before - 3 * k * speed, 1e-4f) << "one move of the stage's pusher speed a step";
 
-  int frames = 0;
-  while (!p.pusherPausedBool && frames++ < 60 * 300) Frames(scene, 1);
+  int steps = 0;
+  while (!p.pusherPausedBool && steps++ < 50 * 300) Steps(scene, 1);
   ASSERT_TRUE(p.pusherPausedBool);
   EXPECT_LE(y, p.yMin);
   float bottom = y;
@@ -90,12 +97,12 @@ TEST(MovingObstacles, APusherStartingAboveItsTopPausesAtOnceThenMovesDown) {
   y = p.yMax + 1;
   p.pusherMovingUpBool = true;
   p.pusherPausedBool = false;
-  Frames(scene, 1);
+  Steps(scene, 1);
   EXPECT_TRUE(p.pusherPausedBool);
   float first = y;
   scene.Run(5.1);
   EXPECT_FALSE(p.pusherMovingUpBool) << "above the top, the pause turns it down";
-  EXPECT_NEAR(y, first - speed, 1e-4f) << "a step down, and still above the top it pauses again";
+  EXPECT_NEAR(y, first - k * speed, 1e-4f) << "a step down, and still above the top it pauses again";
   EXPECT_TRUE(p.pusherPausedBool);
 }
 

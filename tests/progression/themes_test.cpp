@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "support/test_game.h"
 
 namespace halvane {
@@ -48,6 +53,50 @@ TEST(ThemeChange, RecoloursTheCatalogueAndTheFallingBalls) {
   th.ChangeToTheme0();
   EXPECT_EQ(pool.picture[4], BallPicture::Plain);
   EXPECT_TRUE(th.themeUnlockedBool[0]);
+}
+
+}  // namespace
+}  // namespace halvane
+
+namespace halvane {
+namespace {
+
+// The palettes are content: the shipped file reads cleanly, and a damaged one says where it is wrong.
+TEST(ThemePalettes, ABadOrMissingFileIsReportedWithWhereItIsWrong) {
+  TestGame t;
+  Themes& th = t.game.themes;
+  ASSERT_EQ(LoadThemePalettes(th, DefaultThemesFile()), "");
+  EXPECT_EQ(th.themeNameString[6], "DONUTS");
+  EXPECT_FLOAT_EQ(th.BG1.r, 0xFC / 255.f);
+  EXPECT_FALSE(t.Logged("Theme palettes could not be read"));
+
+  std::ifstream good(DefaultThemesFile());
+  const std::string shipped((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = shipped;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string text;  // empty: no file at all
+    std::string expected;
+  } cases[] = {
+      {"missing", "", "cannot be opened"},
+      {"not JSON", "{\"themes\": [", "parse error"},
+      {"six themes", replaced("    {\"name\": \"DONUTS\"", "    {\"x\": \"DONUTS\""), "theme 6"},
+      {"bad colour", replaced("\"#FCE4EC\"", "\"#FCE4E\""), "theme 1 background: \"#FCE4E\" is not a colour"},
+      {"eleven colours", replaced("\"#F94144\", ", ""), "theme 0: 12 ball colours expected"},
+      {"a number for a colour", replaced("\"#FF073A\"", "16711680"), "theme 4 ball colour 0: \"16711680\""},
+  };
+  const std::string path = t.dataDir + "/themes.json";
+  for (const auto& c : cases) {
+    std::filesystem::remove(path);
+    if (!c.text.empty()) std::ofstream(path) << c.text;
+    std::string error = LoadThemePalettes(th, path);
+    EXPECT_NE(error.find(path), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+  }
 }
 
 }  // namespace

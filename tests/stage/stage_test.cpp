@@ -56,6 +56,7 @@ TEST(Stages, GateMultipliersWithLevelsCardsAndPerks) {
   EXPECT_EQ(st.gateMultiplier[2][0], 3.0f * (3.0f * (1.2f + 0))) << "c × (k × (base + bonus))";
 
   scene.game.intSelect.stageUpgradeInt = 3;
+  scene.main.cash = st.stageUnlockCost[3];  // a purchase needs its price in hand
   st.StageUnlock();
   EXPECT_EQ(st.maxStageUnlocked, 3);
   EXPECT_EQ(st.gateMultiplier[2][0], 3.0f * 1.2f) << "card 16 moved on to the new lowest stage";

@@ -1,10 +1,13 @@
 // The HUD count-up, the buy multipliers, the max-balls panel and the texts the panels show.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
+#include "core/number_format.h"
 #include "screen_fixture.h"
 
 namespace halvane::test {
@@ -98,6 +101,24 @@ TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {
   EXPECT_EQ(ui.ballDetailPanelNameText->text, ui.Term("313") + " 3");
 }
 
+// Labels are rewritten only when their figure moves; every move must still reach the screen.
+TEST_F(Hud, GateLabelsFollowTheirMultipliers) {
+  auto& st = game.stage;
+  Frames(1);
+  auto label = [&](int stage, int gate) { return ui.gateTextObject[stage * 3 + gate]->text; };
+  auto shown = [&](int stage, int gate) { return "x" + FormatF2(st.gateMultiplier[stage][gate]); };
+  EXPECT_EQ(label(0, 1), shown(0, 1));
+  const std::string before = label(0, 1);
+  for (int level : {25, 50, 0}) {
+    st.gateUpgradeLevel[0] = level;
+    st.CalculateGateUpgradeBenefits();
+    st.CalculateGateMultipliers();
+    Frames(1);
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(label(0, g), shown(0, g)) << "level " << level << " gate " << g;
+  }
+  EXPECT_EQ(label(0, 1), before) << "back at level 0";
+}
+
 TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
   auto& pop = game.cashPopUp;
   game.main.ball.position[3] = {0, -5};
@@ -110,6 +131,45 @@ TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
   EXPECT_EQ(pop.cashPopUpText[0]->text, "$" + game.converter.GetNumberIntoString(0, false));
   Seconds(0.8);
   EXPECT_FALSE(pop.cashPopUpText[0]->shown);
+}
+
+// Pop-ups stay between the bars and inside the sides, and a busy gate shows a short stack, not a heap.
+TEST_F(Hud, CashPopUpsStayOnThePlayfieldAndDoNotPileUp) {
+  auto& pop = game.cashPopUp;
+  const Camera& cam = game.main.mainCamera;
+  const float w = static_cast<float>(cam.pixelWidth), h = static_cast<float>(cam.pixelHeight);
+  auto shownPopUps = [&] {
+    std::vector<const Node*> out;
+    for (const Node* n : pop.cashPopUpTextObject)
+      if (n->shown) out.push_back(n);
+    return out;
+  };
+  // Far outside the screen on every side.
+  for (Vec2 far : {Vec2{-500, 0}, Vec2{500, 0}, Vec2{0, 500}, Vec2{0, -500}}) {
+    game.main.ball.position[1] = cam.ScreenToWorld(far.x < 0 ? Vec2{-4000, h / 2} : far.x > 0 ? Vec2{w + 4000, h / 2}
+                                                   : far.y > 0 ? Vec2{w / 2, h + 4000} : Vec2{w / 2, -4000});
+    pop.CashPopUpStart(1, 1, 30);
+    const Node* t = pop.cashPopUpTextObject[(pop.cashPopUpInt + CashPopUp::kPoolSize - 1) % CashPopUp::kPoolSize];
+    EXPECT_GE(t->position.x, 0);
+    EXPECT_LE(t->position.x, w);
+    EXPECT_GE(t->position.y, CashPopUp::kBottomBarHeight) << "above the bottom bar";
+    EXPECT_LE(t->position.y, h - CashPopUp::kTopBarHeight) << "below the top bar";
+  }
+  Seconds(1);
+  ASSERT_TRUE(shownPopUps().empty());
+  game.main.ball.position[2] = cam.ScreenToWorld({w / 2, h / 2});
+  for (int i = 0; i < 12; ++i) pop.CashPopUpStart(2, 2, 30);
+  auto shown = shownPopUps();
+  EXPECT_LE(shown.size(), static_cast<size_t>(CashPopUp::kMaxSteps + 1));
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b)
+      EXPECT_FALSE(std::abs(shown[a]->position.x - shown[b]->position.x) < CashPopUp::kSpacingX &&
+                   std::abs(shown[a]->position.y - shown[b]->position.y) < CashPopUp::kSpacingY)
+          << "pop-ups " << a << " and " << b << " cover each other";
+  for (const Node* n : pop.cashPopUpTextObject) {
+    EXPECT_GT(n->outlineColor.a, 0) << "an outline for every gate colour";
+    EXPECT_GT(n->outlineWidth, 0);
+  }
 }
 
 TEST_F(Hud, UnmutingSoundClicksOnceAndMutingStaysSilent) {

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "checks.h"
 #include "commands.h"
 #include "frame_bench.h"
 #include "playfield_bench.h"
@@ -12,10 +13,19 @@ void AddBenchCommand(CLI::App& app) {
   bench->require_subcommand(1);
   auto* save = bench->add_subcommand("save", "write and read the save record, next to the reference peer");
   auto iterations = std::make_shared<int>(2000);
-  save->add_option("--iterations", *iterations, "records written and read")->check(CLI::PositiveNumber);
-  save->callback([iterations] { ExitCode() = RunSaveBench(*iterations, std::cout); });
-  bench->add_subcommand("playfield", "a full playfield: game frame against the bare physics step")
-      ->callback([] { ExitCode() = RunPlayfieldBench(std::cout); });
+  save->add_option("--iterations", *iterations, "records written and read")->check(WholeRange(1, 10'000'000));
+  auto saveRounds = std::make_shared<int>(5);
+  save->add_option("--rounds", *saveRounds, "rounds; each runs ours and the reference in turn")->check(WholeRange(1, 100));
+  save->callback([iterations, saveRounds] { ExitCode() = RunSaveBench(*iterations, std::cout, *saveRounds); });
+  auto* playfield = bench->add_subcommand(
+      "playfield", "50 and 1200 balls: the game's step against a fresh bare copy of its scene, and game seconds per wall second");
+  auto rounds = std::make_shared<int>(5);
+  playfield->add_option("--rounds", *rounds, "rounds; each runs the game, then the bare copy, in turn")
+      ->check(WholeRange(1, 100));
+  auto balls = std::make_shared<std::vector<int>>(std::vector<int>{50, 1200});
+  playfield->add_option("--balls", *balls, "ball counts to run")
+      ->check(WholeRange(1, 1200));
+  playfield->callback([rounds, balls] { ExitCode() = RunPlayfieldBench(std::cout, *rounds, *balls); });
   bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
       ->callback([] { ExitCode() = RunFrameBench(std::cout); });
 }

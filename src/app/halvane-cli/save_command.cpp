@@ -14,7 +14,7 @@ void AddSaveCommand(CLI::App& app) {
 
   auto* dump = save->add_subcommand("dump", "print a save file's record in text form");
   auto dumpPath = std::make_shared<std::string>();
-  dump->add_option("file", *dumpPath, "save file")->required();
+  dump->add_option("file", *dumpPath, "save file")->required()->check(CLI::ExistingFile);
   dump->callback([dumpPath] {
     std::string error;
     auto bytes = ReadFileBytes(*dumpPath, &error);
@@ -34,7 +34,7 @@ void AddSaveCommand(CLI::App& app) {
 
   auto* build = save->add_subcommand("build", "write a save file from its text form");
   auto in = std::make_shared<std::string>(), out = std::make_shared<std::string>();
-  build->add_option("input", *in, "text form")->required();
+  build->add_option("input", *in, "text form")->required()->check(CLI::ExistingFile);
   build->add_option("output", *out, "save file to write")->required();
   build->callback([in, out] {
     std::ifstream file(*in);
@@ -51,8 +51,16 @@ void AddSaveCommand(CLI::App& app) {
       ExitCode() = 1;
       return;
     }
+    std::vector<uint8_t> bytes = EncodeSave(*r.record);
+    if (bytes.size() > kMaxSaveFileBytes) {
+      // The game's reader refuses such a file, so it is never written.
+      std::cerr << "save build: the record is " << bytes.size() << " bytes; a save file holds at most "
+                << kMaxSaveFileBytes << '\n';
+      ExitCode() = 1;
+      return;
+    }
     std::string error;
-    if (!WriteFileAtomic(*out, EncodeSave(*r.record), &error)) {
+    if (!WriteFileAtomic(*out, bytes, &error)) {
       std::cerr << "save build: " << error << '\n';
       ExitCode() = 1;
     }

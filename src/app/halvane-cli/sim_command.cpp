@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "checks.h"
 #include "commands.h"
 #include "core/number_format.h"
 #include "game/script.h"
@@ -46,11 +47,12 @@ std::optional<DateTime> ParseStart(const std::string& text) {
 void AddSimCommand(CLI::App& app) {
   auto* cmd = app.add_subcommand("sim", "run the game headless for a span of game time, optionally from a script");
   auto a = std::make_shared<SimArgs>();
-  cmd->add_option("--data-dir", a->dataDir, "data folder (save file, log, preferences); default: a fresh temporary folder");
-  cmd->add_option("--seconds", a->seconds, "seconds to run after the script")->check(CLI::NonNegativeNumber);
-  cmd->add_option("--fps", a->fps, "frames per second")->check(CLI::Range(1.0, 1000.0));
+  cmd->add_option("--data-dir", a->dataDir, "data folder (save file, log, preferences); default: a fresh temporary folder")
+      ->check(Folder());
+  cmd->add_option("--seconds", a->seconds, "seconds to run after the script")->check(Span());
+  cmd->add_option("--fps", a->fps, "frames per second")->check(FiniteRange(1, 1000));
   cmd->add_option("--seed", a->seed, "random seed");
-  cmd->add_option("--start", a->start, "device local time at start, e.g. 2026-05-01T09:30:00");
+  cmd->add_option("--start", a->start, "device local time at start, e.g. 2026-05-01T09:30:00; default: the machine's now");
   cmd->add_option("--script", a->script, "script file of commands")->check(CLI::ExistingFile);
   cmd->callback([a] {
     SessionOptions o;
@@ -86,6 +88,11 @@ void AddSimCommand(CLI::App& app) {
       session.Quit();
     }
     PrintSummary(session.game, std::cout);
+    const SaveLoad& saveLoad = session.game.saveLoad;
+    if (!saveLoad.saveSuccessfullBool) {
+      std::cerr << "sim: the last save failed: " << saveLoad.lastSaveError << '\n';
+      ExitCode() = 1;
+    }
   });
 }
 

@@ -1,6 +1,8 @@
 #include "online/backend/playfab_misc.h"
 
 #include <cmath>
+#include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -10,5 +12,11 @@ int PlayfabMisc::EncodeWorldValue(double v, int cheater) {
 }
 
 double PlayfabMisc::DecodeWorldValue(int statValue) { return std::exp(statValue / 1000.0); }
+
+void PlayfabMisc::DeclareSaved(SavedFields& s) {
+  s.Controller("PlayfabMisc");
+  s.Field(&PlayerData::cheaterBool, cheaterBool).ResetOn(ResetBy::Full);
+  s.Field(&PlayerData::cheaterBoolManual, cheaterBoolManual).ResetOn(ResetBy::Full);
+}
 
 }  // namespace halvane

@@ -5,11 +5,14 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 class PlayfabMisc {
  public:
   explicit PlayfabMisc(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   std::string MyPlayfabID;         // empty until the account info has arrived
   int cheaterBool = 0;

@@ -1,6 +1,7 @@
 #include "online/tournament/tournament_manager.h"
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -35,6 +36,24 @@ bool TournamentManager::isTournamentDay() {
   if (k == -1) return false;
   // Joining is open from 00:00 UTC of a scheduled weekday until its end time.
   return tournamentStartInfos[k].endTime_UTC > game.UtcNow().TimeOfDay();
+}
+
+void TournamentManager::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("TournamentManager");
+  s.OnSave([this] { saveTournamentStats(); });
+  s.Field(&D::tournamentsJoined, tournamentsJoined).ResetOn(R::Full);
+  s.Field(&D::bestTournamentRank, bestTournamentRank).ResetOn(R::Full);
+  s.Field(&D::retiredBool, retiredBool).ResetOn(R::Full);
+  s.Field(&D::lastTimeRetireDate, lastTimeRetireDate).ResetOn(R::Full, [this] { return game.Now().AddDays(-3); });
+  s.Field(&D::lastTimeJoinedDate, lastTimeJoinedDate);
+  s.Field(&D::highestRankThisTournament, highestRankThisTournament).ResetOn(R::Full, -1);
+  s.Field(&D::nameChangedFirstTimeBool, nameChangedFirstTimeBool).ResetOn(R::Full);
+  s.Field(&D::bannedFromChangingName, bannedFromChangingName).ResetOn(R::Full);
+  s.Field(&D::username, username).ResetOn(R::Full, std::string());
+  s.Field(&D::leagueInt, leagueInt).ResetOn(R::Full);
+  s.Field(&D::highestLeagueInt, highestLeagueInt).ResetOn(R::Full);
 }
 
 }  // namespace halvane

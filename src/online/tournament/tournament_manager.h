@@ -9,6 +9,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kPrizeBands = 10;
 
@@ -16,6 +17,8 @@ class TournamentManager {
  public:
   explicit TournamentManager(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Schedule and prizes, rebuilt from the store on every connect.
   std::vector<TournamentStartInfo> tournamentStartInfos;

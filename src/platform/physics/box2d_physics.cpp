@@ -2,6 +2,8 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <variant>
+#include <vector>
 
 #include "platform/physics.h"
 
@@ -24,8 +26,23 @@ namespace {
 b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
 Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 
+// A shape as the game made it, so a body can be taken out of the engine's world and put back.
+struct ShapeRecord {
+  std::variant<b2CircleShape, b2PolygonShape, b2EdgeShape> shape;
+  Material material;
+  const b2Shape& Shape() const {
+    return std::visit([](const auto& s) -> const b2Shape& { return s; }, shape);
+  }
+};
+
+// A switched-off body is not in the engine's world at all (Box2D walks every body it holds at every
+// step, enabled or not): its state waits here, and its memory in the engine's block allocator, until
+// it is switched on again. The game's body id, shapes and mass never change.
 struct BodyInfo {
-  b2Body* body = nullptr;
+  b2Body* body = nullptr;  // null while switched off
+  b2BodyDef def;           // the body's state while switched off
+  b2Vec2 pendingForce{0, 0};
+  std::vector<ShapeRecord> shapes;
   BodyTag tag = BodyTag::None;
   int32_t user = -1;
   uint32_t serial = 1;
@@ -42,6 +59,7 @@ struct Physics::Impl final : b2ContactListener {
 
   Impl() {
     world.SetContactListener(this);
+    world.SetContinuousPhysics(false);
     contacts.reserve(4096);
   }
 
@@ -61,11 +79,49 @@ struct Physics::Impl final : b2ContactListener {
   }
 
   b2Body* Body(int32_t id) const { return bodies[static_cast<size_t>(id)].body; }
+  BodyInfo& Info(int32_t id) { return bodies[static_cast<size_t>(id)]; }
+  const BodyInfo& Info(int32_t id) const { return bodies[static_cast<size_t>(id)]; }
+
+  // Into the engine's world: made again from the kept state and shapes.
+  void PutIn(int32_t id) {
+    BodyInfo& info = Info(id);
+    info.def.enabled = true;
+    info.def.userData.pointer = static_cast<uintptr_t>(id);
+    info.body = world.CreateBody(&info.def);
+    for (const ShapeRecord& r : info.shapes) CreateFixture(info.body, r);
+    ApplyFixedMass(id);
+    if (info.pendingForce.x != 0 || info.pendingForce.y != 0) info.body->ApplyForceToCenter(info.pendingForce, true);
+    info.pendingForce.SetZero();
+  }
+
+  // Out of the engine's world, its state kept for the next PutIn.
+  void TakeOut(int32_t id) {
+    BodyInfo& info = Info(id);
+    b2Body* b = info.body;
+    info.def.position = b->GetPosition();
+    info.def.angle = b->GetAngle();
+    info.def.linearVelocity = b->GetLinearVelocity();
+    info.def.angularVelocity = b->GetAngularVelocity();
+    info.def.awake = b->IsAwake();
+    info.def.enabled = false;
+    world.DestroyBody(b);
+    info.body = nullptr;
+  }
+
+  static void CreateFixture(b2Body* body, const ShapeRecord& r) {
+    b2FixtureDef fd;
+    fd.shape = &r.Shape();
+    fd.density = r.material.density;
+    fd.friction = r.material.friction;
+    fd.restitution = r.material.restitution;
+    fd.isSensor = r.material.sensor;
+    body->CreateFixture(&fd);
+  }
 
   // A fixed mass (a ball weighs the same at any size); the inertia follows the shapes, scaled to that mass.
   void ApplyFixedMass(int32_t id) {
     const BodyInfo& info = bodies[id];
-    if (info.fixedMass <= 0 || info.body->GetType() != b2_dynamicBody) return;
+    if (!info.body || info.fixedMass <= 0 || info.body->GetType() != b2_dynamicBody) return;
     info.body->ResetMassData();
     b2MassData md;
     info.body->GetMassData(&md);
@@ -75,14 +131,11 @@ struct Physics::Impl final : b2ContactListener {
     info.body->SetMassData(&md);
   }
 
-  void AddFixture(int32_t id, const b2Shape& shape, const Material& m) {
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = m.density;
-    fd.friction = m.friction;
-    fd.restitution = m.restitution;
-    fd.isSensor = m.sensor;
-    Body(id)->CreateFixture(&fd);
+  void AddFixture(int32_t id, ShapeRecord r) {
+    BodyInfo& info = Info(id);
+    info.shapes.push_back(r);
+    if (!info.body) return;
+    CreateFixture(info.body, r);
     ApplyFixedMass(id);
   }
 };
@@ -91,6 +144,9 @@ Physics::Physics() : impl_(std::make_unique<Impl>()) {}
 Physics::~Physics() = default;
 
 void Physics::SetGravity(Vec2 g) { impl_->world.SetGravity(B(g)); }
+void Physics::SetContinuous(bool on) { impl_->world.SetContinuousPhysics(on); }
+bool Physics::Continuous() const { return impl_->world.GetContinuousPhysics(); }
+float Physics::MaxStepMove() { return b2_maxTranslation; }
 Vec2 Physics::Gravity() const { return V(impl_->world.GetGravity()); }
 
 int32_t Physics::CreateBody(const BodyDef& def) {
@@ -107,11 +163,12 @@ int32_t Physics::CreateBody(const BodyDef& def) {
   auto id = static_cast<int32_t>(impl_->bodies.size());
   bd.userData.pointer = static_cast<uintptr_t>(id);
   BodyInfo info;
-  info.body = impl_->world.CreateBody(&bd);
+  info.def = bd;
   info.tag = def.tag;
   info.user = def.user;
-  impl_->bodies.push_back(info);
+  impl_->bodies.push_back(std::move(info));
   impl_->reportSolid.push_back(0);
+  if (def.enabled) impl_->PutIn(id);
   return id;
 }
 
@@ -119,7 +176,7 @@ int32_t Physics::BodyCount() const { return static_cast<int32_t>(impl_->bodies.s
 BodyTag Physics::Tag(int32_t body) const { return impl_->bodies[body].tag; }
 int32_t Physics::User(int32_t body) const { return impl_->bodies[body].user; }
 BodyType Physics::Type(int32_t body) const {
-  switch (impl_->Body(body)->GetType()) {
+  switch (impl_->Info(body).def.type) {
     case b2_staticBody: return BodyType::Static;
     case b2_kinematicBody: return BodyType::Kinematic;
     default: return BodyType::Dynamic;
@@ -127,17 +184,17 @@ BodyType Physics::Type(int32_t body) const {
 }
 
 void Physics::AddCircle(int32_t body, float radius, Vec2 center, const Material& m) {
-  b2CircleShape s;
-  s.m_radius = radius;
-  s.m_p = B(center);
-  impl_->AddFixture(body, s, m);
+  b2CircleShape c;
+  c.m_radius = radius;
+  c.m_p = B(center);
+  impl_->AddFixture(body, ShapeRecord{c, m});
 }
 
 void Physics::AddBox(int32_t body, Vec2 halfExtents, Vec2 center, float angle, const Material& m) {
   if (std::fabs(halfExtents.x) < 0.005f || std::fabs(halfExtents.y) < 0.005f) return;  // scaled to nothing
-  b2PolygonShape s;
-  s.SetAsBox(std::fabs(halfExtents.x), std::fabs(halfExtents.y), B(center), angle);
-  impl_->AddFixture(body, s, m);
+  b2PolygonShape p;
+  p.SetAsBox(std::fabs(halfExtents.x), std::fabs(halfExtents.y), B(center), angle);
+  impl_->AddFixture(body, ShapeRecord{p, m});
 }
 
 void Physics::AddPolygon(int32_t body, std::span<const Vec2> points, const Material& m) {
@@ -157,24 +214,29 @@ void Physics::AddPolygon(int32_t body, std::span<const Vec2> points, const Mater
     if (b2DistanceSquared(p, q) < 1e-4f) return;
   }
   if (std::fabs(area) < 2e-4f) return;
-  b2PolygonShape s;
-  s.Set(pts, n);
-  impl_->AddFixture(body, s, m);
+  b2PolygonShape p;
+  p.Set(pts, n);
+  impl_->AddFixture(body, ShapeRecord{p, m});
 }
 
 void Physics::AddEdge(int32_t body, Vec2 from, Vec2 to, const Material& m) {
-  b2EdgeShape s;
-  s.SetTwoSided(B(from), B(to));
-  impl_->AddFixture(body, s, m);
+  b2EdgeShape e;
+  e.SetTwoSided(B(from), B(to));
+  impl_->AddFixture(body, ShapeRecord{e, m});
 }
 
 void Physics::ClearShapes(int32_t body) {
+  impl_->Info(body).shapes.clear();
   b2Body* b = impl_->Body(body);
+  if (!b) return;
   while (b2Fixture* f = b->GetFixtureList()) b->DestroyFixture(f);
 }
 
 void Physics::SetCircleRadius(int32_t body, float radius) {
+  for (ShapeRecord& r : impl_->Info(body).shapes)
+    if (auto* c = std::get_if<b2CircleShape>(&r.shape)) c->m_radius = radius;
   b2Body* b = impl_->Body(body);
+  if (!b) return;
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
     if (f->GetType() != b2Shape::e_circle) continue;
     f->GetShape()->m_radius = radius;
@@ -182,7 +244,7 @@ void Physics::SetCircleRadius(int32_t body, float radius) {
   b->ResetMassData();
   impl_->ApplyFixedMass(body);
   // Moves the broad-phase boxes to the new size.
-  if (b->IsEnabled()) b->SetTransform(b->GetPosition(), b->GetAngle());
+  b->SetTransform(b->GetPosition(), b->GetAngle());
 }
 
 void Physics::SetMass(int32_t body, float mass) {
@@ -191,31 +253,81 @@ void Physics::SetMass(int32_t body, float mass) {
 }
 
 void Physics::SetEnabled(int32_t body, bool on) {
-  b2Body* b = impl_->Body(body);
-  if (b->IsEnabled() == on) return;
-  if (on) ++impl_->bodies[body].serial;
-  b->SetEnabled(on);
+  if (Enabled(body) == on) return;
+  if (on) {
+    ++impl_->bodies[body].serial;
+    impl_->PutIn(body);
+  } else {
+    impl_->TakeOut(body);
+  }
 }
 
-bool Physics::Enabled(int32_t body) const { return impl_->Body(body)->IsEnabled(); }
+bool Physics::Enabled(int32_t body) const { return impl_->Body(body) != nullptr; }
 uint32_t Physics::Serial(int32_t body) const { return impl_->bodies[body].serial; }
 
-void Physics::SetTransform(int32_t body, Vec2 position, float angle) { impl_->Body(body)->SetTransform(B(position), angle); }
-Vec2 Physics::Position(int32_t body) const { return V(impl_->Body(body)->GetPosition()); }
-float Physics::Angle(int32_t body) const { return impl_->Body(body)->GetAngle(); }
-Vec2 Physics::Velocity(int32_t body) const { return V(impl_->Body(body)->GetLinearVelocity()); }
-void Physics::SetVelocity(int32_t body, Vec2 v) { impl_->Body(body)->SetLinearVelocity(B(v)); }
-float Physics::AngularVelocity(int32_t body) const { return impl_->Body(body)->GetAngularVelocity(); }
-void Physics::SetAngularVelocity(int32_t body, float w) { impl_->Body(body)->SetAngularVelocity(w); }
+// While a body is out of the world, reads and writes go to its kept state.
+void Physics::SetTransform(int32_t body, Vec2 position, float angle) {
+  if (b2Body* b = impl_->Body(body)) return b->SetTransform(B(position), angle);
+  impl_->Info(body).def.position = B(position);
+  impl_->Info(body).def.angle = angle;
+}
+Vec2 Physics::Position(int32_t body) const {
+  const b2Body* b = impl_->Body(body);
+  return V(b ? b->GetPosition() : impl_->Info(body).def.position);
+}
+float Physics::Angle(int32_t body) const {
+  const b2Body* b = impl_->Body(body);
+  return b ? b->GetAngle() : impl_->Info(body).def.angle;
+}
+Vec2 Physics::Velocity(int32_t body) const {
+  const b2Body* b = impl_->Body(body);
+  return V(b ? b->GetLinearVelocity() : impl_->Info(body).def.linearVelocity);
+}
+void Physics::SetVelocity(int32_t body, Vec2 v) {
+  b2BodyDef& def = impl_->Info(body).def;
+  if (b2Body* b = impl_->Body(body)) return b->SetLinearVelocity(B(v));
+  if (def.type != b2_staticBody) def.linearVelocity = B(v);
+}
+float Physics::AngularVelocity(int32_t body) const {
+  const b2Body* b = impl_->Body(body);
+  return b ? b->GetAngularVelocity() : impl_->Info(body).def.angularVelocity;
+}
+void Physics::SetAngularVelocity(int32_t body, float w) {
+  b2BodyDef& def = impl_->Info(body).def;
+  if (b2Body* b = impl_->Body(body)) return b->SetAngularVelocity(w);
+  if (def.type != b2_staticBody) def.angularVelocity = w;
+}
 
 void Physics::ApplyForce(int32_t body, Vec2 force, ForceMode mode) {
-  b2Body* b = impl_->Body(body);
+  BodyInfo& info = impl_->Info(body);
+  b2Body* b = info.body;
+  if (!b) {
+    // Kept for when it is switched on, as the engine keeps a force on a switched-off body.
+    if (info.def.type != b2_dynamicBody) return;
+    info.def.awake = true;
+    if (mode == ForceMode::Force) info.pendingForce += B(force);
+    else if (info.fixedMass > 0) info.def.linearVelocity += (1.f / info.fixedMass) * B(force);
+    return;
+  }
   if (mode == ForceMode::Force) b->ApplyForceToCenter(B(force), true);
   else b->ApplyLinearImpulseToCenter(B(force), true);
 }
 
-void Physics::SetAwake(int32_t body, bool awake) { impl_->Body(body)->SetAwake(awake); }
-bool Physics::Awake(int32_t body) const { return impl_->Body(body)->IsAwake(); }
+void Physics::SetAwake(int32_t body, bool awake) {
+  if (b2Body* b = impl_->Body(body)) return b->SetAwake(awake);
+  BodyInfo& info = impl_->Info(body);
+  info.def.awake = awake;
+  if (!awake) {
+    // The engine's sleep stops a body and drops its force.
+    info.def.linearVelocity.SetZero();
+    info.def.angularVelocity = 0;
+    info.pendingForce.SetZero();
+  }
+}
+bool Physics::Awake(int32_t body) const {
+  const b2Body* b = impl_->Body(body);
+  return b ? b->IsAwake() : impl_->Info(body).def.awake;
+}
 
 void Physics::SetReportSolidContacts(int32_t body, bool on) { impl_->reportSolid[body] = on ? 1 : 0; }
 
@@ -230,7 +342,7 @@ std::vector<Physics::BodyCopy> Physics::Snapshot() const {
   std::vector<BodyCopy> out;
   for (const BodyInfo& info : impl_->bodies) {
     const b2Body* b = info.body;
-    if (!b->IsEnabled()) continue;
+    if (!b) continue;
     BodyCopy c;
     c.def.type = b->GetType() == b2_staticBody ? BodyType::Static
                  : b->GetType() == b2_kinematicBody ? BodyType::Kinematic

@@ -1,6 +1,7 @@
 #include "progression/boosts/boosts.h"
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -93,6 +94,17 @@ void Boosts::AdRewardPanelClose() {
   // Dismissing without claiming restarts the four-minute wait as well.
   lastAdDate = game.Now();
   adIconActive = false;
+}
+
+void Boosts::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Boosts");
+  s.Field(&D::boostActive, boostActive).ResetOn(R::Full);
+  s.Field(&D::boostStartDate, boostStartDate);
+  s.Field(&D::lastAdDate, lastAdDate);
+  s.OnReset(R::Common, [this] { AdRewardPanelClose(); });
+  s.OnReset(R::Full, [this] { Initialization(); });
 }
 
 }  // namespace halvane

@@ -10,6 +10,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kBoostSlots = 5;  // slots 3 and 4 are not used
 
@@ -17,6 +18,8 @@ class Boosts {
  public:
   explicit Boosts(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   std::array<bool, kBoostSlots> boostActive{};
   std::array<int, kBoostSlots> boostCost{};

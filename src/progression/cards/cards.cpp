@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "progression/cards/card_catalogue.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -88,6 +89,24 @@ void Cards::BallSizeCheckAll() {
   BallPool& pool = game.main.ball;
   for (int i = 0; i < kPoolSize; ++i)
     if (pool.objectActive[i]) pool.scale[i] = s;
+}
+
+void Cards::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Cards");
+  s.Field(&D::cardLevel, cardLevel).ResetOn(R::Full);
+  s.Field(&D::cardCount, cardCount).ResetOn(R::Full);
+  s.Field(&D::cardUnlocked, cardUnlocked).ResetOn(R::Full);
+  s.Field(&D::cardActive, cardActive).ResetOn(R::Full);
+  s.Field(&D::slotsUnlocked, slotsUnlocked).ResetOn(R::Full, 1);
+  s.Field(&D::slotCardAssignedBool, slotCardAssignedBool).ResetOn(R::Full);
+  s.Field(&D::slotCardInt, slotCardInt).ResetOn(R::Full);
+  s.Field(&D::cardFirstOpenBool, cardFirstOpenBool).ResetOn(R::Full);
+  s.Field(&D::ballSpecializationInt, ballSpecializationInt).ResetOn(R::Full);
+  s.Field(&D::cardPanelOpenCount, cardPanelOpenCount).ResetOn(R::Full);
+  s.Field(&D::cardTapAndHoldTip, cardTapAndHoldTip);
+  s.OnReset(R::Full, [this] { Initialization(); });
 }
 
 }  // namespace halvane

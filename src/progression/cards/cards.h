@@ -8,6 +8,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kCardSlots = 30;   // card numbers 0..29
 constexpr int kCardLevels = 7;   // levels 0..6; level 0 is undiscovered
@@ -20,6 +21,8 @@ class Cards {
  public:
   explicit Cards(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   // Per card.
   std::array<int, kCardSlots> cardLevel{};

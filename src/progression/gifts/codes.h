@@ -8,6 +8,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kGiftCodeSlots = 80;
 
@@ -15,6 +16,8 @@ class Codes {
  public:
   explicit Codes(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   std::array<bool, kGiftCodeSlots> codeUsedBool{};
   std::string code;           // the text last entered

@@ -9,11 +9,14 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 class DailyGift {
  public:
   explicit DailyGift(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   DateTime lastGiftDate;  // local
   bool dailyGiftAvailableBool = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -105,6 +106,20 @@ Routine Perks::PerkTierCheckFunction() {
       if (perkProgressBar) perkProgressBar->fill = static_cast<float>(currentPerkProgressPercent);
     }
   }
+}
+
+void Perks::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Perks");
+  s.Field(&D::perkCount, perkCount).ResetOn(R::Common);
+  s.Field(&D::perkTier, perkTier).ResetOn(R::Common);
+  s.Field(&D::perkRewardsAvailable, perkRewardsAvailable).ResetOn(R::Common);
+  s.Field(&D::perksAvailableInt, perksAvailableInt).ResetOn(R::Common);
+  s.OnReset(R::Common, [this] {
+    Initialization();
+    GeneratePerkChoices();
+  });
 }
 
 }  // namespace halvane

@@ -10,6 +10,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kPerkSlots = 20;       // per-kind arrays; kinds 12 to 19 are not coded
 constexpr int kPerkTierMax = 50;
@@ -25,6 +26,8 @@ class Perks {
  public:
   explicit Perks(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   int perksCoded = 12;
   std::array<int, kPerkSlots> perkCount{};

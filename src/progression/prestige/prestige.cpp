@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -49,6 +50,19 @@ void Prestige::CalculatePrestigeReward() {
   // Divided by the tier's upper value, not its span, so a tier never quite reaches its next base.
   partialRatio = (valueEverything - valueMin[t]) / valueMax[t];
   prestigeReward = 2 * (partialRatio * prestigePointsDifference + prestigeTierValueBase[t]);
+}
+
+void Prestige::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Prestige");
+  s.Field(&D::prestigePoints, prestigePoints).ResetOn(R::Full);
+  s.Field(&D::prestigeCount, prestigeCount).ResetOn(R::Full);
+  s.Field(&D::prestigeBonus, prestigeBonus).ResetOn(R::Full, 1.0);
+  s.Field(&D::highestValueWorld, highestValueWorld).ResetOn(R::Full);
+  s.Field(&D::worldStartedDate, worldStartedDate).ResetOn(R::Common, [this] { return game.Now(); });
+  s.OnReset(R::Common, [this] { Initialization(); });
+  s.OnReset(R::Full, [this] { Initialization(); });
 }
 
 }  // namespace halvane

@@ -8,6 +8,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kPrestigeTiers = 87;  // tiers 0 to 86
 
@@ -15,6 +16,8 @@ class Prestige {
  public:
   explicit Prestige(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   int prestigeCount = 0;
   double prestigeBonus = 1;

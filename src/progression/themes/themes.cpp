@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
-Themes::Themes(Game& game) : game(game) { LoadThemePalettes(*this); }
+Themes::Themes(Game& game) : game(game) {
+  std::string error = LoadThemePalettes(*this, DefaultThemesFile());
+  if (!error.empty()) game.Log("Theme palettes could not be read: " + error);
+}
 
 const Color& Themes::Background(int theme) const {
   const Color* bg[kThemeCount] = {&BG0, &BG1, &BG2, &BG3, &BG4, &BG5, &BG6};
@@ -31,7 +35,6 @@ void Themes::ThemesInitialization() {
     case 6: ChangeToTheme6(); break;
     default: break;
   }
-  themeNameString = {"MAIN", "SWEETIE", "MAIN DARK", "GRAY SCALE", "DARK NEON", "PEAR", "DONUTS"};
   themeUnlockValue[1] = 1e9;
   themeUnlockValue[2] = 1e15;
   themeUnlockValue[3] = 1e24;
@@ -108,6 +111,16 @@ void Themes::NewThemePopUpClose() {
 Routine Themes::NewThemePopUpFunction() {
   co_await Wait(6);
   if (newThemePopUp) newThemePopUp->Show(false);
+}
+
+void Themes::DeclareSaved(SavedFields& s) {
+  using R = ResetBy;
+  using D = PlayerData;
+  s.Controller("Themes");
+  s.Field(&D::themeActive, themeActive).ResetOn(R::Full);
+  s.Field(&D::themeUnlockedBool, themeUnlockedBool).LoadAbove(119).ResetOn(R::Full);
+  s.Field(&D::themePanelOpenedOnceBool, themePanelOpenedOnceBool).ResetOn(R::Full);
+  s.OnReset(R::Full, [this] { ThemesInitialization(); });
 }
 
 }  // namespace halvane

@@ -9,6 +9,7 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 constexpr int kThemeCount = 7;
 constexpr int kThemeSlots = 10;     // the save record keeps ten unlock flags
@@ -21,6 +22,8 @@ class Themes {
  public:
   explicit Themes(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   int themeActive = 0;
   std::array<double, kThemeCount> themeUnlockValue{};
@@ -67,7 +70,9 @@ class Themes {
   void ChangeToTheme(int theme);
 };
 
-// Fills the seven backgrounds and ball colour lists and the donut picture names.
-void LoadThemePalettes(Themes& themes);
+// Fills the seven names, backgrounds and ball colour lists from a content file, and the donut picture names.
+// Returns what was wrong with the file (naming the file and the entry), or an empty text.
+std::string LoadThemePalettes(Themes& themes, const std::string& path);
+std::string DefaultThemesFile();
 
 }  // namespace halvane

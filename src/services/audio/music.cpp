@@ -1,6 +1,7 @@
 #include "services/audio/music.h"
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 #include "platform/audio.h"
 
 namespace halvane {
@@ -17,6 +18,11 @@ void Music::MuteMusic() {
   musicMutedBool = !musicMutedBool;
   if (musicPlayer) musicPlayer->SetMusicMuted(musicMutedBool);
   game.uiManager.SettingsPanelUpdate();
+}
+
+void Music::DeclareSaved(SavedFields& s) {
+  s.Controller("Music");
+  s.Field(&PlayerData::musicMutedBool, musicMutedBool).ResetOn(ResetBy::Full);
 }
 
 }  // namespace halvane

@@ -3,12 +3,15 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 class AudioPlayer;
 
 class Music {
  public:
   explicit Music(Game& game) : game(game) {}
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
   bool musicMutedBool = false;
   bool playing = false;                // the track has been started
   AudioPlayer* musicPlayer = nullptr;  // none on the headless platform

@@ -1,6 +1,7 @@
 #include "services/audio/sounds.h"
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 #include "platform/audio.h"
 
 namespace halvane {
@@ -25,6 +26,11 @@ void Sounds::MuteSound() {
     if (soundPlayer) soundPlayer->SetSoundMuted(true);
   }
   game.uiManager.SettingsPanelUpdate();
+}
+
+void Sounds::DeclareSaved(SavedFields& s) {
+  s.Controller("Sounds");
+  s.Field(&PlayerData::soundMutedBool, soundMutedBool).ResetOn(ResetBy::Full);
 }
 
 }  // namespace halvane

@@ -1,6 +1,7 @@
 #include "services/notifications/notifications.h"
 
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
@@ -28,6 +29,11 @@ void Notifications::NewPushNotificationScheduled() {
   if (game.prestige.prestigeCount > 2 && !t.isTournamentDay() &&
       t.nextTournamentStartTimespan > TimeSpan::FromMinutes(3))
     service.Schedule(8, kTitle, "Tournament is live!", static_cast<int>(t.nextTournamentStartTimespan.TotalSeconds()));
+}
+
+void Notifications::DeclareSaved(SavedFields& s) {
+  s.Controller("Notifications");
+  s.Field(&PlayerData::notificationsOffBool, notificationsOffBool).ResetOn(ResetBy::Full);
 }
 
 }  // namespace halvane

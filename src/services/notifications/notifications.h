@@ -8,11 +8,14 @@
 namespace halvane {
 
 struct Game;
+class SavedFields;
 
 class Notifications {
  public:
   explicit Notifications(Game& game);
   Game& game;
+  // The fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
 
   bool notificationsOffBool = false;
   DateTime challengeNotification;  // when the last challenge notification was set to fire

@@ -1,0 +1,19 @@
+// `halvane-server bench`: the server's figures, measured over loopback against a throwaway database.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace halvane::server {
+
+struct BenchOptions {
+  // Each connection waits for its answer before the next request, so throughput needs many of them,
+  // and durable writes need enough of them waiting to fill one sync.
+  int connections = 512;
+  double seconds = 3;
+  std::string dir;  // where the throwaway database goes; empty: a fresh folder under /tmp
+};
+
+int RunBench(const BenchOptions& options, std::ostream& out);
+
+}  // namespace halvane::server

@@ -1,0 +1,35 @@
+// The backend account service: the PlayFab client operations the game calls, POST /Client/{Operation}.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "reply.h"
+#include "sessions.h"
+#include "storage.h"
+
+namespace halvane::server {
+
+// Statistics only support staff set; a client may only acknowledge (write 0) the first two.
+inline constexpr const char* kSupportStats[] = {"gemsChange", "prestigeBonusChange", "cheaterBoolChange"};
+
+class BackendService {
+ public:
+  BackendService(Storage& storage, Sessions& sessions, std::string titleId)
+      : storage_(storage), sessions_(sessions), titleId_(std::move(titleId)) {}
+
+  Reply Handle(const std::string& operation, const std::string& body, const std::string& ticket);
+
+ private:
+  Storage& storage_;
+  Sessions& sessions_;
+  std::string titleId_;
+  std::atomic<int64_t> lastPurge_{0};
+};
+
+// {"code":..,"status":..,"error":..,"errorCode":..,"errorMessage":..,"errorDetails":{}}
+Reply PlayFabError(int http, const std::string& error, int errorCode, const std::string& message);
+// Why a display name is refused, or empty when it may be used.
+std::string DisplayNameProblem(const std::string& name);
+
+}  // namespace halvane::server

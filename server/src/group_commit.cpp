@@ -1,0 +1,139 @@
+#include "group_commit.h"
+
+#include <stdexcept>
+
+namespace halvane::server {
+
+GroupCommitter::GroupCommitter(Hooks hooks, size_t maxBatch) : hooks_(std::move(hooks)), maxBatch_(maxBatch) {
+  if (hooks_.sync) syncThread_ = std::thread([this] { SyncLoop(); });
+  thread_ = std::thread([this] { Loop(); });
+}
+
+GroupCommitter::~GroupCommitter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  if (syncThread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      syncStopping_ = true;
+    }
+    syncWake_.notify_all();
+    syncThread_.join();
+  }
+}
+
+void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
+  Job job;
+  job.fn = &fn;
+  {
+    std::unique_lock lock(mutex_);
+    if (stopping_) throw std::runtime_error("storage is shutting down");
+    queue_.push_back(&job);
+    wake_.notify_one();
+    job.wake.wait(lock, [&] { return job.done; });
+  }
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+// Jobs check their input before they are queued, so a throw inside the transaction is rare: the
+// batch runs without savepoints, and only when one throws is it rolled back and run again job by job.
+bool GroupCommitter::RunOptimistic(const std::vector<Job*>& batch) {
+  hooks_.begin();
+  for (Job* job : batch) {
+    try {
+      (*job->fn)(hooks_.tx());
+    } catch (...) {
+      hooks_.rollback();
+      return false;
+    }
+  }
+  hooks_.commit();
+  return true;
+}
+
+void GroupCommitter::RunEachGuarded(const std::vector<Job*>& batch) {
+  hooks_.begin();
+  for (Job* job : batch) {
+    job->error = nullptr;
+    hooks_.savepoint();
+    try {
+      (*job->fn)(hooks_.tx());
+      hooks_.release();
+    } catch (...) {
+      job->error = std::current_exception();
+      hooks_.rollbackToSavepoint();
+      hooks_.release();
+    }
+  }
+  hooks_.commit();
+}
+
+void GroupCommitter::Finish(const std::vector<Job*>& batch, std::exception_ptr error) {
+  std::lock_guard lock(mutex_);
+  for (Job* job : batch) {
+    if (error) job->error = error;
+    job->done = true;
+    job->wake.notify_one();
+  }
+}
+
+void GroupCommitter::Loop() {
+  std::vector<Job*> batch;
+  while (true) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty() && stopping_) return;
+      while (!queue_.empty() && batch.size() < maxBatch_) {
+        batch.push_back(queue_.front());
+        queue_.pop_front();
+      }
+    }
+    std::exception_ptr batchError;
+    try {
+      if (!RunOptimistic(batch)) RunEachGuarded(batch);
+    } catch (...) {
+      batchError = std::current_exception();
+      try {
+        hooks_.rollback();
+      } catch (...) {
+      }
+    }
+    if (hooks_.sync && !batchError) {
+      {
+        std::lock_guard lock(mutex_);
+        unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
+      }
+      syncWake_.notify_one();
+    } else {
+      Finish(batch, batchError);
+    }
+    batch.clear();
+  }
+}
+
+void GroupCommitter::SyncLoop() {
+  std::vector<Job*> committed;
+  while (true) {
+    {
+      std::unique_lock lock(mutex_);
+      syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
+      if (unsynced_.empty() && syncStopping_) return;
+      committed.swap(unsynced_);
+    }
+    std::exception_ptr error;
+    try {
+      hooks_.sync();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    Finish(committed, error);
+    committed.clear();
+  }
+}
+
+}  // namespace halvane::server

@@ -1,0 +1,45 @@
+// The tournament store: GET/PUT/PATCH/POST/DELETE /<path>.json over the JSON tree.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "reply.h"
+#include "sessions.h"
+#include "storage.h"
+
+namespace halvane::server {
+
+struct StoreRequest {
+  std::string method;
+  std::string target;  // the raw request target, still percent-encoded
+  std::string body;
+  bool wantETag = false;
+  std::optional<std::string> ifMatch;
+};
+
+class StoreService {
+ public:
+  // onPlayerEntry runs after a player's entry write lands in a group (the rivals hook), with the title.
+  StoreService(Storage& storage, Sessions& sessions, std::function<void(const std::string&)> onPlayerEntry = {})
+      : storage_(storage), sessions_(sessions), onPlayerEntry_(std::move(onPlayerEntry)) {}
+
+  Reply Handle(const StoreRequest& request);
+
+ private:
+  std::string PushId();
+
+  Storage& storage_;
+  Sessions& sessions_;
+  std::function<void(const std::string&)> onPlayerEntry_;
+  std::mutex pushMutex_;
+  int64_t lastPushMs_ = 0;
+  unsigned char lastRandom_[12] = {};
+};
+
+Reply StoreErrorReply(int status, const std::string& message);
+// Splits "a=1&b=2" into decoded pairs; false on a malformed escape.
+bool ParseQueryString(std::string_view query, std::vector<std::pair<std::string, std::string>>& out);
+
+}  // namespace halvane::server
