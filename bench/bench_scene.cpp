@@ -56,6 +56,7 @@ void BenchGame::Frame(double dt) {
 }
 
 BareWorld::BareWorld(const Playfield& field) : world_(std::make_unique<b2World>(b2Vec2(0, field.physics.Gravity().y))) {
+  world_->SetContinuousPhysics(field.physics.Continuous());  // the same world: continuous collision as the game has it
   for (const Physics::BodyCopy& c : field.physics.Snapshot()) {
     b2BodyDef bd;
     bd.type = c.def.type == BodyType::Static ? b2_staticBody
