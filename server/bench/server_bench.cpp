@@ -121,14 +121,16 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
   config.operatorKeyFile = keyFile;
   int connections = options.connections;
   {
-    auto storage = OpenSqliteStorage(config.db);
+    auto storage = options.pg.empty() ? OpenSqliteStorage(config.db) : OpenPgStorage(options.pg);
+    storage->Write([&](Tx& tx) { SetNode(tx, {"Tournaments"}, nullptr); });
     HttpFront front(config, *storage);
     int port = front.Bind();
     std::thread serving([&] { front.Run(); });
 
     out << "halvane-server bench: " << std::thread::hardware_concurrency() << " cores, " << connections
         << " connections over loopback, " << options.seconds << " s per figure, " << storage->Describe()
-        << " (WAL; each write answered after its commit's WAL sync; group commit)\n";
+        << (options.pg.empty() ? " (WAL; each write answered after its commit's WAL sync; group commit)\n"
+                               : " (synchronous_commit on; group commit)\n");
 
     // One player per connection, each writing its own entry.
     std::vector<std::pair<std::string, std::string>> players(static_cast<size_t>(connections));  // ticket, id
