@@ -101,6 +101,7 @@ void Game::Frame(double realSeconds) {
   uiManager.FrameStep(frameSeconds);
   routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
+  playfield.view.Sync(*this);
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();
   scene.keyboard.EndFrame();

@@ -56,7 +56,9 @@ void UIManager::BuildHud() {
     stageLockLabel[s] = &tag;
   }
   Node& world = scene.World();
-  widgets.Group("ballLayer", &world, {0, 0});  // the ball pool is drawn here, above what came before
+  // The ball pool is drawn here, above what came before: one batch node the playfield fills.
+  Node& balls = widgets.Group("ballLayer", &world, {0, 0});
+  balls.kind = NodeKind::BallBatch;
   Node& tap = widgets.Image("tapCircle", &world, {0, 0}, {2 * tapCircleRadius, 2 * tapCircleRadius}, "tap_ring",
                         Rgb(0xFFFFFF, 0.85f));
   tap.shown = false;

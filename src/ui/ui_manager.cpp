@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "platform/assets.h"
 #include "platform/fields.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
 
 UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
-  localization.Load(std::string(HALVANE_ASSETS_DIR) + "/localization", "en");
+  localization.Load(AssetsDir() + "/localization", "en");
   BuildScene();
   BuildCloseOrder();
 }
