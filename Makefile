@@ -1,4 +1,4 @@
-# make play: install what is missing, build, start the game.  make test: the same, then every test.
+# make play: install what is missing, build (Release), start the game.  make test: the same, then every test.
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -26,7 +26,7 @@ $(STAMP): Makefile
 	@mkdir -p $(BUILD) && touch $@
 
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build

@@ -1,116 +1,120 @@
 #include "frame_bench.h"
 
-#include <algorithm>
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <random>
-#include <vector>
+#include <cstdio>
+#include <map>
+#include <string>
 
-#include "game/session.h"
-#include "platform/fields.h"
+#include "bench_scene.h"
 #include "platform/sdl/offscreen.h"
-#include "ui/playfield_layout.h"
+#include "playfield/playfield_view.h"
+#include "run/frame_driver.h"
 
 namespace halvane {
 
 namespace {
 
-void SetBool(Game& game, const std::string& name, size_t i, bool v) {
-  if (const FieldEntry* e = game.fields.FindField(name))
-    if (auto ref = ElementAt(*e, i, std::nullopt))
-      if (auto* b = std::get_if<bool*>(&*ref)) **b = v;
-}
+using WallClock = std::chrono::steady_clock;
+double SecondsSince(WallClock::time_point t0) { return std::chrono::duration<double>(WallClock::now() - t0).count(); }
 
-struct Timing {
-  double mean = 0, worst = 0;
-};
-
-Timing Summarize(const std::vector<double>& ms) {
-  Timing t;
-  for (double v : ms) {
-    t.mean += v;
-    t.worst = std::max(t.worst, v);
+// Keeps each benchmark's mean time per iteration while the console reporter prints them.
+class Keep : public benchmark::ConsoleReporter {
+ public:
+  Keep() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
   }
-  t.mean /= std::max<size_t>(1, ms.size());
-  return t;
-}
+  std::map<std::string, double> ms;
+};
 
 }  // namespace
 
 int RunFrameBench(std::ostream& out) {
+  constexpr int kWidth = 1080, kHeight = 1920;
   sdl::SdlLibraries libs;
-  sdl::Offscreen screen(1080, 1920);
+  sdl::Offscreen screen(kWidth, kHeight);
   if (!libs.ok || !screen.Ok()) {
     out << "bench frame: cannot draw offscreen: " << screen.Error() << '\n';
     return 1;
   }
-  // A new game in a scratch folder, so no save of an earlier run is loaded.
-  std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
-  struct Remove {
-    std::filesystem::path p;
-    ~Remove() {
-      std::error_code ec;
-      std::filesystem::remove_all(p, ec);
-    }
-  } remove{dir};
-  SessionOptions so;
-  so.dataDir = dir.string();
-  so.logToStderr = false;
-  so.seed = 3;
-  HeadlessSession session(so);
-  Game& game = session.game;
-  screen.Scene().Fit(game, 1080, 1920);
-  session.Start();
-  auto& m = game.main;
-  for (int s = 0; s < 10; ++s) SetBool(game, "Stage.stageUnlocked", s, true);
-  for (int t = 0; t < kBallTypes; ++t) m.ballUnlocked[t] = true;
+  bench::BenchGame bench(kPoolSize);
+  Game& game = bench.game;
+  if (!game.playfield.built) {
+    out << "bench frame: the playfield could not be built\n";
+    return 1;
+  }
+  FitScreen(screen.Scene(), game, kWidth, kHeight);
+  bench.WarmUp(kPoolSize);
+  Main& m = game.main;
   m.CameraZoom4();
-  // 1200 balls over the visible playfield, every type and mark; placed again after each game frame,
-  // since the frame moves the pool to where the physics has its bodies.
-  PlayfieldLayout layout = PlayfieldLayout::Of(game);
-  const Camera& cam = m.mainCamera;
-  auto placeBalls = [&] {
-    for (int i = 0; i < kPoolSize; ++i) {
-      float fx = std::fmod(i * 0.618034f, 1.f), fy = std::fmod(i * 0.7548777f, 1.f);
-      m.ball.objectActive[i] = true;
-      m.ballActive[i] = true;
-      m.ball.position[i] = {(fx * 2 - 1) * (layout.halfWidth - 0.6f),
-                            cam.position.y + (fy * 2 - 1) * cam.orthographicSize};
-      m.ball.ballColorInt[i] = i % kBallTypes;
-      m.ball.color[i] = m.ballColor[i % kBallTypes];
-      m.ball.picture[i] = i % 50 == 0 ? BallPicture::Vip : i % 77 == 0 ? BallPicture::Gem : BallPicture::Plain;
-      m.ball.scale[i] = 1;
-    }
-  };
-  placeBalls();
-  m.ballsOnScreen = kPoolSize;
   game.uiManager.StageUpgradePanelOpen();
   for (int i = 0; i < 30; ++i) game.cashPopUp.CashPopUpStart(i * 37, i % kBallTypes, 1234.5 * i);
+  out << "bench frame: " << m.ballsOnScreen << " balls live on the playfield\n";
 
-  using Clock = std::chrono::steady_clock;
-  const int kFrames = 240;
-  std::vector<double> full, draw;
-  for (int f = 0; f < kFrames + 10; ++f) {
-    auto t0 = Clock::now();
-    session.platform.clock.Advance(1.0 / 60);
-    game.Frame(1.0 / 60);
-    placeBalls();
-    auto t1 = Clock::now();
-    screen.Scene().Draw(game);
-    auto t2 = Clock::now();
-    if (f < 10) continue;  // warm-up: glyphs and text textures
-    full.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-    draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-  }
-  Timing a = Summarize(full), d = Summarize(draw);
-  const auto& st = screen.Scene().Stats();
-  out << "bench frame: " << kFrames << " frames at 1080x1920, software renderer, " << st.balls << " balls drawn, "
-      << st.drawCalls << " draw calls, " << st.vertices << " vertices\n";
-  out << "bench frame: full frame mean " << a.mean << " ms, worst " << a.worst << " ms\n";
-  out << "bench frame: draw only mean " << d.mean << " ms, worst " << d.worst << " ms\n";
+  // The balls the physics moves lie over all ten stages; for the drawing every one of them is put in
+  // view after the frame, as a crowded screen would show them.
+  PlayfieldLayout layout = PlayfieldLayout::Of(game);
+  auto crowd = [&] {
+    const Camera& cam = m.mainCamera;
+    BallBatch& b = *game.playfield.view.ballBatch->balls;
+    for (int i = 0; i < b.count; ++i) {
+      float fx = std::fmod(i * 0.618034f, 1.f), fy = std::fmod(i * 0.7548777f, 1.f);
+      b.position[i] = {(fx * 2 - 1) * (layout.halfWidth - 0.6f), cam.position.y + (fy * 2 - 1) * cam.orthographicSize};
+    }
+  };
+  benchmark::RegisterBenchmark("frame/draw", [&](benchmark::State& state) {
+    for (auto _ : state) {
+      bench.Frame(1.0 / 60);
+      crowd();
+      auto t0 = WallClock::now();
+      screen.Scene().Draw(game.scene, m.mainCamera);
+      state.SetIterationTime(SecondsSince(t0));
+    }
+    state.counters["balls drawn"] = screen.Scene().Stats().balls;
+    state.counters["draw calls"] = screen.Scene().Stats().drawCalls;
+  })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+  benchmark::RegisterBenchmark("frame/game_step", [&](benchmark::State& state) {
+    for (auto _ : state) {
+      auto t0 = WallClock::now();
+      bench.Frame(0.02);
+      state.SetIterationTime(SecondsSince(t0));
+    }
+    state.counters["balls"] = m.ballsOnScreen;
+  })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+  benchmark::RegisterBenchmark("frame/bare_box2d_step", [&](benchmark::State& state) {
+    bench::BareWorld bare(game.playfield);
+    for (int i = 0; i < 5; ++i) {
+      bare.Recycle();
+      bare.Step();
+    }
+    for (auto _ : state) {
+      bare.Recycle();
+      auto t0 = WallClock::now();
+      bare.Step();
+      state.SetIterationTime(SecondsSince(t0));
+    }
+    state.counters["balls"] = static_cast<double>(bare.Balls());
+  })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+  Keep keep;
+  keep.SetOutputStream(&out);
+  keep.SetErrorStream(&out);
+  benchmark::RunSpecifiedBenchmarks(&keep);
+  benchmark::ClearRegisteredBenchmarks();
+
+  double draw = keep.ms["frame/draw"], step = keep.ms["frame/bare_box2d_step"], gameStep = keep.ms["frame/game_step"];
+  char line[300];
+  std::snprintf(line, sizeof line, "bench frame: draw %.3f ms, game step %.3f ms, bare Box2D step %.3f ms\n", draw,
+                gameStep, step);
+  out << line;
+  double ratio = step > 0 ? draw / step : 0;
+  std::snprintf(line, sizeof line, "bench frame: draw / bare Box2D step = %.2f (goal at most 2: %s)\n", ratio,
+                ratio <= 2 ? "met" : "not met");
+  out << line;
   return 0;
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
 #include "rounds.h"
+#include "run/session.h"
 
 namespace halvane {
 

@@ -7,7 +7,6 @@
 
 #include "core/number_format.h"
 #include "game/game.h"
-#include "game/session.h"
 #include "platform/fields.h"
 
 namespace halvane {
@@ -165,11 +164,6 @@ void Print(const Target& t, std::ostream& out) {
 }
 
 }  // namespace
-
-ScriptHost HostFor(HeadlessSession& s) {
-  return ScriptHost{s.game, [&s](double sec) { s.Advance(sec); }, [&s](double sec) { s.platform.clock.Advance(sec); },
-                    [&s](bool paused) { paused ? s.Pause() : s.Resume(); }, [&s] { s.Quit(); }};
-}
 
 std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out, bool* quit) {
   std::string_view line = raw;

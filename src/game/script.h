@@ -7,7 +7,6 @@
 
 namespace halvane {
 
-class HeadlessSession;
 struct Game;
 
 // The longest span of game time a run or one `wait` may ask for: about eleven and a half days.
@@ -26,7 +25,6 @@ struct ScriptResult {
   bool quit = false;
 };
 
-ScriptHost HostFor(HeadlessSession& session);
 // Runs every line; stops at the first bad line with a message naming it on `err`.
 ScriptResult RunScript(ScriptHost& host, std::string_view text, std::ostream& out, std::ostream& err);
 // Runs one command line (the debug console); returns an error text, or empty when it ran.

@@ -7,6 +7,8 @@
 namespace halvane {
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) {
+  // A crash between writing the temporary copy and renaming it leaves the copy behind; the file itself is whole.
+  if (!path_.empty()) std::remove((path_ + ".tmp").c_str());
   std::ifstream in(path_);
   if (!in) return;
   std::stringstream ss;

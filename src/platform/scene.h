@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,37 @@ constexpr Color Rgb(uint32_t rgb, float a = 1) {
           static_cast<float>(rgb & 0xFF) / 255.f, a};
 }
 
-enum class NodeKind : uint8_t { Group, Text, Image, Button, ScrollView };
+enum class NodeKind : uint8_t { Group, Text, Image, Button, ScrollView, BallBatch };
 enum class TextAlign : uint8_t { Center, Left, Right };
 enum class FontStyle : uint8_t { Regular, Bold, Icons };
 enum class FillMethod : uint8_t { Horizontal, Radial };
+
+// Every ball of a batch node, drawn in one call: ball i is a disc of `radius[i]` at `position[i]` (the
+// node's coordinates) with the picture `sprites[sprite[i]]` tinted by `color[i]`, and the picture
+// `sprites[mark[i]]` untinted over it when mark[i] is 0 or more. Only the first `count` entries are drawn.
+struct BallBatch {
+  std::vector<std::string> sprites;
+  std::vector<Vec2> position;
+  std::vector<float> radius;
+  std::vector<Color> color;
+  std::vector<int16_t> sprite;
+  std::vector<int16_t> mark;
+  int count = 0;
+
+  void Resize(int n) {
+    position.resize(n);
+    radius.resize(n);
+    color.resize(n);
+    sprite.resize(n);
+    mark.resize(n);
+  }
+  int SpriteId(const std::string& name) {
+    for (size_t i = 0; i < sprites.size(); ++i)
+      if (sprites[i] == name) return static_cast<int>(i);
+    sprites.push_back(name);
+    return static_cast<int>(sprites.size()) - 1;
+  }
+};
 
 struct Node {
   std::string name;
@@ -53,7 +81,8 @@ struct Node {
   float alpha = 1;                // multiplies the opacity of the whole subtree
   float cornerRadius = 0;         // rounded corners of an image or button without a sprite
   Color color2{0, 0, 0, 0};       // bottom colour of a vertical gradient (alpha 0: none)
-  Color outlineColor{0, 0, 0, 0}; // drawn around images and buttons when its alpha is above 0
+  Color outlineColor{0, 0, 0, 0}; // around images, buttons and a text's glyphs when its alpha is above 0
+                                  // (a text without a width gets a soft shadow instead)
   float outlineWidth = 0;
   TextAlign align = TextAlign::Center;
   FontStyle font = FontStyle::Regular;
@@ -62,6 +91,10 @@ struct Node {
   bool clip = false;              // children are cut to this node's rectangle (scroll views)
   float scrollOffset = 0;         // scroll views: how far the content has moved up
   float contentHeight = 0;        // scroll views: the height of the scrolled content
+  // The subtree rarely changes: the renderer may keep it as one picture while nothing in it changes
+  // (scroll views are kept so in any case).
+  bool steady = false;
+  std::shared_ptr<BallBatch> balls;  // ball batch nodes only
   std::function<void()> onClick;  // buttons: runs on release over the button while interactable
   std::function<void()> onPress;  // pointer went down on this node
   std::function<void()> onRelease;  // pointer came up after a press on this node
@@ -146,8 +179,11 @@ class Scene {
  public:
   Scene() {
     root_.name = "root";
+    backdrop_ = &Create("backdrop");
     world_ = &Create("world");
     world_->worldSpace = true;
+    worldTop_ = &Create("worldTop");
+    worldTop_->worldSpace = true;
     overlay_ = &Create("overlay");
   }
   Scene(const Scene&) = delete;
@@ -155,6 +191,9 @@ class Scene {
   const Node& Root() const { return root_; }
   // The playfield layer (world units through the camera) and the screen overlay (its size is the screen).
   Node& World() { return *world_; }
+  // Screen-space pictures behind the playfield, and world-space ones over everything on it.
+  Node& Backdrop() { return *backdrop_; }
+  Node& WorldTop() { return *worldTop_; }
   Node& Overlay() { return *overlay_; }
   Node& Create(std::string name, Node* parent = nullptr, NodeKind kind = NodeKind::Group) {
     Node& n = nodes_.emplace_back();
@@ -175,8 +214,10 @@ class Scene {
   void SetScreenSize(float width, float height) {
     screenWidth = width;
     screenHeight = height;
-    overlay_->position = {width * 0.5f, height * 0.5f};
-    overlay_->size = {width, height};
+    for (Node* layer : {backdrop_, overlay_}) {
+      layer->position = {width * 0.5f, height * 0.5f};
+      layer->size = {width, height};
+    }
   }
   float screenWidth = 0;
   float screenHeight = 0;
@@ -186,7 +227,9 @@ class Scene {
  private:
   Node root_;
   std::deque<Node> nodes_;
+  Node* backdrop_ = nullptr;
   Node* world_ = nullptr;
+  Node* worldTop_ = nullptr;
   Node* overlay_ = nullptr;
 };
 

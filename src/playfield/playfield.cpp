@@ -113,12 +113,16 @@ void Playfield::Build(const PlayfieldContent& content) {
   built = true;
   game.stage.BindScene();
   game.main.SetUpWalls();
+  view.Build(game);
 }
 
 void Playfield::BuildStage(const StageContent& s) {
   Node& stageNode = game.scene.Create("stage" + std::to_string(s.stage), &game.scene.World());
   stageNode.position = s.origin;
   stageNodes[s.stage] = &stageNode;
+  // The obstacles that never move, first and apart: drawn from one picture until the camera moves.
+  Node& fixed = game.scene.Create(stageNode.name + ".fixed", &stageNode);
+  fixed.steady = true;
 
   for (const ObstacleContent& os : s.obstacles) {
     Obstacle& o = obstacles.emplace_back();
@@ -135,7 +139,7 @@ void Playfield::BuildStage(const StageContent& s) {
     o.wallSide = os.wallSide;
     o.wallInset = os.at.x;
 
-    Node& pivot = game.scene.Create(os.group + "[" + std::to_string(os.index) + "]", &stageNode);
+    Node& pivot = game.scene.Create(os.group + "[" + std::to_string(os.index) + "]", os.kinematic ? &stageNode : &fixed);
     for (const ShapeContent& sh : os.shapes) {
       Node& n = game.scene.Create(pivot.name + ".shape", &pivot, NodeKind::Image);
       n.sprite = SpriteOf(sh.kind);
@@ -322,7 +326,7 @@ void Playfield::BuildCurtains() {
   for (int side = 0; side < 2; ++side) {
     Node& n = game.scene.Create(side == 0 ? "wallCurtainLeft" : "wallCurtainRight", &game.scene.World(), NodeKind::Image);
     n.sprite = "white";
-    n.color = Color{0.043f, 0.047f, 0.110f, 0.92f};
+    n.color = layout.look.curtain;
     n.size = {kCurtainWidth, kCurtainHeight};
     n.shown = false;
     curtain[side] = &n;

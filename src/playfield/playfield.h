@@ -12,6 +12,7 @@
 #include "playfield/ball_pool.h"
 #include "playfield/obstacles.h"
 #include "playfield/playfield_layout.h"
+#include "playfield/playfield_view.h"
 
 namespace halvane {
 
@@ -39,6 +40,7 @@ class Playfield {
   Physics physics;
   PlayfieldContent layout;  // the content read from assets/stages
   bool built = false;
+  PlayfieldView view;       // the nodes that picture the playfield, set after every frame
 
   // The scene, created once by Build.
   std::array<Node*, kStageCount> stageNodes{};

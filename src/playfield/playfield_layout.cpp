@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/assets.h"
+
 namespace halvane {
 
 using nlohmann::json;
@@ -141,7 +143,7 @@ json ReadFile(const std::string& path) {
 
 }  // namespace
 
-std::string DefaultStagesDir() { return std::string(HALVANE_ASSETS_DIR) + "/stages"; }
+std::string DefaultStagesDir() { return AssetsDir() + "/stages"; }
 
 PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir) {
   json root = ReadFile(stagesDir + "/playfield.json");
@@ -169,6 +171,18 @@ PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir) {
     p.gateColorInactive = ReadColor(root.at("gateColorInactive"));
     p.splatterCount = root.value("splatters", p.splatterCount);
     if (p.splatterCount < 1 || p.splatterCount > 50) throw std::runtime_error("1 to 50 splatters");
+    const json& look = root.at("look");
+    auto gradient = [&](const char* key) { return Gradient{ReadColor(look.at(key).at("top")), ReadColor(look.at(key).at("bottom"))}; };
+    p.look.backdrop = gradient("backdrop");
+    for (const json& g : look.at("glows"))
+      p.look.glows.push_back(GlowContent{ReadColor(g.at("color")), ReadVec(g.at("at")), g.at("size").get<float>()});
+    p.look.bandOpen = gradient("bandOpen");
+    p.look.bandLocked = gradient("bandLocked");
+    p.look.lockedCover = gradient("lockedCover");
+    p.look.stageNumberOpen = ReadColor(look.at("stageNumberOpen"));
+    p.look.stageNumberLocked = ReadColor(look.at("stageNumberLocked"));
+    p.look.rail = ReadColor(look.at("rail"));
+    p.look.curtain = ReadColor(look.at("curtain"));
     Material obstacleMaterial = ReadMaterial(root.value("obstacleMaterial", json()), Material{1, 0.2f, 0.2f, false});
     for (const json& name : root.at("stages")) {
       StageContent s = ReadStage(ReadFile(stagesDir + "/" + name.get<std::string>()), obstacleMaterial);

@@ -85,6 +85,24 @@ struct StageContent {
   Vec2 lockLabel;  // where the price of a locked stage is shown, local
 };
 
+// The playfield's own pictures behind and over the stages: a top-to-bottom colour pair each.
+struct Gradient {
+  Color top, bottom;
+};
+struct GlowContent {
+  Color color;
+  Vec2 at;         // 0..1 of the screen from its bottom left
+  float size = 0;  // screen units
+};
+struct PlayfieldLook {
+  Gradient backdrop{Rgb(0x1B2150), Rgb(0x070914)};
+  std::vector<GlowContent> glows;
+  Gradient bandOpen, bandLocked, lockedCover;
+  Color stageNumberOpen, stageNumberLocked;
+  Color rail;
+  Color curtain;  // beyond the walls
+};
+
 struct PlayfieldContent {
   float ballRadius = 0.25f;
   float ballMass = 1;
@@ -97,6 +115,7 @@ struct PlayfieldContent {
   std::array<Color, 12> ballColors{};
   Color gateColorActive, gateColorInactive;
   int splatterCount = 50;
+  PlayfieldLook look;
   std::vector<StageContent> stages;  // ten, stage 0 first
 };
 

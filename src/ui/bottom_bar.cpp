@@ -10,6 +10,7 @@ void UIManager::BuildBottomBar() {
   // Opaque, so the pegs and balls below the last visible row do not show through.
   Node& bar = widgets.Panel("bottomBarObject", &overlay, {0, 110}, {style::kScreenWidth, 220}, Rgb(0x0B0D1F), 0,
                         Rgb(0x070815), {0, -0.5f});
+  bar.steady = true;  // its buttons change only when a panel opens or closes
   bottomButtonActiveColors = {Rgb(0x3D8BFF), Rgb(0x2FBF71), Rgb(0x9B5DE5), Rgb(0xFF9F1C), Rgb(0xF15BB5)};
   bottomButtonInactiveColor = Rgb(0x222748);
   bottomButtonOutlineInactiveColor = Rgb(0x3B4272);
@@ -41,7 +42,7 @@ void UIManager::Layout(float width, float height) {
   game.main.mainCamera.pixelHeight = static_cast<int>(height);
   // The bottom panels take the lower half above the bar; the tap catcher covers what is left above them.
   float panelHeight = std::max(760.f, std::min(height * 0.52f, height - 560.f));
-  for (Node* panel : {ballUpgrade.root, stageUpgrade.root, boostPanel, prestigePanel}) {
+  for (Node* panel : {ballUpgrade.root, stageUpgrade.root, boost.root, prestige.root}) {
     if (!panel || panel->children.empty()) continue;
     Node* card = panel;
     card->size.y = panelHeight;

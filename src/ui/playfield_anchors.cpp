@@ -1,6 +1,6 @@
 // Where the playfield labels belong and how far the camera may travel, from the stage geometry.
 #include "game/game.h"
-#include "ui/playfield_layout.h"
+#include "playfield/playfield_view.h"
 #include "ui/ui_manager.h"
 
 namespace halvane {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/script.h"
-#include "game/session.h"
+#include "run/session.h"
 
 namespace halvane::test {
 

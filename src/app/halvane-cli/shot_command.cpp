@@ -3,7 +3,7 @@
 
 #include "checks.h"
 #include "commands.h"
-#include "platform/sdl/shot.h"
+#include "run/shot.h"
 
 namespace halvane::cli {
 

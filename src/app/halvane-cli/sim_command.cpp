@@ -7,7 +7,7 @@
 #include "commands.h"
 #include "core/number_format.h"
 #include "game/script.h"
-#include "game/session.h"
+#include "run/session.h"
 
 namespace halvane::cli {
 

@@ -1,5 +1,6 @@
 // halvane: the game in a window.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_window.h"
+#include "run/frame_driver.h"
 
 namespace {
 
@@ -24,9 +26,12 @@ std::string DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto launched = std::chrono::steady_clock::now();
   CLI::App app{"Halvane"};
   std::string dataDir = DefaultDataDir();
+  bool timeStartup = false;
   app.add_option("--data-dir", dataDir, "folder of the save files, preferences and log");
+  app.add_flag("--time-startup", timeStartup, "print the time from launch to the first frame on screen, then quit");
   CLI11_PARSE(app, argc, argv);
 
   std::error_code ec;
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
 
   halvane::sdl::SdlLibraries libs;
   halvane::sdl::SdlWindow window;
-  if (!libs.ok || !window.Open("Halvane", 540, 960)) {
+  if (!libs.ok || !window.Open("Halvane", 540, 960, dataDir)) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
@@ -54,8 +59,15 @@ int main(int argc, char** argv) {
   game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
-  window.Fit(game);
+  int w = 0, h = 0;
+  window.OutputSize(w, h);
+  halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
-  window.Run(game);
+  halvane::RunWindow(window, game, [&] {
+    if (!timeStartup) return;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+    std::cout << "halvane: first frame " << ms << " ms after launch\n";
+    game.Quit();
+  });
   return 0;
 }

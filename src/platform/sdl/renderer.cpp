@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "game/game.h"
+#include <cstring>
+#include <tuple>
 
 namespace halvane::sdl {
 
@@ -29,17 +29,19 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shap
 }
 
 SceneRenderer::~SceneRenderer() {
-  if (background_) SDL_DestroyTexture(background_);
+  for (auto& [node, pic] : steady_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  for (auto& [key, t] : balls_) SDL_DestroyTexture(t);
 }
 
-bool SceneRenderer::Init() {
+bool SceneRenderer::Init(const std::string& keepDir) {
   FontFiles files = FontFiles::Find();
   text_ = std::make_unique<TextCache>(renderer_, files);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  return atlas_.Build(renderer_, files.bold);
+  return atlas_.Build(renderer_, files.bold, keepDir);
 }
 
-void SceneRenderer::Fit(Game& game, int outputWidth, int outputHeight) {
+bool SceneRenderer::Fit(int outputWidth, int outputHeight) {
   outputW_ = std::max(1, outputWidth);
   outputH_ = std::max(1, outputHeight);
   float aspect = static_cast<float>(outputW_) / static_cast<float>(outputH_);
@@ -55,11 +57,10 @@ void SceneRenderer::Fit(Game& game, int outputWidth, int outputHeight) {
   viewport_ = {(outputW_ - w) * 0.5f, (outputH_ - h) * 0.5f, w, h};
   unit_ = w / kScreenUnits;
   float screenH = std::round(kScreenUnits / a);
-  if (screenH != screenH_ || game.scene.screenHeight != screenH) {
-    screenW_ = kScreenUnits;
-    screenH_ = screenH;
-    game.uiManager.Layout(screenW_, screenH_);
-  }
+  bool changed = screenH != screenH_;
+  screenW_ = kScreenUnits;
+  screenH_ = screenH;
+  return changed;
 }
 
 Vec2 SceneRenderer::ToScreen(float px, float py) const {
@@ -123,13 +124,35 @@ void SceneRenderer::RoundRect(const Affine& m, float w, float h, float radius, S
 }
 
 void SceneRenderer::RoundRectMesh(const std::function<Vec2(float, float)>& place, float w, float h, float radius,
-                                  SDL_Color top, SDL_Color bottom) {
+                                  SDL_Color top, SDL_Color bottom, float overlap) {
   const SpriteRegion& c = radius > 0 ? atlas_.RoundCorner() : atlas_.White();
   float xs[4] = {-w / 2, -w / 2 + radius, w / 2 - radius, w / 2};
   float ys[4] = {h / 2, h / 2 - radius, -h / 2 + radius, -h / 2};
   float cu = (c.u0 + c.u1) * 0.5f, cv = (c.v0 + c.v1) * 0.5f;
   float us[4] = {c.u0, cu, cu, c.u1};
   float vs[4] = {c.v0, cv, cv, c.v1};
+  auto colorAt = [&](float y) {
+    float t = std::clamp((h / 2 - y) / h, 0.f, 1.f);
+    return SDL_Color{static_cast<Uint8>(top.r + (bottom.r - top.r) * t), static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
+                     static_cast<Uint8>(top.b + (bottom.b - top.b) * t), static_cast<Uint8>(top.a + (bottom.a - top.a) * t)};
+  };
+  if (overlap > 0) {
+    // Copied into a clear picture, the nine quads each reach a little over their inner edges: the
+    // rasterizer leaves no hairline gap between them, and a pixel written twice gets the same value.
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        float x0 = xs[k] - (k > 0 ? overlap : 0), x1 = xs[k + 1] + (k < 2 ? overlap : 0);
+        float y0 = ys[r] + (r > 0 ? overlap : 0), y1 = ys[r + 1] - (r < 2 ? overlap : 0);
+        int base = static_cast<int>(vertices_.size());
+        for (auto [x, y, u, v] : {std::tuple{x0, y0, us[k], vs[r]}, std::tuple{x1, y0, us[k + 1], vs[r]},
+                                  std::tuple{x1, y1, us[k + 1], vs[r + 1]}, std::tuple{x0, y1, us[k], vs[r + 1]}}) {
+          Vec2 d = place(x, y);
+          vertices_.push_back(SDL_Vertex{{d.x, d.y}, colorAt(y), {u, v}});
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+      }
+    return;
+  }
   int base = static_cast<int>(vertices_.size());
   for (int r = 0; r < 4; ++r) {
     float t = (h / 2 - ys[r]) / h;
@@ -236,7 +259,7 @@ bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float rad
     current_ = atlas_.Texture();
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
     RoundRectMesh([&](float x, float y) { return Vec2{ox + (x + w / 2) * sx, oy + (h / 2 - y) * sy}; }, w, h, radius,
-                  full(top), full(bottom));
+                  full(top), full(bottom), 0.6f / std::min(sx, sy));
     Flush();
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
   };
@@ -379,8 +402,11 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   float boxW = n.size.x * scale, boxH = n.size.y * scale;
   bool multiLine = n.text.find('\n') != std::string::npos;
   const TextImage* img = multiLine ? nullptr : text_->Get(n.font, px, n.text, 0, n.align);
-  if (multiLine || (img && boxW > 0 && img->w > boxW * 1.01f && boxH >= n.fontSize * scale * 1.9f))
-    img = text_->Get(n.font, px, n.text, static_cast<int>(std::max(8.f, boxW)), n.align);
+  int wrapped = 0;
+  if (multiLine || (img && boxW > 0 && img->w > boxW * 1.01f && boxH >= n.fontSize * scale * 1.9f)) {
+    wrapped = static_cast<int>(std::max(8.f, boxW));
+    img = text_->Get(n.font, px, n.text, wrapped, n.align);
+  }
   if (!img) return;
   float fit = 1;
   if (boxW > 0 && img->w > boxW) fit = boxW / img->w;  // a line too long for its box shrinks to fit
@@ -389,7 +415,18 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   if (n.align == TextAlign::Left && n.size.x > 0) x0 = -n.size.x / 2;
   else if (n.align == TextAlign::Right && n.size.x > 0) x0 = n.size.x / 2 - w;
   float y0 = -h / 2;
-  if (n.outlineColor.a > 0) {
+  if (n.outlineColor.a > 0 && n.outlineWidth > 0) {
+    // An outline around the glyphs, the same text rendered with its edge grown by the outline's pixels.
+    int ol = std::max(1, static_cast<int>(std::lround(n.outlineWidth * scale)));
+    const TextImage* edge = text_->Get(n.font, px, n.text, wrapped, n.align, ol);
+    if (edge) {
+      SDL_Color oc = ToColor(n.outlineColor, tint);
+      float ow = edge->w * fit / scale, oh = edge->h * fit / scale;
+      float cx = x0 + w / 2, cy = y0 + h / 2;
+      Quad(edge->texture, m, cx - ow / 2, cy - oh / 2, cx + ow / 2, cy + oh / 2, 0, 0, 1, 1, oc, oc);
+    }
+  } else if (n.outlineColor.a > 0) {
+    // Without a width, a soft shadow below and right of the text.
     SDL_Color sc = ToColor(n.outlineColor, tint);
     float off = std::max(2.f, n.fontSize * 0.06f);
     Quad(img->texture, m, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, 0, 0, 1, 1, sc, sc);
@@ -398,8 +435,165 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   Quad(img->texture, m, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1, c, c);
 }
 
-void SceneRenderer::DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint) {
+namespace {
+// A running hash of everything about a subtree that changes its pixels.
+struct TreeHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T> void Add(const T& v) { Bytes(&v, sizeof v); }
+  void Add(const std::string& v) {
+    Add(v.size());
+    Bytes(v.data(), v.size());
+  }
+  void Add(const Color& c) { Bytes(&c, sizeof c); }
+  void Node(const halvane::Node& n) {
+    Add(n.shown);
+    if (!n.shown) return;
+    Add(n.kind);
+    Add(n.alpha);
+    Add(n.position);
+    Add(n.size);
+    Add(n.scale);
+    Add(n.rotation);
+    Add(n.anchor);
+    Add(n.color);
+    Add(n.color2);
+    Add(n.outlineColor);
+    Add(n.outlineWidth);
+    Add(n.cornerRadius);
+    Add(n.sprite);
+    Add(n.text);
+    Add(n.fontSize);
+    Add(n.fill);
+    Add(n.fillMethod);
+    Add(n.align);
+    Add(n.font);
+    Add(n.interactable);
+    Add(n.clip);
+    Add(n.scrollOffset);
+    Add(n.children.size());
+    for (const halvane::Node* c : n.children) Node(*c);
+  }
+};
+}  // namespace
+
+bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
+  TreeHash th;
+  th.Add(parent);
+  th.Add(tint);
+  th.Add(ClipArea());
+  th.Add(outputW_);
+  th.Add(outputH_);
+  th.Node(n);
+  SteadyPicture& pic = steady_[&n];
+  pic.lastUsed = frame_;
+  // Kept as a picture only once it stood still for a frame: a sliding or changing subtree is drawn directly.
+  if (th.h != pic.seen) {
+    pic.seen = th.h;
+    return false;
+  }
+  if (!pic.texture || pic.w != outputW_ || pic.h != outputH_) {
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+    pic = {};
+    pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
+    if (!pic.texture) return false;
+    pic.w = outputW_;
+    pic.h = outputH_;
+    pic.state = th.h + 1;
+  }
+  if (pic.state != th.h) {
+    Flush();
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, pic.texture) != 0) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RestoreClip();
+    current_ = nullptr;
+    DrawTree(n, parent, tint);
+    Flush();
+    // Blending into a clear picture leaves each pixel's colour multiplied by its coverage; divided
+    // back out, the picture lays over the screen as the shapes themselves would have.
+    std::vector<uint32_t> px(static_cast<size_t>(outputW_) * outputH_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outputW_ * 4) == 0;
+    SDL_SetRenderTarget(renderer_, screen);
+    RestoreClip();
+    if (!read) return false;
+    int x0 = outputW_, y0 = outputH_, x1 = -1, y1 = -1;
+    bool opaque = true;
+    for (int y = 0; y < outputH_; ++y) {
+      uint32_t* row = px.data() + static_cast<size_t>(y) * outputW_;
+      for (int x = 0; x < outputW_; ++x) {
+        uint32_t a = row[x] >> 24;
+        if (a == 0) {
+          opaque = false;
+          continue;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        if (a == 255) continue;
+        opaque = false;
+        uint32_t r = ((row[x] >> 16) & 0xFF) * 255 / a, g = ((row[x] >> 8) & 0xFF) * 255 / a, b = (row[x] & 0xFF) * 255 / a;
+        row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+      }
+    }
+    SDL_UpdateTexture(pic.texture, nullptr, px.data(), outputW_ * 4);
+    pic.state = th.h;
+    pic.used = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // The longest run of rows opaque across the used width is copied without blending, far faster.
+    pic.solid = {0, 0, 0, 0};
+    if (opaque) {
+      pic.solid = pic.used;
+    } else if (x1 - x0 > 64) {
+      // A few columns at each side are left to blending: the soft edges of a rounded panel.
+      int sx0 = x0 + 16, sx1 = x1 - 16;
+      int run = 0, best = 0, bestEnd = 0;
+      for (int y = y0; y <= y1; ++y) {
+        const uint32_t* row = px.data() + static_cast<size_t>(y) * outputW_;
+        bool full = true;
+        for (int x = sx0; x <= sx1 && full; ++x) full = (row[x] >> 24) == 255;
+        run = full ? run + 1 : 0;
+        if (run > best) best = run, bestEnd = y;
+      }
+      if (best > 0) pic.solid = {sx0, bestEnd - best + 1, sx1 - sx0 + 1, best};
+    }
+  }
+  if (pic.used.w > 0) {
+    Flush();
+    const SDL_Rect& u = pic.used;
+    const SDL_Rect& s = pic.solid;
+    // Above, the opaque middle, its sides, below.
+    SDL_Rect parts[5] = {{u.x, u.y, u.w, s.h > 0 ? s.y - u.y : u.h},
+                         s,
+                         {u.x, s.y, s.x - u.x, s.h},
+                         {s.x + s.w, s.y, u.x + u.w - (s.x + s.w), s.h},
+                         {u.x, s.y + s.h, u.w, s.h > 0 ? u.y + u.h - (s.y + s.h) : 0}};
+    for (int i = 0; i < 5; ++i) {
+      if (parts[i].w <= 0 || parts[i].h <= 0) continue;
+      SDL_SetTextureBlendMode(pic.texture, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, pic.texture, &parts[i], &parts[i]);
+      stats_.drawCalls += 1;
+    }
+  }
+  return true;
+}
+
+void SceneRenderer::DrawNode(const Node& n, const Affine& parent, Tint tint) {
   if (!n.shown || n.alpha <= 0.003f) return;
+  // A scroll view's content stays the same most frames: it is kept as a picture too.
+  if ((n.steady || n.kind == NodeKind::ScrollView) && DrawSteady(n, parent, tint)) return;
+  DrawTree(n, parent, tint);
+}
+
+void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
   Vec2 parentSize = n.parent ? n.parent->size : Vec2{};
   Vec2 at{n.anchor.x * parentSize.x + n.position.x, n.anchor.y * parentSize.y + n.position.y};
   if (n.parent && n.parent->kind == NodeKind::ScrollView) at.y += n.parent->scrollOffset;
@@ -417,42 +611,118 @@ void SceneRenderer::DrawNode(Game& game, const Node& n, const Affine& parent, Ti
     case NodeKind::Image:
     case NodeKind::Button: DrawImage(n, m, tint); break;
     case NodeKind::Text: DrawText(n, m, tint); break;
+    case NodeKind::BallBatch: DrawBalls(n, m); break;
     default: break;
   }
-  if (n.name == "ballLayer") DrawBalls(game, parent);
   if (n.children.empty()) return;
   if (n.clip) PushClip(n, m);
-  for (const Node* c : n.children) DrawNode(game, *c, m, tint);
+  for (const Node* c : n.children) DrawNode(*c, m, tint);
   if (n.clip) PopClip();
 }
 
-void SceneRenderer::Draw(Game& game) {
+// A sprite in one colour at one size in output pixels, painted once: balls are copied from it unscaled,
+// which the software renderer does far faster than a scaled and tinted copy each.
+SDL_Texture* SceneRenderer::BallPicture(const SpriteRegion& r, SDL_Color c, int size) {
+  uint64_t key = (static_cast<uint64_t>(Pack(c)) << 32) | (static_cast<uint64_t>(size & 0xFFF) << 20) |
+        (static_cast<uint64_t>(std::lround(r.u0 * 1023)) << 10) | static_cast<uint64_t>(std::lround(r.v0 * 1023));
+  if (auto it = balls_.find(key); it != balls_.end()) return it->second;
+  if (balls_.size() > 512) {
+    for (auto& [k, t] : balls_) SDL_DestroyTexture(t);
+    balls_.clear();
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size);
+  if (!t) return nullptr;
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  Flush();
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Copied, not blended: the picture keeps the sprite's own coverage.
+  SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
+  float s = static_cast<float>(size);
+  SDL_Vertex v[4] = {{{0, 0}, c, {r.u0, r.v0}}, {{s, 0}, c, {r.u1, r.v0}}, {{s, s}, c, {r.u1, r.v1}}, {{0, s}, c, {r.u0, r.v1}}};
+  int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, idx, 6);
+  SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, screen);
+  RestoreClip();
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  balls_[key] = t;
+  return t;
+}
+
+// Every ball of the batch copied from its colour's picture; the marks follow over them.
+void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
+  if (!n.balls) return;
+  const BallBatch& b = *n.balls;
+  std::vector<const SpriteRegion*> regions(b.sprites.size());
+  for (size_t i = 0; i < b.sprites.size(); ++i) regions[i] = atlas_.Find(b.sprites[i]);
+  Flush();
+  SDL_Rect clip = ClipArea();
+  float pixels = m.ScaleX() * unit_;  // output pixels per unit of the batch
+  auto copy = [&](const SpriteRegion& r, Vec2 p, float radius, SDL_Color c) {
+    Vec2 centre = Device(m.Apply(p));
+    float d = 2 * radius * pixels;
+    if (centre.y + d < clip.y || centre.y - d > clip.y + clip.h) return false;
+    int size = std::max(1, static_cast<int>(d));  // the pixels a quad of that size covers
+    SDL_Texture* t = BallPicture(r, c, size);
+    if (!t) return false;
+    SDL_Rect dst{static_cast<int>(std::lround(centre.x - size * 0.5f)), static_cast<int>(std::lround(centre.y - size * 0.5f)),
+                 size, size};
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    return true;
+  };
+  int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
+  auto region = [&](int id) -> const SpriteRegion* {
+    return id >= 0 && id < static_cast<int>(regions.size()) ? regions[id] : nullptr;
+  };
+  int drawn = 0;
+  for (int i = 0; i < count; ++i) {
+    const SpriteRegion* r = region(b.sprite[i]);
+    if (!r) continue;
+    const Color& c = b.color[i];
+    if (copy(*r, b.position[i], b.radius[i], SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) ++drawn;
+  }
+  for (int i = 0; i < count; ++i)
+    if (const SpriteRegion* r = region(b.mark[i])) copy(*r, b.position[i], b.radius[i], SDL_Color{255, 255, 255, 255});
+  stats_.balls += drawn;
+  stats_.drawCalls += 1;
+}
+
+void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   stats_ = {};
   current_ = nullptr;
+  ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
-  SDL_RenderClear(renderer_);
-  DrawBackground(game);
-  current_ = nullptr;
-  const Camera& cam = game.main.mainCamera;
   float k = screenH_ / (2 * cam.orthographicSize);
   Affine world{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};
   Node clip;
   clip.size = {screenW_, screenH_};
-  PushClip(clip, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
-  DrawPlayfield(game, world);
-  for (const Node* top : game.scene.Root().children) {
-    if (top->worldSpace) {
-      DrawNode(game, *top, world, {});
-      DrawLockedStages(game, world);
-    } else {
-      DrawNode(game, *top, Affine{}, {});
-    }
+  // The bars beside a letterboxed screen; the screen itself is covered by the scene's backdrop.
+  if (viewport_.x > 0 || viewport_.y > 0) {
+    SDL_SetRenderDrawColor(renderer_, 4, 5, 12, 255);
+    SDL_RenderClear(renderer_);
   }
+  PushClip(clip, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
+  for (const Node* top : scene.Root().children) DrawNode(*top, top->worldSpace ? world : Affine{}, {});
   Flush();
   PopClip();
   text_->EndFrame();
   shapes_.EndFrame();
+  for (auto it = steady_.begin(); it != steady_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = steady_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace halvane::sdl

@@ -1,20 +1,18 @@
 #pragma once
-// Draws the game: the playfield through its camera, the ball pool in one batch, then the overlay.
-// Works the same on a window's renderer and on a software renderer over a surface.
+// Draws a scene: the backdrop, the world layers through the camera (ball batches in one call each),
+// then the overlay. Works the same on a window's renderer and on a software renderer over a surface.
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/sdl/shape_cache.h"
 #include "platform/sdl/sprite_atlas.h"
 #include "platform/sdl/text_cache.h"
-
-namespace halvane {
-struct Game;
-}
 
 namespace halvane::sdl {
 
@@ -28,10 +26,13 @@ class SceneRenderer {
  public:
   explicit SceneRenderer(SDL_Renderer* renderer);
   ~SceneRenderer();
-  bool Init();
-  // Tells the game the screen it has in an output of w x h pixels (letterboxed to a phone's shape).
-  void Fit(Game& game, int outputWidth, int outputHeight);
-  void Draw(Game& game);
+  // `keepDir` (may be empty): where pictures made at start are kept for the next one.
+  bool Init(const std::string& keepDir = "");
+  // Fits the screen to an output of w x h pixels (letterboxed to a phone's shape); true when the
+  // screen's size in its own units changed, so the scene needs laying out again.
+  bool Fit(int outputWidth, int outputHeight);
+  Vec2 ScreenSize() const { return {screenW_, screenH_}; }
+  void Draw(const Scene& scene, const Camera& camera);
   // An output pixel as a point of the game's screen (camera pixels, bottom-left origin).
   Vec2 ToScreen(float px, float py) const;
   const DrawStats& Stats() const { return stats_; }
@@ -48,21 +49,23 @@ class SceneRenderer {
             float v1, SDL_Color top, SDL_Color bottom);
   void RoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
   // The nine quads of a rounded rectangle, `place` taking its local points to output pixels.
+  // `overlap` (local units): the quads reach over their shared edges, for painting into a clear picture.
   void RoundRectMesh(const std::function<Vec2(float, float)>& place, float w, float h, float radius, SDL_Color top,
-                     SDL_Color bottom);
+                     SDL_Color bottom, float overlap = 0);
   // Shortcuts of the software path for unrotated shapes; false when the shape takes the general path.
   bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
   bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
   SDL_Rect ClipArea() const;
   void RestoreClip();
   void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
-  void DrawNode(Game& game, const Node& n, const Affine& parent, Tint tint);
+  void DrawNode(const Node& n, const Affine& parent, Tint tint);
+  void DrawTree(const Node& n, const Affine& m, Tint tint);
+  // A steady subtree from its picture, painted again only when something in it changed.
+  bool DrawSteady(const Node& n, const Affine& parent, Tint tint);
   void DrawImage(const Node& n, const Affine& m, Tint tint);
   void DrawText(const Node& n, const Affine& m, Tint tint);
-  void DrawBackground(Game& game);
-  void DrawPlayfield(Game& game, const Affine& world);
-  void DrawLockedStages(Game& game, const Affine& world);
-  void DrawBalls(Game& game, const Affine& world);
+  void DrawBalls(const Node& n, const Affine& m);
+  SDL_Texture* BallPicture(const SpriteRegion& r, SDL_Color c, int size);
   void PushClip(const Node& n, const Affine& m);
   void PopClip();
   static SDL_Color ToColor(Color c, Tint t, float alphaScale = 1);
@@ -79,8 +82,18 @@ class SceneRenderer {
   SDL_FRect viewport_{0, 0, 1080, 1920};
   float screenW_ = 1080, screenH_ = 1920, unit_ = 1;  // unit_: output pixels per screen unit
   int outputW_ = 1080, outputH_ = 1920;
-  SDL_Texture* background_ = nullptr;
-  int backgroundW_ = 0, backgroundH_ = 0;
+  struct SteadyPicture {
+    SDL_Texture* texture = nullptr;
+    uint64_t state = 0;  // what the picture shows
+    uint64_t seen = 0;   // what the subtree was at the last frame
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+    SDL_Rect used{0, 0, 0, 0};   // the part of the picture with anything in it
+    SDL_Rect solid{0, 0, 0, 0};  // rows of it that are opaque across its whole width
+  };
+  std::map<const Node*, SteadyPicture> steady_;
+  std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
+  uint64_t frame_ = 0;
 };
 
 }  // namespace halvane::sdl

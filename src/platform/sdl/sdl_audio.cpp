@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include "platform/sdl/made_once.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
 
 namespace halvane::sdl {
@@ -36,10 +39,18 @@ std::vector<int16_t> SynthesizeClick() {
   return pcm;
 }
 
+namespace {
+constexpr double kBeat = 60.0 / 84.0;
+constexpr int kBarsPerChord = 1, kChords = 8;
+}  // namespace
+
+size_t TrackSamples() {
+  const double chordLen = 4 * kBeat * kBarsPerChord;
+  return 2 * static_cast<size_t>(static_cast<int>(chordLen * kChords * kRate));
+}
+
 // A calm 32-second loop: a warm pad on Am-F-C-G, a plucked arpeggio and a soft bass.
 std::vector<int16_t> SynthesizeTrack() {
-  constexpr double kBeat = 60.0 / 84.0;
-  constexpr int kBarsPerChord = 1, kChords = 8;
   const int chords[kChords][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
                                   {57, 60, 64}, {53, 57, 60}, {50, 53, 57}, {52, 56, 59}};
   const double chordLen = 4 * kBeat * kBarsPerChord;
@@ -95,6 +106,7 @@ std::vector<int16_t> SynthesizeTrack() {
 }
 
 SdlAudio::~SdlAudio() {
+  if (track_.valid()) track_.wait();
   if (!open_) return;
   Mix_HaltChannel(-1);
   if (click_) Mix_FreeChunk(click_);
@@ -102,7 +114,7 @@ SdlAudio::~SdlAudio() {
   Mix_CloseAudio();
 }
 
-bool SdlAudio::Open() {
+bool SdlAudio::Open(const std::string& keepDir) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return false;
   int freq = 0, channels = 0;
@@ -113,13 +125,27 @@ bool SdlAudio::Open() {
   }
   Mix_AllocateChannels(4);
   clickPcm_ = SynthesizeClick();
-  musicPcm_ = SynthesizeTrack();
+  track_ = std::async(std::launch::async, [kept = MadeOncePath(keepDir, "track")] {
+    std::vector<int16_t> pcm;
+    if (ReadMadeOnce(kept, pcm, TrackSamples())) return pcm;
+    pcm = SynthesizeTrack();
+    WriteMadeOnce(kept, pcm);
+    return pcm;
+  });
   click_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()), static_cast<Uint32>(clickPcm_.size() * 2));
-  music_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(musicPcm_.data()), static_cast<Uint32>(musicPcm_.size() * 2));
   Mix_Volume(kMusicChannel, MIX_MAX_VOLUME * 3 / 4);
   Mix_Volume(kClickChannel, MIX_MAX_VOLUME);
-  open_ = click_ && music_;
+  open_ = click_ != nullptr;
   return open_;
+}
+
+void SdlAudio::Update() {
+  if (!open_) return;
+  if (!music_ && track_.valid() && track_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    musicPcm_ = track_.get();
+    music_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(musicPcm_.data()), static_cast<Uint32>(musicPcm_.size() * 2));
+  }
+  if (music_ && musicWanted_ && !Mix_Playing(kMusicChannel)) Mix_PlayChannel(kMusicChannel, music_, -1);
 }
 
 void SdlAudio::PlayClick() {
@@ -129,7 +155,8 @@ void SdlAudio::SetSoundMuted(bool muted) {
   if (open_) Mix_Volume(kClickChannel, muted ? 0 : MIX_MAX_VOLUME);
 }
 void SdlAudio::PlayMusic() {
-  if (open_ && !Mix_Playing(kMusicChannel)) Mix_PlayChannel(kMusicChannel, music_, -1);
+  musicWanted_ = true;
+  Update();
 }
 void SdlAudio::SetMusicMuted(bool muted) {
   if (open_) Mix_Volume(kMusicChannel, muted ? 0 : MIX_MAX_VOLUME * 3 / 4);

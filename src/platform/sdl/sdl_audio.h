@@ -1,10 +1,12 @@
 #pragma once
-// Audio with SDL2_mixer: the click and the background track, both synthesized at start.
+// Audio with SDL2_mixer: the click and the background track, both synthesized at start (the track
+// on a thread of its own, so the first frame does not wait for it).
 #include <SDL2/SDL_mixer.h>
 
+#include <future>
 #include <vector>
 
-#include "services/audio/audio_player.h"
+#include "platform/audio.h"
 
 namespace halvane::sdl {
 
@@ -12,21 +14,27 @@ class SdlAudio final : public AudioPlayer {
  public:
   SdlAudio() = default;
   ~SdlAudio() override;
-  bool Open();  // false when no audio device can be had; the game then plays silently
+  // False when no audio device can be had; the game then plays silently. The track is kept in `keepDir`.
+  bool Open(const std::string& keepDir = "");
   void PlayClick() override;
   void SetSoundMuted(bool muted) override;
   void PlayMusic() override;
   void SetMusicMuted(bool muted) override;
+  // Once a frame: starts the track when it is ready and wanted.
+  void Update();
 
  private:
   bool open_ = false;
   std::vector<int16_t> clickPcm_, musicPcm_;
   Mix_Chunk* click_ = nullptr;
   Mix_Chunk* music_ = nullptr;
+  std::future<std::vector<int16_t>> track_;
+  bool musicWanted_ = false;
 };
 
 // The PCM of the sounds, 44.1 kHz interleaved stereo; public so tests can look at them.
 std::vector<int16_t> SynthesizeClick();
 std::vector<int16_t> SynthesizeTrack();
+size_t TrackSamples();  // the length of the track's PCM
 
 }  // namespace halvane::sdl

@@ -1,16 +1,13 @@
 #pragma once
-// The desktop window: portrait and phone-shaped, resizable, high-DPI, vsync; the mouse is the finger.
+// The desktop window: portrait and phone-shaped, resizable, high-DPI; the mouse is the finger.
 #include <SDL2/SDL.h>
 
 #include <memory>
 #include <string>
 
+#include "platform/scene.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_audio.h"
-
-namespace halvane {
-struct Game;
-}
 
 namespace halvane::sdl {
 
@@ -18,16 +15,25 @@ class SdlWindow {
  public:
   SdlWindow() = default;
   ~SdlWindow();
-  bool Open(const std::string& title, int width, int height);
+  // `keepDir` (may be empty): where the sprites and the track made at the first start are kept.
+  bool Open(const std::string& title, int width, int height, const std::string& keepDir = "");
   const std::string& Error() const { return error_; }
-  // Runs frames until the window closes or the game quits; frames are paced to game.targetFrameRate.
-  void Run(Game& game);
   SdlAudio& Audio() { return audio_; }
-  // Tells the game its screen before it starts, so the first layout has the window's shape.
-  void Fit(Game& game);
+  SceneRenderer& Renderer() { return *scene_; }
+
+  // Reads the waiting events into the scene's pointer and keyboard.
+  void PollEvents(Scene& scene);
+  bool CloseRequested() const { return closeRequested_; }
+  // Minimised or hidden: nothing on screen to draw to.
+  bool Hidden() const;
+  // Text input (and an on-screen keyboard where there is one) only while a text field wants it.
+  void WantTextInput(bool wanted);
+  // The drawable's size in pixels; also keeps the pixels per window coordinate for the pointer.
+  void OutputSize(int& width, int& height);
+  void SetVsync(bool on);
+  void Present();
 
  private:
-  void HandleEvent(Game& game, const SDL_Event& e);
   Vec2 PointerAt(int x, int y) const;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -35,7 +41,8 @@ class SdlWindow {
   SdlAudio audio_;
   std::string error_;
   float pixelRatio_ = 1;  // drawable pixels per window coordinate
-  bool paused_ = false;
+  bool closeRequested_ = false;
+  int vsync_ = -1;
 };
 
 }  // namespace halvane::sdl

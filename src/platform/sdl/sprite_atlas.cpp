@@ -1,12 +1,17 @@
 #include "platform/sdl/sprite_atlas.h"
 
+#include <cstdio>
+
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
+
+#include "platform/sdl/made_once.h"
 
 namespace halvane::sdl {
 namespace {
@@ -90,10 +95,18 @@ const SpriteRegion* SpriteAtlas::Find(const std::string& name) const {
   return it == regions_.end() ? nullptr : &it->second;
 }
 
-bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath) {
+bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir) {
   std::vector<uint32_t> px(kAtlasSize * kAtlasSize, 0);
+  const std::string kept = MadeOncePath(keepDir, "sprites");
+  const bool painted = ReadMadeOnce(kept, px, px.size());
   Painter p(px);
   int cursorX = 0, cursorY = 0, rowH = 0;
+  // Cells are placed here and painted afterwards, side by side on every core: each owns its pixels.
+  struct Job {
+    int x0, y0, size;
+    std::function<Rgba(float, float)> f;
+  };
+  std::vector<Job> jobs;
   auto cell = [&](const std::string& name, int size, const std::function<Rgba(float, float)>& f) {
     if (cursorX + size + 2 > kAtlasSize) {
       cursorX = 0;
@@ -101,7 +114,7 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath)
       rowH = 0;
     }
     int x0 = cursorX + 1, y0 = cursorY + 1;
-    p.Paint(x0, y0, size, f);
+    jobs.push_back(Job{x0, y0, size, f});
     float s = static_cast<float>(kAtlasSize);
     SpriteRegion r{(x0 + 0.5f) / s, (y0 + 0.5f) / s, (x0 + size - 0.5f) / s, (y0 + size - 0.5f) / s};
     regions_[name] = r;
@@ -227,6 +240,16 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath)
     return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};
   });
 
+  if (!painted) {
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        for (size_t j = t; j < jobs.size(); j += threads) p.Paint(jobs[j].x0, jobs[j].y0, jobs[j].size, jobs[j].f);
+      });
+    for (auto& w : workers) w.join();
+    WriteMadeOnce(kept, px);
+  }
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;

@@ -13,8 +13,9 @@ struct SpriteRegion {
 
 class SpriteAtlas {
  public:
-  // Paints every sprite into a surface; `glyphFont` (may be null) prints the coin's and cash ball's "$".
-  bool Build(SDL_Renderer* renderer, const std::string& boldFontPath);
+  // Paints every sprite into a surface; `boldFontPath` (may be empty) prints the coin's and cash ball's "$".
+  // With a `keepDir` the painted sprites are kept there and read back on the next start.
+  bool Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir = "");
   ~SpriteAtlas();
   SDL_Texture* Texture() const { return texture_; }
   const SpriteRegion* Find(const std::string& name) const;

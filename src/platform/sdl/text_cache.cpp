@@ -1,5 +1,6 @@
 #include "platform/sdl/text_cache.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace halvane::sdl {
@@ -39,10 +40,12 @@ TTF_Font* TextCache::Font(FontStyle style, int pixelSize) {
   return f;
 }
 
-const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align) {
+const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align,
+                                int outline) {
   if (text.empty() || pixelSize < 2) return nullptr;
   pixelSize = std::min(pixelSize, 400);
-  auto key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), text);
+  outline = std::clamp(outline, 0, 64);
+  auto key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), outline, text);
   auto it = images_.find(key);
   if (it != images_.end()) {
     it->second.lastUsed = frame_;
@@ -52,6 +55,7 @@ const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::strin
   if (!font) return nullptr;
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
+  TTF_SetFontOutline(font, outline);
   if (wrapWidth > 0) {
     TTF_SetFontWrappedAlign(font, align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -60,6 +64,7 @@ const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::strin
   } else {
     s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
   }
+  TTF_SetFontOutline(font, 0);
   if (!s) return nullptr;
   TextImage img;
   img.texture = SDL_CreateTextureFromSurface(renderer_, s);

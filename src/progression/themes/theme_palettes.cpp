@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/assets.h"
 #include "progression/themes/themes.h"
 
 namespace halvane {
@@ -22,7 +23,7 @@ Color ReadHexColor(const json& j, const std::string& where) {
 
 }  // namespace
 
-std::string DefaultThemesFile() { return std::string(HALVANE_ASSETS_DIR) + "/themes.json"; }
+std::string DefaultThemesFile() { return AssetsDir() + "/themes.json"; }
 
 std::string LoadThemePalettes(Themes& t, const std::string& path) {
   for (int i = 0; i < kThemeBallColors; ++i) {

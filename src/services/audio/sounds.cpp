@@ -1,8 +1,8 @@
 #include "services/audio/sounds.h"
 
 #include "game/game.h"
-#include "services/audio/audio_player.h"
 #include "persistence/saved_fields.h"
+#include "platform/audio.h"
 
 namespace halvane {
 

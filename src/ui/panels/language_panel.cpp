@@ -1,5 +1,6 @@
 // Language, inside settings: the languages the table offers.
 #include "game/game.h"
+#include "platform/assets.h"
 #include "ui/panels/language_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
@@ -36,7 +37,7 @@ void LanguagePanel::Close() {
 }
 void LanguagePanel::Select(const std::string& code) {
   game.sounds.Sound0();
-  if (code != ui.localization.Current()) ui.localization.Load(std::string(HALVANE_ASSETS_DIR) + "/localization", code);
+  if (code != ui.localization.Current()) ui.localization.Load(AssetsDir() + "/localization", code);
 }
 
 }  // namespace halvane

@@ -21,6 +21,7 @@ void StageUpgradePanel::Build() {
   Node& overlay = game.scene.Overlay();
   Node& panel = w.Panel("stageUpgradePanel", &overlay, {0, 700}, {1050, 960}, style::kPanel, 44,
                           style::kPanelBottom, {0, -0.5f});
+  panel.steady = true;  // drawn from one picture while its rows stand still
   panel.outlineColor = style::kPanelEdge;
   panel.outlineWidth = 4;
   panel.shown = false;

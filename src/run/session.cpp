@@ -1,4 +1,4 @@
-#include "game/session.h"
+#include "run/session.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +48,11 @@ void HeadlessSession::Advance(double seconds) {
     clockTicks_ = ticks;
     game.Frame(dt);
   }
+}
+
+ScriptHost HostFor(HeadlessSession& s) {
+  return ScriptHost{s.game, [&s](double sec) { s.Advance(sec); }, [&s](double sec) { s.platform.clock.Advance(sec); },
+                    [&s](bool paused) { paused ? s.Pause() : s.Resume(); }, [&s] { s.Quit(); }};
 }
 
 }  // namespace halvane

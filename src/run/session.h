@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/script.h"
 #include "platform/headless/headless_platform.h"
 
 namespace halvane {
@@ -48,5 +49,8 @@ class HeadlessSession {
   int64_t framesRun_ = 0;   // frames run since the start
   int64_t clockTicks_ = 0;  // how far those frames moved the device clock
 };
+
+// The script language's hooks on a headless session: waits run its frames, the clock is its device clock.
+ScriptHost HostFor(HeadlessSession& session);
 
 }  // namespace halvane

@@ -1,12 +1,12 @@
-#include "platform/sdl/shot.h"
+#include "run/shot.h"
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "game/script.h"
-#include "game/session.h"
 #include "platform/sdl/offscreen.h"
+#include "run/frame_driver.h"
+#include "run/session.h"
 
 namespace halvane {
 
@@ -30,7 +30,7 @@ int RunShot(const ShotOptions& o) {
   so.acceptConsent = false;  // a new game shows its consent panel, as a player would see it
   HeadlessSession session(so);
   Game& game = session.game;
-  screen.Scene().Fit(game, o.width, o.height);
+  FitScreen(screen.Scene(), game, o.width, o.height);
   session.Start();
 
   session.Advance(1.0 / o.fps);  // the screen's start-up and a first frame
@@ -48,7 +48,7 @@ int RunShot(const ShotOptions& o) {
   }
   if (o.seconds > 0) session.Advance(o.seconds);
   session.Advance(1.0 / o.fps);
-  screen.Scene().Draw(game);
+  screen.Scene().Draw(game.scene, game.main.mainCamera);
   if (!screen.SavePng(o.outPath)) {
     std::cerr << "shot: cannot write " << o.outPath << ": " << SDL_GetError() << '\n';
     return 1;

@@ -1,0 +1,51 @@
+#pragma once
+// What the frame bench stands on: a headless game with every stage and ball type open and spawning,
+// and the same bodies copied into a Box2D world of their own, stepped with nothing around them.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run/session.h"
+
+class b2World;
+class b2Body;
+
+namespace halvane::bench {
+
+// A data folder of its own, so the run starts a new game whatever saves lie around.
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+};
+
+struct BenchGame {
+  TempDir dir;
+  HeadlessSession session;
+  Game& game;
+
+  explicit BenchGame(int maxBalls);
+  // Runs until the pool holds `balls` and then some more, so every stage carries its share.
+  void WarmUp(int balls);
+  void Frame(double dt);
+};
+
+class BareWorld {
+ public:
+  explicit BareWorld(const Playfield& field);
+  ~BareWorld();
+  size_t Balls() const { return balls_.size(); }
+  // Balls that dropped out of the last stage come back at the spawn points, as the game would respawn them.
+  void Recycle();
+  void Step();  // one step of 0.02 s
+
+ private:
+  std::unique_ptr<b2World> world_;
+  std::vector<b2Body*> balls_;
+  std::array<Vec2, kBallTypes> spawns_{};
+  float bottom_ = -300;
+  size_t next_ = 0;
+};
+
+}  // namespace halvane::bench

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes what its layer may not see.
+
+check_includes.py SRC_DIR STAMP: every #include of every file under SRC_DIR is resolved the way the
+compiler would (next to the file first, then from SRC_DIR) and checked against the layer rules below;
+third-party headers are checked by their folder (SDL2/, box2d/, curl/, sqlite3). On success STAMP is
+touched so the build runs this again only when a source changes.
+"""
+import os
+import re
+import sys
+
+LOGIC = ["core", "persistence", "stage", "progression", "playfield", "ui", "challenge", "online", "services", "game"]
+INTERFACES = ["platform/"]
+NOT_INTERFACES = ["platform/sdl/", "platform/headless/", "platform/physics/"]
+EXTERNAL = ["SDL2/", "box2d/", "curl/", "sqlite3"]
+
+# Folder (most specific first): what it may include from src/, what it may not, which outside headers.
+RULES = [
+    ("platform/sdl/", ["platform/"], ["platform/headless/", "platform/physics/"], ["SDL2/"]),
+    ("platform/physics/", ["platform/"], ["platform/sdl/", "platform/headless/"], ["box2d/"]),
+    ("platform/headless/", ["platform/"], ["platform/sdl/", "platform/physics/"], []),
+    ("platform/", ["platform/"], NOT_INTERFACES, []),
+    ("run/", INTERFACES + ["platform/sdl/", "platform/headless/", "run/"] + [d + "/" for d in LOGIC], [], ["SDL2/"]),
+    ("app/", None, [], EXTERNAL),
+] + [(d + "/", INTERFACES + [l + "/" for l in LOGIC], NOT_INTERFACES, []) for d in LOGIC]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def rule_for(rel):
+    for prefix, allowed, banned, external in RULES:
+        if rel.startswith(prefix):
+            return allowed, banned, external
+    return None
+
+
+def main():
+    src, stamp = os.path.abspath(sys.argv[1]), sys.argv[2]
+    faults = []
+    for dirpath, _, files in os.walk(src):
+        for name in files:
+            if not name.endswith((".h", ".cpp", ".cc", ".hpp")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            rule = rule_for(rel)
+            if rule is None:
+                continue
+            allowed, banned, external = rule
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    kind, target = m.groups()
+                    if kind == "<" or not os.path.exists(os.path.join(dirpath, target)) and not os.path.exists(os.path.join(src, target)):
+                        if any(target.startswith(e) for e in EXTERNAL) and not any(target.startswith(e) for e in external):
+                            faults.append(f"{rel}:{number}: {target} is outside what this layer may use")
+                        continue
+                    # Resolved as the compiler does: beside the including file first.
+                    here = os.path.normpath(os.path.join(dirpath, target))
+                    full = here if os.path.exists(here) else os.path.normpath(os.path.join(src, target))
+                    seen = os.path.relpath(full, src).replace(os.sep, "/")
+                    if seen.startswith(".."):
+                        faults.append(f"{rel}:{number}: {target} lies outside src/")
+                    elif any(seen.startswith(b) for b in banned) or allowed is not None and not any(seen.startswith(a) for a in allowed):
+                        faults.append(f"{rel}:{number}: {target} ({seen}) is not visible from {rel.split('/')[0]}/")
+    if faults:
+        print("Includes across the layers:", *faults, sep="\n  ", file=sys.stderr)
+        return 1
+    with open(stamp, "w") as f:
+        f.write("ok\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
