@@ -80,7 +80,10 @@ struct BenchGame {
   }
 };
 
-// The same bodies in a Box2D world of their own, with no listener and no game around it.
+// The same bodies, shapes, sensors and settings (gravity, continuous collision, 8 and 3 iterations, no
+// sub-steps) in a Box2D world of their own, with no game around it. It keeps Box2D's own do-nothing contact
+// listener: the game's listener only notes the contacts that began, and what that costs is the game's own
+// work, held against the game in the verdict.
 class BareWorld {
  public:
   explicit BareWorld(const Playfield& field) : world_(b2Vec2(0, field.physics.Gravity().y)) {
@@ -97,6 +100,10 @@ class BareWorld {
       bd.angularVelocity = c.angularVelocity;
       bd.awake = c.awake;
       bd.bullet = c.def.bullet;
+      bd.fixedRotation = c.def.fixedRotation;
+      bd.linearDamping = c.def.linearDamping;
+      bd.angularDamping = c.def.angularDamping;
+      bd.gravityScale = c.def.gravityScale;
       b2Body* b = world_.CreateBody(&bd);
       for (const Physics::ShapeCopy& s : c.shapes) {
         b2FixtureDef fd;

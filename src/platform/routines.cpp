@@ -105,8 +105,13 @@ void Routines::RunDueBefore(double limit) {
 double Routines::OnGrid(double t) { return std::round(t * 1e6) / 1e6; }
 
 void Routines::RunFrameWaiters() {
-  auto waiting = std::exchange(frameWaiters_, {});
+  // A routine resumed here that waits a frame again goes on the next frame's list; the lists' memory is
+  // kept, so a frame allocates nothing for them.
+  std::vector<uint64_t> waiting = std::move(spareWaiters_);
+  waiting.clear();
+  waiting.swap(frameWaiters_);
   for (uint64_t id : waiting) Resume(id);
+  spareWaiters_ = std::move(waiting);
 }
 
 void Routines::ReportError(uint64_t id, const std::string& what) {

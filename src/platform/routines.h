@@ -117,6 +117,7 @@ class Routines {
   std::unordered_map<uint64_t, Entry> live_;
   std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due_;
   std::vector<uint64_t> frameWaiters_;
+  std::vector<uint64_t> spareWaiters_;  // the last frame's list, kept for its memory
   std::vector<uint64_t> soon_;
   std::function<void(const std::string&)> log_;
 };

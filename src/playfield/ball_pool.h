@@ -1,7 +1,9 @@
 #pragma once
 // The ball pool: 1200 pooled balls as arrays indexed by slot. Slots are switched on and off, never created.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/scene.h"
 
@@ -32,6 +34,19 @@ struct BallPool {
   std::array<BallPicture, kPoolSize> picture{};
   std::array<int32_t, kPoolSize> body{};           // physics body of the slot
 };
+
+// Calls f(slot) for every switched-on slot, in slot order. The flags are read eight at a time: with a few
+// dozen balls out of 1200 nearly all are off, and a slot-by-slot walk cost more than the game's own step work.
+// f must not switch slots on or off.
+template <class F>
+void ForEachActive(const std::array<bool, kPoolSize>& on, F&& f) {
+  static_assert(kPoolSize % 8 == 0 && sizeof(bool) == 1);
+  for (int w = 0; w < kPoolSize; w += 8) {
+    uint64_t word;
+    std::memcpy(&word, on.data() + w, 8);
+    for (; word != 0; word &= word - 1) f(w + std::countr_zero(word) / 8);
+  }
+}
 
 // The ball component of the cash ball, which lives outside the pool with the number 10000.
 struct CashBallComponent {

@@ -14,7 +14,7 @@ void Playfield::StepMovingObstacles() {
   for (Rotate& r : rotators) {
     float step = r.rotateSpeed * k;
     if (r.rotateDirection != 0) step = -step;
-    r.obstacle->angle = std::remainder(r.obstacle->angle + step, 360.f);
+    r.obstacle->angle = WrapAngle(r.obstacle->angle + step, 360.f);
   }
 
   for (MoveBackForth& s : sliders) {

@@ -386,15 +386,14 @@ void Playfield::FixedStep(float dt) {
 // frees it, so no ball comes to rest on a ledge, against a wall or on a pusher at any level or width.
 void Playfield::NudgeRestingBalls() {
   BallPool& pool = game.main.ball;
-  for (int i = 0; i < kPoolSize; ++i) {
-    if (!pool.objectActive[i]) continue;
+  ForEachActive(pool.objectActive, [&](int i) {
     Vec2 at = pool.position[i], was = lastCheckedPosition_[i];
     lastCheckedPosition_[i] = at;
     float dx = at.x - was.x, dy = at.y - was.y;
-    if (dx * dx + dy * dy > kRestDistance * kRestDistance) continue;
+    if (dx * dx + dy * dy > kRestDistance * kRestDistance) return;
     float towardMiddle = at.x > 0 ? -1.f : 1.f;
     physics.SetVelocity(pool.body[i], {towardMiddle * kNudgeSpeed, kNudgeSpeed * 0.5f});
-  }
+  });
 }
 
 void Playfield::SyncTapArea() {
@@ -437,7 +436,7 @@ void Playfield::DriveKinematics(float dt) {
       physics.SetTransform(o->body, at, angle);
     }
     Vec2 d{target.x - at.x, target.y - at.y};
-    float turn = std::remainder(targetAngle - angle, kTwoPi);
+    float turn = WrapAngle(targetAngle - angle, kTwoPi);
     if (std::fabs(d.x) > 3 || std::fabs(d.y) > 3 || std::fabs(turn) > 1.0f) {
       // A jump (a new level, a load) is a move, not a sweep through the balls.
       physics.SetTransform(o->body, target, targetAngle);
@@ -455,12 +454,11 @@ void Playfield::DriveKinematics(float dt) {
 void Playfield::ApplyGeysers() {
   if (geysers.empty()) return;
   const BallPool& pool = game.main.ball;
-  for (int i = 0; i < kPoolSize; ++i) {
-    if (!pool.objectActive[i]) continue;
+  ForEachActive(pool.objectActive, [&](int i) {
     Vec2 p = pool.position[i];
-    if (p.y > geyserTop_ || p.y < geyserBottom_) continue;
+    if (p.y > geyserTop_ || p.y < geyserBottom_) return;
     PushThroughGeysers(pool.body[i], p);
-  }
+  });
   if (physics.Enabled(cashBallBody)) {
     Vec2 p = physics.Position(cashBallBody);
     if (p.y <= geyserTop_ && p.y >= geyserBottom_) PushThroughGeysers(cashBallBody, p);
@@ -481,15 +479,14 @@ void Playfield::PushThroughGeysers(int32_t body, Vec2 p) {
 
 void Playfield::ReadBallPositions() {
   BallPool& pool = game.main.ball;
-  for (int i = 0; i < kPoolSize; ++i) {
-    if (!pool.objectActive[i]) continue;
+  ForEachActive(pool.objectActive, [&](int i) {
     int32_t b = pool.body[i];
     pool.position[i] = physics.Position(b);
     if (pool.scale[i] != builtScale_[i]) {
       builtScale_[i] = pool.scale[i];
       physics.SetCircleRadius(b, layout.ballRadius * pool.scale[i]);
     }
-  }
+  });
   if (cashBallNode && physics.Enabled(cashBallBody)) cashBallNode->position = physics.Position(cashBallBody);
 }
 

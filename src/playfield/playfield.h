@@ -2,6 +2,7 @@
 // The playfield: the physics world, the stages' obstacles, gates and geysers, the balls' bodies and
 // what happens when a ball touches a gate, the tap circle or another ball.
 #include <array>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct PusherState {
 constexpr int kGateCount = kStageCount * 3;
 constexpr double kTapSeconds = 0.15;  // how long the tap circle catches balls
 constexpr float kFramesPerStep = 60 * 0.02f;  // moving obstacles' speeds are per frame at 60 fps
+
+// std::remainder(x, period), without the library call when x already lies within half a period, as it does at
+// nearly every step (the result is the same: x itself).
+inline float WrapAngle(float x, float period) { return std::fabs(x) < period * 0.5f ? x : std::remainder(x, period); }
 
 class Playfield {
  public:

@@ -138,8 +138,7 @@ void PlayfieldView::FillBallBatch(const Game& game) {
   const BallPool& pool = game.main.ball;
   const float radius = game.playfield.built ? game.playfield.layout.ballRadius : 0.25f;
   int n = 0;
-  for (int i = 0; i < kPoolSize; ++i) {
-    if (!pool.objectActive[i]) continue;
+  ForEachActive(pool.objectActive, [&](int i) {
     b.position[n] = pool.position[i];
     b.radius[n] = radius * pool.scale[i];
     const Color& c = pool.color[i];
@@ -151,7 +150,7 @@ void PlayfieldView::FillBallBatch(const Game& game) {
                 : pic == BallPicture::Promotion || pic == BallPicture::ThemePromotion     ? 3
                                                                                           : -1;
     ++n;
-  }
+  });
   b.count = n;
 }
 

@@ -165,10 +165,23 @@ void UIManager::CashCounterStep(float frameSeconds) {
     float t = std::clamp(cashAnimTimer / cashAnimDurationSec, 0.f, 1.f);
     float target = static_cast<float>(cash);
     displayedCash = savedDisplayedCash + (target - savedDisplayedCash) * t;
-    if (cashText) cashText->text = "$ " + game.converter.GetNumberIntoString(displayedCash, false);
-  } else if (cashText) {
-    cashText->text = game.converter.GetNumberIntoString(cash, false);
+    ShowCash(displayedCash, true);
+  } else {
+    ShowCash(cash, false);
   }
+}
+
+// Formatting is the costly part of the counter, which runs every frame: the label is rewritten only when the
+// figure, or the notation it is written in, changes.
+void UIManager::ShowCash(double figure, bool prefixed) {
+  if (!cashText) return;
+  const bool sci = game.converter.uiManager && game.converter.uiManager->sciNotationBool;
+  const CashShown now{cashText, figure, prefixed, sci};
+  const CashShown& was = cashShown_;
+  if (now.node == was.node && now.figure == was.figure && now.prefixed == was.prefixed && now.sci == was.sci) return;
+  cashShown_ = now;
+  std::string text = game.converter.GetNumberIntoString(figure, false);
+  cashText->text = prefixed ? "$ " + text : text;
 }
 
 void UIManager::GemUpdate() {

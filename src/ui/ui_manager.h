@@ -257,6 +257,13 @@ class UIManager {
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;
   std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now
+  // What the cash label was last written for: its node, figure, "$ " prefix and notation.
+  struct CashShown {
+    const Node* node = nullptr;
+    double figure = 0;
+    bool prefixed = false, sci = false;
+  } cashShown_;
+  void ShowCash(double figure, bool prefixed);
   static std::array<float, kGateLabels> MakeUnshown() {
     std::array<float, kGateLabels> a{};
     a.fill(std::numeric_limits<float>::quiet_NaN());  // NaN equals nothing, so the first pass writes every label
