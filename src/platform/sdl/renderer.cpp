@@ -284,9 +284,43 @@ bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float rad
   RestoreClip();
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_Rect dst{ix, iy, texW, texH};
-  SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-  stats_.drawCalls += 1;
+  SDL_Rect inner = OpaqueInside(x0, y0, dw, dh, radius, top, bottom);
+  if (alpha < 255 || inner.w <= 0 || inner.h <= 0) {
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    stats_.drawCalls += 1;
+    return true;
+  }
+  // An opaque rectangle: its inside is a plain copy, only its edges are blended.
+  SDL_Rect parts[5] = {inner,
+                       {ix, iy, texW, inner.y - iy},
+                       {ix, inner.y + inner.h, texW, iy + texH - inner.y - inner.h},
+                       {ix, inner.y, inner.x - ix, inner.h},
+                       {inner.x + inner.w, inner.y, ix + texW - inner.x - inner.w, inner.h}};
+  std::vector<SDL_Rect> pieces;
+  for (int i = 0; i < 5; ++i) {
+    if (parts[i].w <= 0 || parts[i].h <= 0) continue;
+    SDL_SetTextureBlendMode(tex, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Uncovered(parts[i], pieces);
+    for (const SDL_Rect& p : pieces) {
+      SDL_Rect src{p.x - ix, p.y - iy, p.w, p.h};
+      SDL_RenderCopy(renderer_, tex, &src, &p);
+    }
+    stats_.drawCalls += static_cast<int>(pieces.size());
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   return true;
+}
+
+// The pixels an unrotated shape at (x0, y0) of dw x dh output pixels covers fully and opaquely:
+// none unless it is a plain rectangle of opaque colours; a pixel in from its edges, which are kept
+// to the quarter pixel.
+SDL_Rect SceneRenderer::OpaqueInside(float x0, float y0, float dw, float dh, float radius, SDL_Color top,
+                                     SDL_Color bottom) {
+  if (radius > 0.01f || top.a < 255 || bottom.a < 255) return {0, 0, 0, 0};
+  int l = static_cast<int>(std::ceil(x0)) + 1, t = static_cast<int>(std::ceil(y0)) + 1;
+  int r = static_cast<int>(std::floor(x0 + dw)) - 1, d = static_cast<int>(std::floor(y0 + dh)) - 1;
+  if (r <= l || d <= t) return {0, 0, 0, 0};
+  return {l, t, r - l, d - t};
 }
 
 // A sprite shown from 12 o'clock clockwise up to `fill` of a full turn.
@@ -840,7 +874,14 @@ void SceneRenderer::Survey(const Node& n, const Affine& parent, Tint tint) {
       n.fill >= 1 && n.cornerRadius <= 0.01f && m.b == 0 && m.c == 0 && n.size.x > 0 && n.size.y > 0) {
     SDL_Color top = ToColor(n.color, tint);
     SDL_Color bottom = n.color2.a > 0 ? ToColor(n.color2, tint) : top;
-    if (top.a == 255 && SameColor(top, bottom)) {
+    if (top.a == 255 && !SameColor(top, bottom) && bottom.a == 255) {
+      Vec2 a = Device(m.Apply({-n.size.x / 2, n.size.y / 2})), b = Device(m.Apply({n.size.x / 2, -n.size.y / 2}));
+      float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), dw = std::fabs(b.x - a.x), dh = std::fabs(b.y - a.y);
+      SDL_Rect in = OpaqueInside(x0, y0, dw, dh, 0, top, bottom), clip = ClipArea(), out;
+      // As CachedRoundRect draws it; a shape too large or too small for its texture takes another path.
+      if (dw * dh >= kMinCachedArea && dw * dh <= 2.5f * outputW_ * outputH_ && SDL_IntersectRect(&in, &clip, &out))
+        cover(out);
+    } else if (top.a == 255 && SameColor(top, bottom)) {
       Vec2 a = Device(m.Apply({-n.size.x / 2, -n.size.y / 2})), b = Device(m.Apply({n.size.x / 2, n.size.y / 2}));
       long l = static_cast<long>(std::floor(std::min(a.x, b.x))), r = static_cast<long>(std::floor(std::max(a.x, b.x)));
       long t = static_cast<long>(std::floor(std::min(a.y, b.y))), d = static_cast<long>(std::floor(std::max(a.y, b.y)));

@@ -55,6 +55,7 @@ class SceneRenderer {
   // Shortcuts of the software path for unrotated shapes; false when the shape takes the general path.
   bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
   bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
+  static SDL_Rect OpaqueInside(float x0, float y0, float dw, float dh, float radius, SDL_Color top, SDL_Color bottom);
   SDL_Rect ClipArea() const;
   void RestoreClip();
   void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
