@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
   BenchOptions benchOptions;
   bench->add_option("--connections", benchOptions.connections, "concurrent client connections")->capture_default_str();
   bench->add_option("--seconds", benchOptions.seconds, "seconds per figure")->capture_default_str();
+  bench->add_option("--pg", benchOptions.pg, "measure a PostgreSQL database instead (its Tournaments node is emptied)");
   bench->add_option("--dir", benchOptions.dir, "folder for the throwaway database (default: a new one under /tmp)");
 
   CLI11_PARSE(app, argc, argv);

@@ -1,6 +1,10 @@
 #include "server_bench.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,6 +29,83 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A bare HTTP/1.1 keep-alive client: one request, one answer, no parsing beyond the status and
+// Content-Length, so the figures measure the server rather than the client.
+class RawClient {
+ public:
+  explicit RawClient(int port) : port_(port) {}
+  ~RawClient() {
+    if (fd_ >= 0) close(fd_);
+  }
+  // The answer's status, or -1 when the connection failed; body gets the answer's body.
+  int Exchange(const std::string& request, std::string* body = nullptr) {
+    if (fd_ < 0 && !Connect()) return -1;
+    if (!SendAll(request)) return Fail();
+    size_t headerEnd;
+    while ((headerEnd = buf_.find("\r\n\r\n")) == std::string::npos)
+      if (!ReadMore()) return Fail();
+    int status = buf_.size() > 12 ? std::atoi(buf_.c_str() + 9) : -1;
+    size_t length = 0;
+    size_t at = buf_.find("Content-Length: ");
+    if (at != std::string::npos && at < headerEnd) length = std::strtoul(buf_.c_str() + at + 16, nullptr, 10);
+    size_t total = headerEnd + 4 + length;
+    while (buf_.size() < total)
+      if (!ReadMore()) return Fail();
+    if (body) body->assign(buf_, headerEnd + 4, length);
+    buf_.erase(0, total);
+    return status;
+  }
+
+ private:
+  bool Connect() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port_));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
+  }
+  bool SendAll(const std::string& data) {
+    size_t sent = 0;
+    while (sent < data.size()) {
+      ssize_t n = send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool ReadMore() {
+    char chunk[16384];
+    ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buf_.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+  int Fail() {
+    close(fd_);
+    fd_ = -1;
+    buf_.clear();
+    return -1;
+  }
+
+  int port_;
+  int fd_ = -1;
+  std::string buf_;
+};
+
+std::string Request(const std::string& method, const std::string& target, const std::string& body = "") {
+  std::string r = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  if (method != "GET") r += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  return r + "\r\n" + body;
+}
+
 struct Figure {
   int64_t done = 0, failed = 0;
   double seconds = 0;
@@ -32,27 +113,35 @@ struct Figure {
 };
 
 // Runs fn(thread, client) on every connection until the time is up; counts answers fn calls good.
-Figure Drive(int port, int connections, double seconds,
-             const std::function<bool(int, httplib::Client&)>& fn) {
+Figure Drive(int port, int connections, double seconds, const std::function<bool(int, RawClient&)>& fn) {
   std::atomic<int64_t> done{0}, failed{0};
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  auto start = Clock::now();
+  // Every connection is open before the clock starts; only answers inside the window count.
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
   for (int t = 0; t < connections; ++t)
     threads.emplace_back([&, t] {
-      httplib::Client c("127.0.0.1", port);
-      c.set_keep_alive(true);
-      c.set_tcp_nodelay(true);
-      c.set_read_timeout(30);
-      while (!stop.load(std::memory_order_relaxed)) (fn(t, c) ? done : failed).fetch_add(1, std::memory_order_relaxed);
+      RawClient c(port);
+      c.Exchange("GET /api/ip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+      ++ready;
+      while (!go) std::this_thread::yield();
+      while (!stop.load(std::memory_order_relaxed)) {
+        bool ok = fn(t, c);
+        if (stop.load(std::memory_order_relaxed)) break;
+        (ok ? done : failed).fetch_add(1, std::memory_order_relaxed);
+      }
     });
+  while (ready < connections) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto start = Clock::now();
+  go = true;
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   stop = true;
-  for (auto& t : threads) t.join();
   Figure f;
+  f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (auto& t : threads) t.join();
   f.done = done;
   f.failed = failed;
-  f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return f;
 }
 
@@ -121,14 +210,16 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
   config.operatorKeyFile = keyFile;
   int connections = options.connections;
   {
-    auto storage = OpenSqliteStorage(config.db);
+    auto storage = options.pg.empty() ? OpenSqliteStorage(config.db) : OpenPgStorage(options.pg);
+    storage->Write([&](Tx& tx) { SetNode(tx, {"Tournaments"}, nullptr); });
     HttpFront front(config, *storage);
     int port = front.Bind();
     std::thread serving([&] { front.Run(); });
 
     out << "halvane-server bench: " << std::thread::hardware_concurrency() << " cores, " << connections
         << " connections over loopback, " << options.seconds << " s per figure, " << storage->Describe()
-        << " (WAL; each write answered after its commit's WAL sync; group commit)\n";
+        << (options.pg.empty() ? " (WAL; each write answered after its commit's WAL sync; group commit)\n"
+                               : " (synchronous_commit on; group commit)\n");
 
     // One player per connection, each writing its own entry.
     std::vector<std::pair<std::string, std::string>> players(static_cast<size_t>(connections));  // ticket, id
@@ -150,14 +241,13 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       for (auto& t : logins) t.join();
     }
     const std::string today = DayTitle(20000, 0, "Bench");
-    Figure patch = Drive(port, connections, options.seconds, [&](int t, httplib::Client& c) {
+    Figure patch = Drive(port, connections, options.seconds, [&](int t, RawClient& c) {
       thread_local int64_t level = 0;
       const auto& [ticket, id] = players[static_cast<size_t>(t)];
       std::string group = DayTitle(20000, t % 8, "Bench");
       // Plain concatenation keeps the client's own work small; the server parses a real JSON body.
       std::string entry = "{\"name\":\"" + id + "\",\"playerID\":\"" + id + "\",\"level\":" + std::to_string(++level) + ".5}";
-      auto r = c.Patch(("/Tournaments/" + group + "/" + id + ".json?auth=" + ticket).c_str(), entry, "application/json");
-      return r && r->status == 200;
+      return c.Exchange(Request("PATCH", "/Tournaments/" + group + "/" + id + ".json?auth=" + ticket, entry)) == 200;
     });
     Print(out, "entry PATCH, durable (answered after its WAL sync)", patch, connections);
 
@@ -171,10 +261,10 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       }
     });
     const std::string& reader = players[0].first;
-    std::string groupTarget = "/Tournaments/" + hundred + ".json?auth=" + reader;
-    Figure get = Drive(port, connections, options.seconds, [&](int, httplib::Client& c) {
-      auto r = c.Get(groupTarget.c_str());
-      return r && r->status == 200 && r->body.size() > 5000;
+    std::string groupRequest = Request("GET", "/Tournaments/" + hundred + ".json?auth=" + reader);
+    Figure get = Drive(port, connections, options.seconds, [&](int, RawClient& c) {
+      thread_local std::string body;
+      return c.Exchange(groupRequest, &body) == 200 && body.size() > 5000;
     });
     Print(out, "GET of a 100-entry group", get, connections);
 
@@ -190,9 +280,10 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       if (!first || first->status != 200 || nlohmann::json::parse(first->body).size() != 3)
         throw std::runtime_error("the day's query does not answer the day's 3 groups");
       size_t expected = first->body.size();
-      return Drive(port, connections, options.seconds, [&](int, httplib::Client& c) {
-        auto r = c.Get(dayQuery.c_str());
-        return r && r->status == 200 && r->body.size() == expected;
+      std::string request = Request("GET", dayQuery);
+      return Drive(port, connections, options.seconds, [&](int, RawClient& c) {
+        thread_local std::string body;
+        return c.Exchange(request, &body) == 200 && body.size() == expected;
       });
     };
     Print(out, "day's groups, orderBy $key + startAt, 10 days", dayQueryFigure(), connections);

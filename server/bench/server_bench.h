@@ -12,6 +12,7 @@ struct BenchOptions {
   int connections = 512;
   double seconds = 3;
   std::string dir;  // where the throwaway database goes; empty: a fresh folder under /tmp
+  std::string pg;   // a PostgreSQL connection string to measure instead of SQLite (its tree is emptied)
 };
 
 int RunBench(const BenchOptions& options, std::ostream& out);

@@ -51,7 +51,13 @@ bool GroupCommitter::RunOptimistic(const std::vector<Job*>& batch) {
       return false;
     }
   }
-  hooks_.commit();
+  try {
+    // Storage that sends its writes at commit learns of a bad one only here.
+    hooks_.commit();
+  } catch (...) {
+    hooks_.rollback();
+    return false;
+  }
   return true;
 }
 

@@ -30,7 +30,43 @@ CREATE TABLE IF NOT EXISTS stats(
   player_seq BIGINT NOT NULL, name TEXT NOT NULL, value INTEGER NOT NULL, version INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY(player_seq, name));
 CREATE INDEX IF NOT EXISTS stats_board ON stats(name, value DESC, player_seq);
+-- A transaction's tree writes in one round trip, in order: kind e = erase a, r = erase [a, b)
+-- (b null: to the end), i = insert or replace a with value b. unnest walks the arrays once.
+DROP FUNCTION IF EXISTS halvane_apply(text[]);
+CREATE OR REPLACE FUNCTION halvane_apply(kinds text[], a text[], b text[]) RETURNS void LANGUAGE plpgsql AS $fn$
+DECLARE k text; x text; y text;
+BEGIN
+  FOR k, x, y IN SELECT * FROM unnest(kinds, a, b) LOOP
+    IF k = 'e' THEN
+      DELETE FROM tree WHERE path = (x COLLATE "C");
+    ELSIF k = 'r' THEN
+      IF y IS NULL THEN
+        DELETE FROM tree WHERE path >= (x COLLATE "C");
+      ELSE
+        DELETE FROM tree WHERE path >= (x COLLATE "C") AND path < (y COLLATE "C");
+      END IF;
+    ELSE
+      INSERT INTO tree(path, value) VALUES (x, y) ON CONFLICT (path) DO UPDATE SET value = EXCLUDED.value;
+    END IF;
+  END LOOP;
+END
+$fn$;
 )sql";
+
+// One element of a text[] literal, quoted so that any byte but NUL survives.
+void AppendArrayElement(std::string& out, const std::optional<std::string>& v) {
+  if (out.size() > 1) out.push_back(',');
+  if (!v) {
+    out += "NULL";
+    return;
+  }
+  out.push_back('"');
+  for (char c : *v) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
 
 #define C_TEXT(n) "($" #n "::text COLLATE \"C\")"
 
@@ -40,10 +76,7 @@ const std::pair<const char*, const char*> kStatements[] = {
     {"first", "SELECT path FROM tree WHERE path >= " C_TEXT(1) " AND path < " C_TEXT(2) " ORDER BY path LIMIT 1"},
     {"first_open", "SELECT path FROM tree WHERE path >= " C_TEXT(1) " ORDER BY path LIMIT 1"},
     {"get", "SELECT value FROM tree WHERE path = " C_TEXT(1)},
-    {"erase", "DELETE FROM tree WHERE path = " C_TEXT(1)},
-    {"erase_range", "DELETE FROM tree WHERE path >= " C_TEXT(1) " AND path < " C_TEXT(2)},
-    {"erase_range_open", "DELETE FROM tree WHERE path >= " C_TEXT(1)},
-    {"insert", "INSERT INTO tree(path, value) VALUES($1, $2) ON CONFLICT (path) DO UPDATE SET value = EXCLUDED.value"},
+    {"apply", "SELECT halvane_apply($1::text[], $2::text[], $3::text[])"},
     {"player_by_device", "SELECT seq, id, display_name, created FROM players WHERE device_hash = $1"},
     {"player_by_id", "SELECT seq, id, display_name, created FROM players WHERE id = $1"},
     {"create_player", "INSERT INTO players(id, device_hash, created) VALUES($1, $2, $3) RETURNING seq"},
@@ -64,6 +97,9 @@ const std::pair<const char*, const char*> kStatements[] = {
 
 std::unique_ptr<pqxx::connection> Connect(const std::string& conninfo) {
   auto conn = std::make_unique<pqxx::connection>(conninfo);
+  // Every query here has an index made for it. Statistics gathered while the tree was small (or
+  // before a bulk load) can make a full scan look as cheap as the key range; never take it.
+  pqxx::nontransaction(*conn).exec("SET enable_seqscan = off");
   for (const auto& [name, sql] : kStatements) conn->prepare(name, sql);
   return conn;
 }
@@ -76,7 +112,25 @@ class PgTx final : public Tx {
  public:
   explicit PgTx(pqxx::transaction_base& t) : t_(t) {}
 
+  // Tree writes wait here and go to the server together, before the next read or the commit.
+  void Flush() {
+    if (ops_.empty()) return;
+    std::string kinds = "{", as = "{", bs = "{";
+    for (const auto& [kind, a, b] : ops_) {
+      AppendArrayElement(kinds, std::string(1, kind));
+      AppendArrayElement(as, a);
+      AppendArrayElement(bs, b);
+    }
+    kinds.push_back('}');
+    as.push_back('}');
+    bs.push_back('}');
+    ops_.clear();
+    t_.exec_prepared("apply", kinds, as, bs);
+  }
+  void Discard() { ops_.clear(); }
+
   std::vector<Row> Range(const std::string& lo, const std::optional<std::string>& hi) override {
+    Flush();
     pqxx::result r = hi ? t_.exec_prepared("range", lo, *hi) : t_.exec_prepared("range_open", lo);
     std::vector<Row> out;
     out.reserve(r.size());
@@ -84,23 +138,22 @@ class PgTx final : public Tx {
     return out;
   }
   std::optional<std::string> FirstPath(const std::string& lo, const std::optional<std::string>& hi) override {
+    Flush();
     pqxx::result r = hi ? t_.exec_prepared("first", lo, *hi) : t_.exec_prepared("first_open", lo);
     if (r.empty()) return std::nullopt;
     return r[0][0].as<std::string>();
   }
   std::optional<std::string> Get(const std::string& path) override {
+    Flush();
     pqxx::result r = t_.exec_prepared("get", path);
     if (r.empty()) return std::nullopt;
     return r[0][0].as<std::string>();
   }
-  void Erase(const std::string& path) override { t_.exec_prepared("erase", path); }
+  void Erase(const std::string& path) override { ops_.push_back({'e', path, std::nullopt}); }
   void EraseRange(const std::string& lo, const std::optional<std::string>& hi) override {
-    if (hi)
-      t_.exec_prepared("erase_range", lo, *hi);
-    else
-      t_.exec_prepared("erase_range_open", lo);
+    ops_.push_back({'r', lo, hi});
   }
-  void Insert(const std::string& path, const std::string& value) override { t_.exec_prepared("insert", path, value); }
+  void Insert(const std::string& path, const std::string& value) override { ops_.push_back({'i', path, value}); }
 
   std::optional<Player> PlayerByDevice(const std::string& deviceHash) override {
     pqxx::result r = t_.exec_prepared("player_by_device", deviceHash);
@@ -165,7 +218,13 @@ class PgTx final : public Tx {
   }
 
  private:
+  struct Op {
+    char kind;
+    std::string a;
+    std::optional<std::string> b;
+  };
   pqxx::transaction_base& t_;
+  std::vector<Op> ops_;
 };
 
 class PgStorage final : public Storage {
@@ -185,6 +244,7 @@ class PgStorage final : public Storage {
               tx_ = std::make_unique<PgTx>(*work_);
             },
             [this] {
+              tx_->Flush();
               work_->commit();
               tx_.reset();
               work_.reset();
@@ -195,9 +255,18 @@ class PgStorage final : public Storage {
               work_.reset();
               if (!writer_->is_open()) writer_ = Connect(conninfo_);
             },
-            [this] { work_->exec("SAVEPOINT job"); },
-            [this] { work_->exec("RELEASE SAVEPOINT job"); },
-            [this] { work_->exec("ROLLBACK TO SAVEPOINT job"); },
+            [this] {
+              tx_->Flush();
+              work_->exec("SAVEPOINT job");
+            },
+            [this] {
+              tx_->Flush();
+              work_->exec("RELEASE SAVEPOINT job");
+            },
+            [this] {
+              tx_->Discard();
+              work_->exec("ROLLBACK TO SAVEPOINT job");
+            },
             [this]() -> Tx& { return *tx_; },
             {},  // the server's own commit is durable (synchronous_commit on)
         },

@@ -122,7 +122,6 @@ Reply StoreService::Handle(const StoreRequest& request) {
     std::string replyBody;
     if (request.method == "PUT" || isDelete) {
       targets.push_back({*path, &value});
-      replyBody = value.dump();
     } else if (request.method == "PATCH") {
       if (!value.is_object()) return StoreErrorReply(400, "Invalid data; a PATCH body must be a JSON object");
       for (auto it = value.begin(); it != value.end(); ++it) {
@@ -132,7 +131,6 @@ Reply StoreService::Handle(const StoreRequest& request) {
         t.path.insert(t.path.end(), rel->begin(), rel->end());
         targets.push_back(std::move(t));
       }
-      replyBody = value.dump();
     } else if (request.method == "POST") {
       std::string id = PushId();
       pushPath = *path;
@@ -144,8 +142,9 @@ Reply StoreService::Handle(const StoreRequest& request) {
     }
     std::vector<std::pair<std::vector<std::string>, const json*>> writes;
     for (const WriteTarget& t : targets) writes.emplace_back(t.path, t.value);
-    ValidateWrites(writes);  // bad data is a 400 whoever sends it
+    ValidateWrites(writes);  // bad data is a 400 whoever sends it; also bounds the depth before any dump
     CheckWrite(*caller, targets);
+    if (replyBody.empty()) replyBody = value.dump();
 
     bool preconditionFailed = false;
     std::string current;

@@ -210,14 +210,17 @@ void ValidateWrites(const std::vector<std::pair<std::vector<std::string>, const 
     scratch.clear();
     Flatten(*value, JoinPath(path), path.size(), scratch);
   }
-  // Two paths where one lies inside the other would make the result depend on their order.
-  for (size_t i = 0; i < writes.size(); ++i)
-    for (size_t j = 0; j < writes.size(); ++j) {
-      const auto& a = writes[i].first;
-      const auto& b = writes[j].first;
-      if (i != j && a.size() < b.size() && std::equal(a.begin(), a.end(), b.begin()))
-        throw StoreError(400, "Invalid data; path " + JoinPathForHumans(a) + " is an ancestor of " + JoinPathForHumans(b));
-    }
+  // Two paths where one lies inside the other would make the result depend on their order. Sorted,
+  // a path's descendants follow it directly, so neighbours are enough (and a huge body stays cheap).
+  std::vector<const std::vector<std::string>*> sorted;
+  for (const auto& w : writes) sorted.push_back(&w.first);
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return *a < *b; });
+  for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+    const auto& a = *sorted[i];
+    const auto& b = *sorted[i + 1];
+    if (a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin()))
+      throw StoreError(400, "Invalid data; path " + JoinPathForHumans(a) + " is an ancestor of " + JoinPathForHumans(b));
+  }
 }
 
 void SetNode(Tx& tx, const std::vector<std::string>& path, const json& value) {

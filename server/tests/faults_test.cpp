@@ -65,6 +65,8 @@ TEST_F(ServerFaults, GarbageBodiesAndWrongTypesAre400) {
       {"PATCH", kGroup, R"({"": 1})"},
       {"PATCH", kGroup, R"({"Ann/le.vel": 1})"},
       {"PATCH", kGroup, R"({"Ann": 1, "Ann/level": 2})"},
+      {"PUT", kGroup + "/Ann", std::string(60000, '[') + std::string(60000, ']')},  // far deeper than 32 levels
+      {"PATCH", kGroup + "/Ann", "{\"level\":" + std::string(60000, '[') + std::string(60000, ']') + "}"},
   };
   for (const auto& c : cases) {
     auto r = server.Store(c.method, c.path, ann.ticket, c.body);

@@ -39,9 +39,9 @@ Game::Game(PlatformServices services)
       playfield(*this) {
   routines.Log([this](const std::string& line) { Log(line); });
   // Scene references the screen builds for the other controllers.
-  saveLoad.loadErrorPanel = uiManager.loadProblemPanel.Root();
+  saveLoad.loadErrorPanel = uiManager.loadProblemPanel.root;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
-  uiManager.consoleRunner = [this](const std::string& line) { return RunConsoleLine(line); };
+  uiManager.console.runner = [this](const std::string& line) { return RunConsoleLine(line); };
   saveLoad.DeclareAllSaved();
   RegisterAllFields(*this, fields);
   main.Reflect(fields);

@@ -42,7 +42,7 @@ void UIManager::Layout(float width, float height) {
   game.main.mainCamera.pixelHeight = static_cast<int>(height);
   // The bottom panels take the lower half above the bar; the tap catcher covers what is left above them.
   float panelHeight = std::max(760.f, std::min(height * 0.52f, height - 560.f));
-  for (Node* panel : {ballUpgrade.root, stageUpgrade.root, boostPanel, prestigePanel}) {
+  for (Node* panel : {ballUpgrade.root, stageUpgrade.root, boost.root, prestige.root}) {
     if (!panel || panel->children.empty()) continue;
     Node* card = panel;
     card->size.y = panelHeight;

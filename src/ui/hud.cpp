@@ -146,17 +146,7 @@ void UIManager::BuildHud() {
             TextAlign::Center, FontStyle::Bold);
   maxBallsActiveTextObject = &maxMarker;
 
-  Node& tip = widgets.Panel("tipPanel", &overlay, {0, -420}, {960, 150}, Rgb(0x1E2250, 0.96f), 40, Rgb(0x161A3E, 0.96f),
-                        {0, 0.5f});
-  tip.outlineColor = Rgb(0xFFD166, 0.85f);
-  tip.outlineWidth = 4;
-  tip.shown = false;
-  widgets.Icon("tipIcon", &tip, {-410, 0}, style::icon::kInfo, 64, style::kCash);
-  tipPanelText = &widgets.Label("tipPanelText", &tip, {40, 0}, {800, 130}, "", 36, style::kText, TextAlign::Left);
-  Node& tipClose = widgets.Button("tipClose", &tip, {440, 40}, {70, 70}, {0, 0, 0, 0}, {0, 0, 0, 0}, 35,
-                              [this] { TipPanelClose(); });
-  widgets.Icon("tipCloseIcon", &tipClose, {0, 0}, style::icon::kClose, 40, style::kMuted);
-  tipPanel = &tip;
+  tip.Build(widgets, overlay);
   tooltips.Build(widgets, overlay);
 }
 
@@ -229,26 +219,6 @@ void UIManager::ColorsApply() {
     if (m.ballFillTimerObject[i] && m.ballFillTimerObject[i]->children.size() > 1)
       m.ballFillTimerObject[i]->children[1]->color = m.ballColor[i];
   }
-}
-
-void UIManager::TipPanelStart() {
-  game.routines.Stop(tipPanelRoutine);
-  tipPanelRoutine = game.routines.Start(TipPanelFunction(), "TipPanelFunction");
-}
-
-Routine UIManager::TipPanelFunction() {
-  co_await Wait(2);
-  if (tipPanel) tipPanel->Show(true);
-  co_await Wait(9);
-  if (tipPanel) tipPanel->Show(false);
-}
-
-void UIManager::TipPanelClose() {
-  if (tipPanel) tipPanel->Show(false);
-}
-
-void UIManager::SetTipTerm(const std::string& termKey) {
-  if (tipPanelText) tipPanelText->text = Term(termKey);
 }
 
 Routine UIManager::ScrollLockChecker() {

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "ui/localization.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 #include "ui/widgets.h"
 
@@ -18,33 +19,33 @@ std::string Fill(std::string text, const std::string& key, const std::string& va
 
 }  // namespace
 
-void LoadProblemPanel::Build(Scene& scene, const Localization& terms) {
-  terms_ = &terms;
-  Widgets ui(scene);
-  Node& root = ui.Panel("modalloadErrorCard", &scene.Overlay(), {0, 0}, {style::kScreenWidth, 4000}, style::kBackdrop, 0);
-  root.shown = false;
-  root_ = &root;
+void LoadProblemPanel::Build() {
+  const Localization& terms = ui.localization;
+  Node& backdrop =
+      w.Panel("modalloadErrorCard", &game.scene.Overlay(), {0, 0}, {style::kScreenWidth, 4000}, style::kBackdrop, 0);
+  backdrop.shown = false;
+  root = &backdrop;
   const Vec2 size{900, 900};
-  Node& card = ui.Panel("loadErrorCard", &root, {0, 0}, size, style::kPanel, 48, style::kPanelBottom);
+  Node& card = w.Panel("loadErrorCard", &backdrop, {0, 0}, size, style::kPanel, 48, style::kPanelBottom);
   card.outlineColor = style::kPanelEdge;
   card.outlineWidth = 4;
-  ui.Label("loadErrorCardTitle", &card, {0, -70}, {size.x - 220, 80}, terms.Term("ui.loadErrorTitle"), 52, style::kText,
+  w.Label("loadErrorCardTitle", &card, {0, -70}, {size.x - 220, 80}, terms.Term("ui.loadErrorTitle"), 52, style::kText,
            TextAlign::Center, FontStyle::Bold, {0, 0.5f});
-  Node& close = ui.Button("loadErrorCardClose", &card, {-72, -70}, {92, 92}, Rgb(0x2A2F55), Rgb(0x20244A), 46,
+  Node& close = w.Button("loadErrorCardClose", &card, {-72, -70}, {92, 92}, Rgb(0x2A2F55), Rgb(0x20244A), 46,
                           [this] { Close(); }, {0.5f, 0.5f});
-  ui.Icon("loadErrorCardCloseIcon", &close, {0, 0}, style::icon::kClose, 54, style::kMuted);
+  w.Icon("loadErrorCardCloseIcon", &close, {0, 0}, style::icon::kClose, 54, style::kMuted);
   closeButton_ = &close;
-  text_ = &ui.Label("loadErrorText", &card, {0, -430}, {800, 560}, "", 34, style::kText, TextAlign::Center,
+  text_ = &w.Label("loadErrorText", &card, {0, -430}, {800, 560}, "", 34, style::kText, TextAlign::Center,
                     FontStyle::Regular, {0, 0.5f});
-  okButton_ = &ui.TextButton("loadErrorOk", &card, {0, 110}, {420, 120}, style::kBuy, style::kBuyBottom, "OK", 46,
+  okButton_ = &w.TextButton("loadErrorOk", &card, {0, 110}, {420, 120}, style::kBuy, style::kBuyBottom, "OK", 46,
                              [this] { Close(); }, {0, -0.5f});
-  newGameButton_ = &ui.TextButton("loadErrorNewGame", &card, {-200, 110}, {360, 120}, style::kBuy, style::kBuyBottom,
+  newGameButton_ = &w.TextButton("loadErrorNewGame", &card, {-200, 110}, {360, 120}, style::kBuy, style::kBuyBottom,
                                   terms.Term("ui.loadErrorNewGame"), 40, [this] { NewGame(); }, {0, -0.5f});
-  quitButton_ = &ui.TextButton("loadErrorQuit", &card, {200, 110}, {360, 120}, style::kDanger, Rgb(0xB8294D),
+  quitButton_ = &w.TextButton("loadErrorQuit", &card, {200, 110}, {360, 120}, style::kDanger, Rgb(0xB8294D),
                                terms.Term("ui.loadErrorQuit"), 40, [this] { Quit(); }, {0, -0.5f});
 }
 
-bool LoadProblemPanel::OffersChoice() const { return game_.saveLoad.loadProblem.waitingForChoice; }
+bool LoadProblemPanel::OffersChoice() const { return game.saveLoad.loadProblem.waitingForChoice; }
 
 const std::string& LoadProblemPanel::Text() const {
   static const std::string none;
@@ -52,8 +53,8 @@ const std::string& LoadProblemPanel::Text() const {
 }
 
 std::string LoadProblemPanel::Describe() const {
-  const SaveLoad::LoadProblem& p = game_.saveLoad.loadProblem;
-  auto term = [this](const char* key) { return terms_ ? terms_->Term(key) : std::string(key); };
+  const SaveLoad::LoadProblem& p = game.saveLoad.loadProblem;
+  auto term = [this](const char* key) { return ui.Term(key); };
   std::string text;
   if (p.backupLoaded) {
     text = term("ui.loadErrorBackupLoaded");
@@ -70,7 +71,7 @@ std::string LoadProblemPanel::Describe() const {
   text = Fill(text, "{main}", "playerInfo.dat");
   text = Fill(text, "{backup}", "playerInfoBackup.dat");
   text = Fill(text, "{kept}", p.mainKeptAs);
-  return Fill(text, "{folder}", game_.platform.dataDir);
+  return Fill(text, "{folder}", game.platform.dataDir);
 }
 
 void LoadProblemPanel::Refresh() {
@@ -84,33 +85,33 @@ void LoadProblemPanel::Refresh() {
 
 void LoadProblemPanel::Open() {
   Refresh();
-  if (root_) root_->Show(true);
+  Show(true);
   if (!open_ && OffersChoice()) {
     // The blank world must not run, earn or spawn while the player decides.
-    timeScaleBefore_ = game_.timeScale;
-    game_.timeScale = 0;
+    timeScaleBefore_ = game.timeScale;
+    game.timeScale = 0;
   }
   open_ = true;
 }
 
 void LoadProblemPanel::Close() {
   if (!open_ || OffersChoice()) return;
-  if (root_) root_->Show(false);
+  Show(false);
   open_ = false;
-  game_.sounds.Sound0();
+  game.sounds.Sound0();
 }
 
 void LoadProblemPanel::NewGame() {
   if (!OffersChoice()) return;
-  game_.timeScale = timeScaleBefore_;
-  game_.saveLoad.NewGameAfterFailedLoad();  // opens the privacy consent, as every new game does
-  if (root_) root_->Show(false);
+  game.timeScale = timeScaleBefore_;
+  game.saveLoad.NewGameAfterFailedLoad();  // opens the privacy consent, as every new game does
+  Show(false);
   open_ = false;
 }
 
 void LoadProblemPanel::Quit() {
   if (!OffersChoice()) return;
-  game_.Quit();
+  game.Quit();
 }
 
 }  // namespace halvane

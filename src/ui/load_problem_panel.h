@@ -3,35 +3,28 @@
 // loaded, where the unreadable file was kept; with neither loaded, a new game or quit.
 #include <string>
 
-#include "platform/scene.h"
+#include "ui/panel.h"
 
 namespace halvane {
 
-struct Game;
-class Localization;
-
-class LoadProblemPanel {
+class LoadProblemPanel : public Panel {
  public:
-  explicit LoadProblemPanel(Game& game) : game_(game) {}
-  void Build(Scene& scene, const Localization& terms);
+  using Panel::Panel;
+  void Build() override;
 
-  void Open();     // shows what the start-up found
-  void Close();    // only once the game goes on: a loaded backup, or a new game
+  void Open() override;   // shows what the start-up found
+  void Close() override;  // only once the game goes on: a loaded backup, or a new game
   void NewGame();  // neither file loaded: keep both aside and start a new game
   void Quit();     // neither file loaded: leave both as they are and quit
   void Refresh();
 
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const override { return open_; }
   bool OffersChoice() const;
   const std::string& Text() const;
-  Node* Root() const { return root_; }
 
  private:
   std::string Describe() const;
 
-  Game& game_;
-  const Localization* terms_ = nullptr;
-  Node* root_ = nullptr;
   Node* text_ = nullptr;
   Node* closeButton_ = nullptr;
   Node* okButton_ = nullptr;

@@ -20,8 +20,11 @@ void UIManager::BuildScene() {
   BuildHud();
   ballUpgrade.Build();
   stageUpgrade.Build();
-  BuildPlaceholderPanels();
-  BuildDebugConsole();
+  boost.Build();
+  prestige.Build();
+  console.Build();
+  for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
+    p->Build();
   BuildBottomBar();
   ballDetail.Build();
   ballPrestigePopUp.Build();
@@ -36,7 +39,7 @@ void UIManager::BuildScene() {
   ballIntro.Build();
   cashBall.Build();
   gdpr.Build();
-  loadProblemPanel.Build(game.scene, localization);  // a save file could not be read
+  loadProblemPanel.Build();  // a save file could not be read
   saveWarning.Build(game.scene, localization);
   updateNotes.Build();
   Layout(style::kScreenWidth, screenHeight_);
@@ -55,8 +58,8 @@ void UIManager::Start() {
   displayedCash = static_cast<float>(game.main.cash);
   savedDisplayedCash = displayedCash;
   scrollLockRoutine = game.routines.Start(ScrollLockChecker(), "ScrollLockChecker");
-  if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && KorvexAdPanel) {
-    KorvexAdPanel->Show(true);
+  if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && korvexAd.root) {
+    korvexAd.Open();
     KorvexAdShownDate = game.Now();
     KorvexAdShownCount += 1;
   }
@@ -65,9 +68,9 @@ void UIManager::Start() {
 void UIManager::InputStep() {
   if (!started_) Start();
   PointerState& p = game.scene.pointer;
-  if (debugConsoleOpenBool) DebugConsoleStep();
-  if (p.backPressed && debugConsoleOpenBool) {
-    DebugConsoleClose();  // the console sits above every panel, so back closes it first
+  if (console.IsOpen()) console.Step(game.scene.keyboard);
+  if (p.backPressed && console.IsOpen()) {
+    console.Close();  // the console sits above every panel, so back closes it first
   } else if (p.backPressed) {
     backButtonBool = true;
     CloseAll();
@@ -90,7 +93,6 @@ std::string UIManager::Money(double value) const { return "$ " + game.converter.
 
 // The close-all order: the first open entry is the topmost panel. An entry's close may take a panel inside it first.
 void UIManager::BuildCloseOrder() {
-  auto shown = [](Node* const& n) { return [&n] { return n && n->shown; }; };
   auto flag = [](bool& b) { return [&b] { return b; }; };
   auto open = [](Panel& p) { return [&p] { return p.IsOpen(); }; };
   auto panel = [](Panel& p) { return PanelHook{[&p] { return p.IsOpen(); }, [&p] { p.Close(); }}; };
@@ -99,28 +101,28 @@ void UIManager::BuildCloseOrder() {
   settingsInner_ = {
       panel(zoom),
       panel(credits),
-      {flag(statsPanelOpenBool), [this] { StatsPanelClose(); }},
+      panel(stats),
       panel(destroyAll),
-      {flag(otherGamesPanelOpenBool), [this] { OtherGamesPanelClose(); }},
+      panel(otherGames),
       panel(help),
       foreignPanel(foreign.leaderboard),
       panel(language),
   };
   closeOrder_ = {
       // Above everything; while it asks new game or quit, back leaves it open.
-      {[this] { return loadProblemPanel.IsOpen(); }, [this] { loadProblemPanel.Close(); }},
-      {flag(ratePanelOpenBool), [this] { RatePanelClose(); }},
+      panel(loadProblemPanel),
+      panel(rate),
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
       {open(ballUpgrade),
        [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
-      {flag(boostPanelOpenBool), [this] { ThemePanelShown() ? ThemePanelClose() : BoostPanelClose(); }},
-      {flag(prestigePanelOpenBool),
+      {open(boost), [this] { theme.IsOpen() ? theme.Close() : boost.Close(); }},
+      {open(prestige),
        [this] {
          if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
          else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
-         else PrestigePanelClose();
+         else prestige.Close();
        }},
       {[this] { return foreign.cardPanel.Open(); },
        [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
@@ -131,13 +133,13 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.tournament),
       {open(settings),
        [this] {
-         if (ThemePanelShown()) ThemePanelClose();  // a theme panel opened from settings goes with it
+         if (theme.IsOpen()) theme.Close();  // a theme panel opened from settings goes with it
          if (!CloseFirstOpen(settingsInner_)) settings.Close();
        }},
-      {flag(ballSpecializationPanelOpenBool), [this] { BallSpecializationPanelClose(); }},
-      {flag(offerwallSalePanelOpenBool), [this] { OfferwallSalePanelClose(); }},
+      panel(ballSpecialization),
+      panel(offerwallSale),
       foreignPanel(foreign.cardDetail),
-      {shown(KorvexAdPanel), [this] { KorvexAdPanelClose(); }},
+      panel(korvexAd),
       panel(exit),
       {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
   };
@@ -167,7 +169,7 @@ void UIManager::TapAreasDefault() {
 
 void UIManager::BottomButtonColorChanges() {
   std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
-                                        boostPanelOpenBool, prestigePanelOpenBool};
+                                        boost.IsOpen(), prestige.IsOpen()};
   for (int i = 0; i < kBottomButtons; ++i) {
     Node* image = bottomButtonImage[i];
     Node* icon = bottomButtonIconImage[i];
@@ -197,8 +199,8 @@ void UIManager::BottomButtonPressed(int i) {
     case 2:
       if (foreign.cardPanelOpen) foreign.cardPanelOpen();
       break;
-    case 3: BoostPanelOpen(); break;
-    case 4: PrestigePanelOpen(); break;
+    case 3: boost.Open(); break;
+    case 4: prestige.Open(); break;
     default: break;
   }
 }
@@ -235,63 +237,6 @@ void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine
   BottomButtonColorChanges();
 }
 
-void UIManager::BoostPanelOpen() {
-  OpenBottomPanel(boostPanelOpenBool, boostPanel, true, [this] { BoostPanelClose(); }, nullptr, nullptr);
-}
-void UIManager::BoostPanelClose() { CloseBottomPanel(boostPanelOpenBool, boostPanel, nullptr); }
-void UIManager::PrestigePanelOpen() {
-  OpenBottomPanel(prestigePanelOpenBool, prestigePanel, false, [this] { PrestigePanelClose(); }, nullptr, nullptr);
-}
-void UIManager::PrestigePanelClose() { CloseBottomPanel(prestigePanelOpenBool, prestigePanel, nullptr); }
-
-// The panels of the close-all order that come with later parts of the game: flag, node, sound.
-void UIManager::BallSpecializationPanelOpen() {
-  CloseAll();
-  ballSpecializationPanelOpenBool = true;
-  menuOpen = true;
-  SetPanelShown(ballSpecializationPanel, true);
-  game.sounds.Sound0();
-}
-void UIManager::BallSpecializationPanelClose() {
-  ballSpecializationPanelOpenBool = false;
-  menuOpen = false;
-  SetPanelShown(ballSpecializationPanel, false);
-  game.sounds.Sound0();
-}
-void UIManager::RatePanelOpen() {
-  ratePanelOpenBool = true;
-  SetPanelShown(ratePanel, true);
-}
-void UIManager::RatePanelClose() {
-  ratePanelOpenBool = false;
-  SetPanelShown(ratePanel, false);
-}
-void UIManager::OfferwallSalePanelOpen() {
-  offerwallSalePanelOpenBool = true;
-  SetPanelShown(offerwallSalePanel, true);
-  game.sounds.Sound0();
-}
-void UIManager::OfferwallSalePanelClose() {
-  offerwallSalePanelOpenBool = false;
-  SetPanelShown(offerwallSalePanel, false);
-}
-void UIManager::KorvexAdPanelClose() {
-  game.sounds.Sound0();
-  SetPanelShown(KorvexAdPanel, false);
-}
-void UIManager::ThemePanelOpen() {
-  game.sounds.Sound0();
-  SetPanelShown(themePanel, true);
-  menuOpen = true;
-}
-void UIManager::ThemePanelClose() {
-  game.sounds.Sound0();
-  SetPanelShown(themePanel, false);
-  menuOpen = false;
-}
-bool UIManager::ThemePanelShown() const { return themePanel && themePanel->shown; }
-
-
 void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
 
 void UIManager::Reflect(FieldRegistry& r) {
@@ -313,6 +258,9 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("ExitGame", [this] { exit.ExitGame(); });
   r.Operation("EULAOpen", [this] { gdpr.EULAOpen(); });
   r.Operation("PrivacyPolicyOpen", [this] { gdpr.PrivacyPolicyOpen(); });
+  r.Operation("DebugConsoleStart", [this] { console.Open(); });
+  r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
+  r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
 }
 
 }  // namespace halvane

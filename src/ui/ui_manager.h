@@ -12,26 +12,37 @@
 #include "playfield/camera_controller.h"
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
-#include "ui/panels/ball_intro_panel.h"
-#include "ui/panels/cash_ball_panel.h"
-#include "ui/panels/exit_screen.h"
-#include "ui/panels/gdpr_panel.h"
-#include "ui/panels/idle_panel.h"
-#include "ui/panels/update_notes_panel.h"
 #include "ui/panels/ball_detail_panel.h"
+#include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
+#include "ui/panels/ball_specialization_panel.h"
 #include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
+#include "ui/panels/debug_console.h"
 #include "ui/panels/destroy_all_panel.h"
+#include "ui/panels/exit_screen.h"
+#include "ui/panels/frame_panel.h"
+#include "ui/panels/gdpr_panel.h"
 #include "ui/panels/help_panel.h"
+#include "ui/panels/idle_panel.h"
+#include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
+#include "ui/panels/offerwall_sale_panel.h"
+#include "ui/panels/other_games_panel.h"
+#include "ui/panels/rate_panel.h"
 #include "ui/panels/settings_panel.h"
-#include "ui/panels/zoom_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
-#include "ui/ui_limits.h"
-#include "ui/save_warning.h"
+#include "ui/panels/stats_panel.h"
+#include "ui/panels/theme_panel.h"
+#include "ui/panels/update_notes_panel.h"
+#include "ui/panels/zoom_panel.h"
 #include "ui/pointer_router.h"
+#include "ui/save_warning.h"
+#include "ui/tip_banner.h"
 #include "ui/tooltips.h"
+#include "ui/ui_limits.h"
+#include "ui/ui_style.h"
 #include "ui/widgets.h"
 
 namespace halvane {
@@ -69,35 +80,87 @@ class UIManager {
   explicit UIManager(Game& game);
   Game& game;
   Widgets widgets;  // the panels build their nodes with it
-  // The fields this controller keeps in the save, and what each reset does to them.
-  void DeclareSaved(SavedFields& s);
+  Localization localization;
+  const std::string& Term(const std::string& key) const { return localization.Term(key); }
 
-  // Saved with the world.
-  bool sciNotationBool = false;
-  int buyMultiplierBallInt = 0;
-  int buyMultiplierBall = 1;
-  int buyMultiplierStageInt = 0;
-  int buyMultiplierStage = 1;
-  int KorvexAdShownCount = 0;
-  DateTime KorvexAdShownDate;
+  // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
+  BallUpgradePanel ballUpgrade{*this};
+  StageUpgradePanel stageUpgrade{*this};
+  FramePanel boost{*this, {"boostPanel", "ui.boosts", style::icon::kBolt, Rgb(0xFF9F1C), true}};
+  FramePanel prestige{*this, {"prestigePanel", "ui.prestige", style::icon::kStar, Rgb(0xF15BB5), false}};
+  DebugConsole console{*this};  // the script language against the running game, above every panel
+  // No nodes yet: their contents come with later parts of the game.
+  StatsPanel stats{*this};
+  OtherGamesPanel otherGames{*this};
+  RatePanel rate{*this};
+  OfferwallSalePanel offerwallSale{*this};
+  BallSpecializationPanel ballSpecialization{*this};
+  ThemePanel theme{*this};
+  KorvexAdPanel korvexAd{*this};
+  BallDetailPanel ballDetail{*this};
+  BallPrestigePopUp ballPrestigePopUp{*this};
+  SettingsPanel settings{*this};
+  ZoomPanel zoom{*this};
+  DestroyAllPanel destroyAll{*this};
+  LanguagePanel language{*this};
+  HelpPanel help{*this};
+  CreditsPanel credits{*this};
+  ExitScreen exit{*this};
+  IdlePanel idle{*this};
+  BallIntroPanel ballIntro{*this};
+  CashBallPanel cashBall{*this};
+  GDPRPanel gdpr{*this};
+  LoadProblemPanel loadProblemPanel{*this};  // a save file could not be read
+  UpdateNotesPanel updateNotes{*this};
+  // Outside the close order: they come and go on their own.
+  Tooltips tooltips{*this};
+  TipBanner tip{*this};
+  SaveWarning saveWarning;  // the last save did not reach the disk
+  // Panels of other controllers, as the close order and the bottom bar see them.
+  ForeignPanels foreign;
 
-  bool menuScrollingBool = false;
+  // Panel discipline: one open at a time, back closes the topmost, a click on open and close.
+  void CloseAll();
+  // Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
+  void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
+                       RoutineHandle* routine, const std::function<Routine()>& function);
+  void CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine);
+  // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
+  Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
+                   bool backdrop = true);
+  std::string Money(double value) const;
   bool menuOpen = false;
-  Vec2 tapVector;
-  double prestigePanelPopUpValueBefore = 0;
-  float prestigePanelPopUpTimeBefore = 0;
-
-  // Panel flags.
-  bool boostPanelOpenBool = false;
-  bool prestigePanelOpenBool = false;
-  bool statsPanelOpenBool = false;
-  bool otherGamesPanelOpenBool = false;
-  bool ballSpecializationPanelOpenBool = false;
-  bool ratePanelOpenBool = false;
-  bool offerwallSalePanelOpenBool = false;
+  bool menuScrollingBool = false;
   bool backButtonBool = false;
 
+  // Bottom bar.
+  void BottomButtonColorChanges();
+  void BottomButtonPressed(int i);
+  std::array<Node*, kBottomButtons> bottomButtons{};
+  std::array<Node*, kBottomButtons> bottomButtonImage{};
+  std::array<Node*, kBottomButtons> bottomButtonIconImage{};
+  std::array<Color, kBottomButtons> bottomButtonActiveColors{};
+  Color bottomButtonInactiveColor;
+  std::array<std::string, kBottomButtons> bottomButtonIconActiveSprites{};
+  std::array<std::string, kBottomButtons> bottomButtonIconInactiveSprites{};
+  Color bottomButtonOutlineInactiveColor;
+  Color whiteColor{1, 1, 1, 1};
+  std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
+  void BuyMultiplierBallTap();
+  void BuyMultiplierBallCheck();
+  void BuyMultiplierStageTap();
+  void BuyMultiplierStageCheck();
+
   // HUD.
+  void CashUpdate();
+  void CashCounterStep(float frameSeconds);
+  void GemUpdate();
+  void GateTextLocations();
+  void StageLockLabels();
+  void ColorsApply();
+  Routine ScrollLockChecker();
+  void TapArea();
+  void DiscordButton();
   Node* cashText = nullptr;
   float savedDisplayedCash = 0;
   float displayedCash = 0;
@@ -113,6 +176,7 @@ class UIManager {
   float tapCircleRadius = 1.1f;           // world units
   Node* tapArea0 = nullptr;
   Node* tapArea1 = nullptr;
+  Vec2 tapVector;
   std::array<Node*, kGateLabels> gateTextObject{};
   std::array<Vec2, kGateLabels> gateTextLocation{};
   std::array<Node*, kStageRows> stageLockLabel{};   // price tags over the locked stages
@@ -126,135 +190,25 @@ class UIManager {
   Node* topIconChallenge = nullptr;
   Node* topIconTournament = nullptr;
   Node* topIconStats = nullptr;
+  double prestigePanelPopUpValueBefore = 0;
+  float prestigePanelPopUpTimeBefore = 0;
 
-  // Bottom bar.
-  std::array<Node*, kBottomButtons> bottomButtons{};
-  std::array<Node*, kBottomButtons> bottomButtonImage{};
-  std::array<Node*, kBottomButtons> bottomButtonIconImage{};
-  std::array<Color, kBottomButtons> bottomButtonActiveColors{};
-  Color bottomButtonInactiveColor;
-  std::array<std::string, kBottomButtons> bottomButtonIconActiveSprites{};
-  std::array<std::string, kBottomButtons> bottomButtonIconInactiveSprites{};
-  Color bottomButtonOutlineInactiveColor;
-  Color whiteColor{1, 1, 1, 1};
-  std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
-
-  // Panels.
-  Node* boostPanel = nullptr;
-  Node* prestigePanel = nullptr;
-  Node* statsPanel = nullptr;
-  Node* otherGamesPanel = nullptr;
-  Node* themePanel = nullptr;
-  Node* ballSpecializationPanel = nullptr;
-  Node* ratePanel = nullptr;
-  Node* offerwallSalePanel = nullptr;
-  Node* KorvexAdPanel = nullptr;
-  Node* tipPanel = nullptr;
-  Node* tipPanelText = nullptr;
-
-  // Panels of other controllers, and the camera and pointer of the playfield.
-  ForeignPanels foreign;
+  // The camera and pointer of the playfield; the notification switch, owned by Notifications.
   CameraMove cameraMove;
   PointerRouter pointer;
-  Localization localization;
-  Tooltips tooltips{*this};
-  LoadProblemPanel loadProblemPanel{game};  // a save file could not be read
-  SaveWarning saveWarning;                  // the last save did not reach the disk
-  bool* notificationsOff = &notificationsOffFallback_;  // the notification switch, owned by Notifications
-
-  // Routines this controller may need to stop.
-  RoutineHandle tipPanelRoutine, scrollLockRoutine;
+  bool* notificationsOff = &notificationsOffFallback_;
+  RoutineHandle scrollLockRoutine;
 
   // Start-up and the per-frame step.
   void Start();
-  bool Started() const { return started_; }
   void InputStep();  // pointer, back key and console, before the frame's physics
   void FrameStep(float frameSeconds);
   // The screen changed size (camera pixels); relays out what depends on the height.
   void Layout(float width, float height);
-  const std::string& Term(const std::string& key) const { return localization.Term(key); }
-
-  // Panel discipline.
-  void CloseAll();
-  void BottomButtonColorChanges();
-  void BottomButtonPressed(int i);
-
-  // HUD.
-  void CashUpdate();
-  void CashCounterStep(float frameSeconds);
-  void GemUpdate();
-  void GateTextLocations();
-  void StageLockLabels();
-  void ColorsApply();
-  void TipPanelStart();
-  void TipPanelClose();
-  Routine TipPanelFunction();
-  void SetTipTerm(const std::string& termKey);  // the tip banner shows the localized term
-  Routine ScrollLockChecker();
-  void TapArea();
-
-  // Bottom-bar panels.
-  void BoostPanelOpen();
-  void BoostPanelClose();
-  void PrestigePanelOpen();
-  void PrestigePanelClose();
-  void BuyMultiplierBallTap();
-  void BuyMultiplierBallCheck();
-  void BuyMultiplierStageTap();
-  void BuyMultiplierStageCheck();
-
-
-  void StatsPanelOpen();
-  void StatsPanelClose();
-  void OtherGamesPanelOpen();
-  void OtherGamesPanelClose();
-  void ThemePanelOpen();
-  void ThemePanelClose();
-  bool ThemePanelShown() const;
-
-  // Exit, consent and the other panels of the close-all order.
-  void DebugConsoleStart();
-  void DebugConsoleClose();
-  // The debug console: the script language against the running game.
-  bool debugConsoleOpenBool = false;
-  Node* debugConsolePanel = nullptr;
-  Node* debugConsoleInputText = nullptr;
-  std::array<Node*, 14> debugConsoleLineText{};
-  std::string debugConsoleInput;
-  std::vector<std::string> debugConsoleLines;
-  // Runs one console line and returns what it printed, or its error; set by the game.
-  std::function<std::string(const std::string&)> consoleRunner;
-  void DiscordButton();
-  void BallSpecializationPanelOpen();
-  void BallSpecializationPanelClose();
-  void RatePanelOpen();
-  void RatePanelClose();
-  void OfferwallSalePanelOpen();
-  void OfferwallSalePanelClose();
-  void KorvexAdPanelClose();
-
-  // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
-  BallUpgradePanel ballUpgrade{*this};
-  StageUpgradePanel stageUpgrade{*this};
-  BallDetailPanel ballDetail{*this};
-  BallPrestigePopUp ballPrestigePopUp{*this};
-  SettingsPanel settings{*this};
-  ZoomPanel zoom{*this};
-  DestroyAllPanel destroyAll{*this};
-  LanguagePanel language{*this};
-  HelpPanel help{*this};
-  CreditsPanel credits{*this};
-  ExitScreen exit{*this};
-  IdlePanel idle{*this};
-  BallIntroPanel ballIntro{*this};
-  CashBallPanel cashBall{*this};
-  GDPRPanel gdpr{*this};
-  UpdateNotesPanel updateNotes{*this};
 
   // What other controllers call, passed to the panels.
   void BallUpgradePanelUpdate() { ballUpgrade.Update(); }
   void StageUpgradePanelOpen() { stageUpgrade.Open(); }
-  void StageUpgradeUpdate() { stageUpgrade.Update(); }
   void StageUpgradePanelUpdate() { stageUpgrade.Update(); }
   void BallDetailPanelUpdate() { ballDetail.Update(); }
   void BallPrestigePopUpOpen() { ballPrestigePopUp.Start(); }
@@ -268,21 +222,24 @@ class UIManager {
   void CashBallPanelClose() { cashBall.Close(); }
   void GDPRPanelOpen() { gdpr.Open(); }
   void GDPRPanelClose() { gdpr.Close(); }
-  void LoadErrorPanelOpen() { loadProblemPanel.Open(); }
   void UpdateNotesPanelOpen() { updateNotes.Open(); }
-
-  // For the panels: a modal card, money text, the bottom-panel discipline.
-  // A centred card over a dimmed screen; the returned card's parent is the node to show and hide.
-  Node& BuildModal(const std::string& name, Vec2 size, const std::string& title, std::function<void()> onClose,
-                   bool backdrop = true);
-  std::string Money(double value) const;
+  void RatePanelOpen() { rate.Open(); }
+  bool ThemePanelShown() const { return theme.IsOpen(); }
+  void TipPanelStart() { tip.Start(); }
+  void SetTipTerm(const std::string& termKey) { tip.SetTerm(termKey); }
   std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
-  // Opening a bottom panel that is open closes it; otherwise the topmost panel goes first.
-  void OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
-                       RoutineHandle* routine, const std::function<Routine()>& function);
-  void CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine);
 
-  // Names the generated list cannot give: nested parts and simulated input.
+  // Saved with the world; the fields this controller keeps in the save, and what each reset does to them.
+  void DeclareSaved(SavedFields& s);
+  bool sciNotationBool = false;
+  int buyMultiplierBallInt = 0;
+  int buyMultiplierBall = 1;
+  int buyMultiplierStageInt = 0;
+  int buyMultiplierStage = 1;
+  int KorvexAdShownCount = 0;
+  DateTime KorvexAdShownDate;
+
+  // Names the generated list cannot give: nested parts, older names and simulated input.
   void Reflect(FieldRegistry& r);
 
  private:
@@ -292,9 +249,6 @@ class UIManager {
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
   void BuildBottomBar();
-  void BuildPlaceholderPanels();
-  void BuildDebugConsole();
-  void DebugConsoleStep();
   void SetPanelShown(Node* panel, bool on);
   void TapAreasDefault();
 

@@ -17,15 +17,15 @@ void Type(Game& game, const std::string& text, bool enter = true) {
 TEST(DebugConsole, RunsTheScriptLanguageAgainstTheRunningGame) {
   TestGame t;
   UIManager& ui = t.game.uiManager;
-  ui.DebugConsoleStart();
-  EXPECT_TRUE(ui.debugConsolePanel->shown);
+  ui.console.Open();
+  EXPECT_TRUE(ui.console.root->shown);
   EXPECT_TRUE(t.game.scene.keyboard.textWanted);
   Type(t.game, "set Main.cash 4", false);
   Type(t.game, "2");  // typed over two frames, then Enter
   EXPECT_EQ(t.game.main.cash, 42.0);
   Type(t.game, "print Main.cash");
   Type(t.game, "fly");
-  const auto& lines = ui.debugConsoleLines;
+  const auto& lines = ui.console.lines;
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[lines.size() - 3], "Main.cash = 42");
   EXPECT_EQ(lines.back(), "unknown command fly");
@@ -37,17 +37,17 @@ TEST(DebugConsole, RunsTheScriptLanguageAgainstTheRunningGame) {
 TEST(DebugConsole, BackspaceAndTheBackKey) {
   TestGame t;
   UIManager& ui = t.game.uiManager;
-  ui.DebugConsoleStart();
+  ui.console.Open();
   Type(t.game, "prinx", false);
   t.game.scene.keyboard.backspace = true;
   Type(t.game, "", false);
   Type(t.game, "t Main.gems");
-  EXPECT_EQ(ui.debugConsoleLines.back(), "Main.gems = 0");
+  EXPECT_EQ(ui.console.lines.back(), "Main.gems = 0");
   t.game.scene.pointer.backPressed = true;
   t.game.Frame(1.0 / 60);
   t.game.scene.pointer.EndFrame();
-  EXPECT_FALSE(ui.debugConsoleOpenBool);
-  EXPECT_FALSE(ui.debugConsolePanel->shown);
+  EXPECT_FALSE(ui.console.openBool);
+  EXPECT_FALSE(ui.console.root->shown);
   EXPECT_FALSE(ui.exit.openBool) << "the back key closed only the console";
 }
 

@@ -58,7 +58,7 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
   adReward = true;
   ui.stageUpgrade.openBool = true;
   ui.CloseAll();
-  EXPECT_FALSE(ui.ratePanelOpenBool) << "the rating request goes first";
+  EXPECT_FALSE(ui.rate.openBool) << "the rating request goes first";
   EXPECT_TRUE(adReward);
   ui.CloseAll();
   EXPECT_EQ(closed, std::vector<std::string>{"adReward"});
@@ -114,10 +114,10 @@ TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
 TEST_F(PanelDiscipline, SilentOperationsPlayNoClick) {
   int before = game.sounds.sound0Played;
   ui.RatePanelOpen();
-  ui.RatePanelClose();
+  ui.rate.Close();
   ui.IdlePanelOpen();
   ui.DestroyAllPanelClose();
-  ui.OtherGamesPanelClose();
+  ui.otherGames.Close();
   EXPECT_EQ(game.sounds.sound0Played, before);
   ui.IdlePanelClose();  // closing the idle panel clicks
   EXPECT_EQ(game.sounds.sound0Played, before + 1);

@@ -69,7 +69,7 @@ TEST_F(ScreenFaults, NoPurchaseTakesCashBelowZero) {
   };
   m.ballValueLevel[0] = 60;
   ui.BallUpgradePanelUpdate();
-  ui.StageUpgradeUpdate();
+  ui.stageUpgrade.Update();
   for (const auto& c : cases) {
     m.cash = 1;
     double before = c.level();

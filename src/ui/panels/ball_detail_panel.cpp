@@ -55,7 +55,7 @@ void BallDetailPanel::Open() {
   game.main.ballDetailPanelOpenFirstTime = true;
   game.routines.Stop(routine);
   routine = game.routines.Start(UpdateFunction(), "BallDetailPanelUpdateFunction");
-  if (ui.tipPanel && ui.tipPanel->shown) ui.TipPanelClose();
+  if (ui.tip.IsShown()) ui.tip.Close();
 }
 
 void BallDetailPanel::Close() {

@@ -55,7 +55,7 @@ void SettingsPanel::Build() {
                   {"ui.language", style::icon::kLanguage, [this] { ui.language.Open(); }},
                   {"ui.help", style::icon::kHelp, [this] { ui.help.Open(); }},
                   {"ui.credits", style::icon::kInfo, [this] { ui.credits.Open(); }},
-                  {"ui.console", style::icon::kCode, [this] { ui.DebugConsoleStart(); }}};
+                  {"ui.console", style::icon::kCode, [this] { ui.console.Open(); }}};
   y -= 16;
   for (int i = 0; i < 6; ++i) {
     float x = i % 2 == 0 ? -208 : 208;
