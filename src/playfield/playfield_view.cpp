@@ -66,6 +66,7 @@ void PlayfieldView::Build(Game& game) {
     }
     Node& world = scene.World();
     bands = &scene.Create("stageBands", &world);
+    bands->steady = true;  // they change only when a stage opens or the camera moves
     // Behind everything else the world holds.
     world.children.pop_back();
     world.children.insert(world.children.begin(), bands);

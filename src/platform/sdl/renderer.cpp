@@ -21,6 +21,7 @@ uint32_t Pack(SDL_Color c) {
 constexpr float kMinCachedArea = 64 * 64;
 constexpr float kMinFilledArea = 24 * 24;
 constexpr long kMinSheetArea = 256 * 256;
+constexpr long kMinCoverArea = 96 * 96;  // smaller opaque parts are not worth looking under
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {
@@ -218,7 +219,9 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
   }
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(renderer_, &rect);
+  std::vector<SDL_Rect> parts;
+  Uncovered(rect, parts);
+  if (!parts.empty()) SDL_RenderFillRects(renderer_, parts.data(), static_cast<int>(parts.size()));
   stats_.drawCalls += 1;
   return true;
 }
@@ -281,9 +284,43 @@ bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float rad
   RestoreClip();
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_Rect dst{ix, iy, texW, texH};
-  SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-  stats_.drawCalls += 1;
+  SDL_Rect inner = OpaqueInside(x0, y0, dw, dh, radius, top, bottom);
+  if (alpha < 255 || inner.w <= 0 || inner.h <= 0) {
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    stats_.drawCalls += 1;
+    return true;
+  }
+  // An opaque rectangle: its inside is a plain copy, only its edges are blended.
+  SDL_Rect parts[5] = {inner,
+                       {ix, iy, texW, inner.y - iy},
+                       {ix, inner.y + inner.h, texW, iy + texH - inner.y - inner.h},
+                       {ix, inner.y, inner.x - ix, inner.h},
+                       {inner.x + inner.w, inner.y, ix + texW - inner.x - inner.w, inner.h}};
+  std::vector<SDL_Rect> pieces;
+  for (int i = 0; i < 5; ++i) {
+    if (parts[i].w <= 0 || parts[i].h <= 0) continue;
+    SDL_SetTextureBlendMode(tex, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Uncovered(parts[i], pieces);
+    for (const SDL_Rect& p : pieces) {
+      SDL_Rect src{p.x - ix, p.y - iy, p.w, p.h};
+      SDL_RenderCopy(renderer_, tex, &src, &p);
+    }
+    stats_.drawCalls += static_cast<int>(pieces.size());
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   return true;
+}
+
+// The pixels an unrotated shape at (x0, y0) of dw x dh output pixels covers fully and opaquely:
+// none unless it is a plain rectangle of opaque colours; a pixel in from its edges, which are kept
+// to the quarter pixel.
+SDL_Rect SceneRenderer::OpaqueInside(float x0, float y0, float dw, float dh, float radius, SDL_Color top,
+                                     SDL_Color bottom) {
+  if (radius > 0.01f || top.a < 255 || bottom.a < 255) return {0, 0, 0, 0};
+  int l = static_cast<int>(std::ceil(x0)) + 1, t = static_cast<int>(std::ceil(y0)) + 1;
+  int r = static_cast<int>(std::floor(x0 + dw)) - 1, d = static_cast<int>(std::floor(y0 + dh)) - 1;
+  if (r <= l || d <= t) return {0, 0, 0, 0};
+  return {l, t, r - l, d - t};
 }
 
 // A sprite shown from 12 o'clock clockwise up to `fill` of a full turn.
@@ -481,33 +518,56 @@ struct TreeHash {
 }  // namespace
 
 bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
+  Layer layer{&n, parent};
+  SteadyPicture* pic = PrepareSteady(&n, &layer, 1, tint);
+  if (!pic) return false;
+  CopySteady(*pic);
+  return true;
+}
+
+uint64_t SceneRenderer::SteadyHash(const Layer* layers, size_t count, Tint tint) const {
   TreeHash th;
-  th.Add(parent);
   th.Add(tint);
   th.Add(ClipArea());
   th.Add(outputW_);
   th.Add(outputH_);
-  th.Node(n);
-  SteadyPicture& pic = steady_[&n];
+  for (size_t i = 0; i < count; ++i) {
+    th.Add(layers[i].parent);
+    th.Node(*layers[i].node);
+  }
+  return th.h;
+}
+
+namespace {
+constexpr int kTile = 32;  // pictures are copied in tiles: empty ones skipped, opaque ones without blending
+enum class TileKind : uint8_t { Empty, Partial, Opaque };
+}  // namespace
+
+SceneRenderer::SteadyPicture* SceneRenderer::PrepareSteady(const void* key, const Layer* layers, size_t count, Tint tint) {
+  struct {
+    uint64_t h;
+  } th{SteadyHash(layers, count, tint)};
+  SteadyPicture& pic = steady_[key];
   pic.lastUsed = frame_;
   // Kept as a picture only once it stood still for a frame: a sliding or changing subtree is drawn directly.
   if (th.h != pic.seen) {
     pic.seen = th.h;
-    return false;
+    return nullptr;
   }
   if (!pic.texture || pic.w != outputW_ || pic.h != outputH_) {
     if (pic.texture) SDL_DestroyTexture(pic.texture);
     pic = {};
     pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
-    if (!pic.texture) return false;
+    if (!pic.texture) return nullptr;
     pic.w = outputW_;
     pic.h = outputH_;
+    pic.seen = th.h;
     pic.state = th.h + 1;
   }
   if (pic.state != th.h) {
     Flush();
     SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, pic.texture) != 0) return false;
+    if (SDL_SetRenderTarget(renderer_, pic.texture) != 0) return nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -515,7 +575,9 @@ bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RestoreClip();
     current_ = nullptr;
-    DrawTree(n, parent, tint);
+    ++painting_;  // a picture holds everything, whatever covers it this frame
+    for (size_t i = 0; i < count; ++i) DrawTree(*layers[i].node, layers[i].parent, tint);
+    --painting_;
     Flush();
     // Blending into a clear picture leaves each pixel's colour multiplied by its coverage; divided
     // back out, the picture lays over the screen as the shapes themselves would have.
@@ -524,87 +586,144 @@ bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
     bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outputW_ * 4) == 0;
     SDL_SetRenderTarget(renderer_, screen);
     RestoreClip();
-    if (!read) return false;
-    int x0 = outputW_, y0 = outputH_, x1 = -1, y1 = -1;
-    bool opaque = true;
+    if (!read) return nullptr;
+    int tilesX = (outputW_ + kTile - 1) / kTile, tilesY = (outputH_ + kTile - 1) / kTile;
+    std::vector<uint8_t> seenAny(static_cast<size_t>(tilesX) * tilesY, 0), seenPart(seenAny.size(), 0);
     for (int y = 0; y < outputH_; ++y) {
       uint32_t* row = px.data() + static_cast<size_t>(y) * outputW_;
+      uint8_t* any = seenAny.data() + static_cast<size_t>(y / kTile) * tilesX;
+      uint8_t* part = seenPart.data() + static_cast<size_t>(y / kTile) * tilesX;
       for (int x = 0; x < outputW_; ++x) {
         uint32_t a = row[x] >> 24;
         if (a == 0) {
-          opaque = false;
+          part[x / kTile] = 1;
           continue;
         }
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
+        any[x / kTile] = 1;
         if (a == 255) continue;
-        opaque = false;
+        part[x / kTile] = 1;
         uint32_t r = ((row[x] >> 16) & 0xFF) * 255 / a, g = ((row[x] >> 8) & 0xFF) * 255 / a, b = (row[x] & 0xFF) * 255 / a;
         row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
       }
     }
     SDL_UpdateTexture(pic.texture, nullptr, px.data(), outputW_ * 4);
     pic.state = th.h;
-    pic.used = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    // The longest run of rows opaque across the used width is copied without blending, far faster.
-    pic.solid = {0, 0, 0, 0};
-    if (opaque) {
-      pic.solid = pic.used;
-    } else if (x1 - x0 > 64) {
-      // A few columns at each side are left to blending: the soft edges of a rounded panel.
-      int sx0 = x0 + 16, sx1 = x1 - 16;
-      int run = 0, best = 0, bestEnd = 0;
-      for (int y = y0; y <= y1; ++y) {
-        const uint32_t* row = px.data() + static_cast<size_t>(y) * outputW_;
-        bool full = true;
-        for (int x = sx0; x <= sx1 && full; ++x) full = (row[x] >> 24) == 255;
-        run = full ? run + 1 : 0;
-        if (run > best) best = run, bestEnd = y;
+    // Runs of tiles of one kind along each tile row, grown downwards while the rows below repeat them.
+    pic.blend.clear();
+    pic.copy.clear();
+    std::vector<std::pair<SDL_Rect, TileKind>> open, next;
+    auto close = [&](const std::pair<SDL_Rect, TileKind>& r) {
+      (r.second == TileKind::Opaque ? pic.copy : pic.blend).push_back(r.first);
+    };
+    for (int ty = 0; ty < tilesY; ++ty) {
+      next.clear();
+      int y0 = ty * kTile, h = std::min(kTile, outputH_ - y0);
+      for (int tx = 0; tx < tilesX;) {
+        size_t i = static_cast<size_t>(ty) * tilesX + tx;
+        TileKind kind = !seenAny[i] ? TileKind::Empty : seenPart[i] ? TileKind::Partial : TileKind::Opaque;
+        int end = tx + 1;
+        while (end < tilesX) {
+          size_t j = static_cast<size_t>(ty) * tilesX + end;
+          TileKind k = !seenAny[j] ? TileKind::Empty : seenPart[j] ? TileKind::Partial : TileKind::Opaque;
+          if (k != kind) break;
+          ++end;
+        }
+        if (kind != TileKind::Empty) {
+          int x0 = tx * kTile, x1 = std::min(end * kTile, outputW_);
+          next.push_back({SDL_Rect{x0, y0, x1 - x0, h}, kind});
+        }
+        tx = end;
       }
-      if (best > 0) pic.solid = {sx0, bestEnd - best + 1, sx1 - sx0 + 1, best};
+      for (auto& r : next)
+        for (auto it = open.begin(); it != open.end(); ++it)
+          if (it->second == r.second && it->first.x == r.first.x && it->first.w == r.first.w) {
+            r.first.y = it->first.y;
+            r.first.h += it->first.h;
+            open.erase(it);
+            break;
+          }
+      for (auto& r : open) close(r);
+      open.swap(next);
     }
+    for (auto& r : open) close(r);
   }
-  if (pic.used.w > 0) {
-    Flush();
-    const SDL_Rect& u = pic.used;
-    const SDL_Rect& s = pic.solid;
-    // Above, the opaque middle, its sides, below.
-    SDL_Rect parts[5] = {{u.x, u.y, u.w, s.h > 0 ? s.y - u.y : u.h},
-                         s,
-                         {u.x, s.y, s.x - u.x, s.h},
-                         {s.x + s.w, s.y, u.x + u.w - (s.x + s.w), s.h},
-                         {u.x, s.y + s.h, u.w, s.h > 0 ? u.y + u.h - (s.y + s.h) : 0}};
-    for (int i = 0; i < 5; ++i) {
-      if (parts[i].w <= 0 || parts[i].h <= 0) continue;
-      SDL_SetTextureBlendMode(pic.texture, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopy(renderer_, pic.texture, &parts[i], &parts[i]);
-      stats_.drawCalls += 1;
-    }
-  }
-  return true;
+  return &pic;
 }
+
+void SceneRenderer::CopySteady(const SteadyPicture& pic) {
+  Flush();
+  // Opaque tiles are plain copies, far faster than blending; empty ones are not copied at all, nor
+  // what something opaque drawn later covers.
+  std::vector<SDL_Rect> parts;
+  for (int pass = 0; pass < 2; ++pass) {
+    SDL_SetTextureBlendMode(pic.texture, pass == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& r : pass == 0 ? pic.copy : pic.blend) {
+      Uncovered(r, parts);
+      for (const SDL_Rect& p : parts) SDL_RenderCopy(renderer_, pic.texture, &p, &p);
+      stats_.drawCalls += static_cast<int>(parts.size());
+    }
+  }
+}
+
+// The parts of `r` that nothing opaque drawn after the current node covers.
+void SceneRenderer::Uncovered(const SDL_Rect& r, std::vector<SDL_Rect>& out) const {
+  out.clear();
+  out.push_back(r);
+  if (painting_ > 0) return;
+  std::vector<SDL_Rect> next;
+  for (const Cover& c : covers_) {
+    if (c.order <= order_) continue;
+    next.clear();
+    for (const SDL_Rect& p : out) {
+      SDL_Rect in;
+      if (!SDL_IntersectRect(&p, &c.rect, &in)) {
+        next.push_back(p);
+        continue;
+      }
+      if (in.y > p.y) next.push_back({p.x, p.y, p.w, in.y - p.y});                                   // above
+      if (in.y + in.h < p.y + p.h) next.push_back({p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h});  // below
+      if (in.x > p.x) next.push_back({p.x, in.y, in.x - p.x, in.h});                                   // left
+      if (in.x + in.w < p.x + p.w) next.push_back({in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h});  // right
+    }
+    out.swap(next);
+    if (out.empty()) return;
+  }
+}
+
+bool SceneRenderer::Covered(const SDL_Rect& r) const {
+  if (painting_ > 0) return false;
+  for (const Cover& c : covers_)
+    if (c.order > order_ && r.x >= c.rect.x && r.y >= c.rect.y && r.x + r.w <= c.rect.x + c.rect.w &&
+        r.y + r.h <= c.rect.y + c.rect.h)
+      return true;
+  return false;
+}
+
+
 
 void SceneRenderer::DrawNode(const Node& n, const Affine& parent, Tint tint) {
   if (!n.shown || n.alpha <= 0.003f) return;
+  if (!underlay_.empty() && std::find(underlay_.begin(), underlay_.end(), &n) != underlay_.end()) return;
+  ++order_;
   // A scroll view's content stays the same most frames: it is kept as a picture too.
   if ((n.steady || n.kind == NodeKind::ScrollView) && DrawSteady(n, parent, tint)) return;
   DrawTree(n, parent, tint);
 }
 
-void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
+Affine SceneRenderer::Place(const Node& n, const Affine& parent) {
   Vec2 parentSize = n.parent ? n.parent->size : Vec2{};
   Vec2 at{n.anchor.x * parentSize.x + n.position.x, n.anchor.y * parentSize.y + n.position.y};
   if (n.parent && n.parent->kind == NodeKind::ScrollView) at.y += n.parent->scrollOffset;
-  Affine m;
   if (n.rotation != 0) {
     float rad = n.rotation * 3.14159265358979f / 180.f;
     float cs = std::cos(rad), sn = std::sin(rad);
-    m = parent * Affine{cs * n.scale.x, sn * n.scale.x, -sn * n.scale.y, cs * n.scale.y, at.x, at.y};
-  } else {
-    m = parent * Affine{n.scale.x, 0, 0, n.scale.y, at.x, at.y};
+    return parent * Affine{cs * n.scale.x, sn * n.scale.x, -sn * n.scale.y, cs * n.scale.y, at.x, at.y};
   }
+  return parent * Affine{n.scale.x, 0, 0, n.scale.y, at.x, at.y};
+}
+
+void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
+  Affine m = Place(n, parent);
   tint.a *= n.alpha;
   if (n.kind == NodeKind::Button && !n.interactable) tint = {tint.r * 0.5f, tint.g * 0.52f, tint.b * 0.6f, tint.a};
   switch (n.kind) {
@@ -675,7 +794,7 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
     if (!t) return false;
     SDL_Rect dst{static_cast<int>(std::lround(centre.x - size * 0.5f)), static_cast<int>(std::lround(centre.y - size * 0.5f)),
                  size, size};
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    if (!Covered(dst)) SDL_RenderCopy(renderer_, t, nullptr, &dst);
     return true;
   };
   int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
@@ -695,6 +814,92 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
   stats_.drawCalls += 1;
 }
 
+// The steady subtrees that come first in the drawing order, the backdrop and whatever steady layers
+// the world starts with, make one picture: one copy a frame while the camera stands still.
+void SceneRenderer::DrawUnderlay(const Scene& scene, const Affine& world) {
+  underlay_.clear();
+  std::vector<Layer> layers;
+  auto plainGroup = [](const Node& n) {
+    return n.kind == NodeKind::Group && !n.clip && n.alpha >= 1 && n.children.size() > 0;
+  };
+  bool open = true;
+  for (const Node* top : scene.Root().children) {
+    if (!open) break;
+    if (!top->shown) continue;
+    Affine base = top->worldSpace ? world : Affine{};
+    if (top->steady) {
+      layers.push_back({top, base});
+      continue;
+    }
+    if (!plainGroup(*top)) break;
+    Affine m = Place(*top, base);
+    for (const Node* c : top->children) {
+      if (!c->shown) continue;
+      if (!c->steady) {
+        open = false;
+        break;
+      }
+      layers.push_back({c, m});
+    }
+  }
+  underlayPicture_ = layers.empty() ? nullptr : PrepareSteady(&underlay_, layers.data(), layers.size(), {});
+  if (!underlayPicture_) return;
+  for (const Layer& l : layers) underlay_.push_back(l.node);
+}
+
+// Before drawing, the large opaque parts of the frame and when each is drawn: what lies under
+// one of them and is drawn before it need not be drawn at all.
+void SceneRenderer::Survey(const Node& n, const Affine& parent, Tint tint) {
+  if (!n.shown || n.alpha <= 0.003f) return;
+  if (!underlay_.empty() && std::find(underlay_.begin(), underlay_.end(), &n) != underlay_.end()) return;
+  int order = ++order_;
+  auto cover = [&](const SDL_Rect& r) {
+    if (static_cast<long>(r.w) * r.h >= kMinCoverArea) covers_.push_back({r, order});
+  };
+  if (n.steady || n.kind == NodeKind::ScrollView) {
+    Layer layer{&n, parent};
+    uint64_t h = SteadyHash(&layer, 1, tint);
+    auto it = steady_.find(&n);
+    if (it != steady_.end() && it->second.texture && it->second.seen == h && it->second.state == h &&
+        it->second.w == outputW_ && it->second.h == outputH_) {
+      for (const SDL_Rect& r : it->second.copy) cover(r);
+      return;  // drawn from its picture: nothing inside is drawn apart
+    }
+  }
+  Affine m = Place(n, parent);
+  tint.a *= n.alpha;
+  if (n.kind == NodeKind::Button && !n.interactable) tint = {tint.r * 0.5f, tint.g * 0.52f, tint.b * 0.6f, tint.a};
+  // An unrotated opaque rectangle of one colour: filled as it is, see SolidRect.
+  if ((n.kind == NodeKind::Image || n.kind == NodeKind::Button) && (n.sprite.empty() || n.sprite == "white") &&
+      n.fill >= 1 && n.cornerRadius <= 0.01f && m.b == 0 && m.c == 0 && n.size.x > 0 && n.size.y > 0) {
+    SDL_Color top = ToColor(n.color, tint);
+    SDL_Color bottom = n.color2.a > 0 ? ToColor(n.color2, tint) : top;
+    if (top.a == 255 && !SameColor(top, bottom) && bottom.a == 255) {
+      Vec2 a = Device(m.Apply({-n.size.x / 2, n.size.y / 2})), b = Device(m.Apply({n.size.x / 2, -n.size.y / 2}));
+      float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), dw = std::fabs(b.x - a.x), dh = std::fabs(b.y - a.y);
+      SDL_Rect in = OpaqueInside(x0, y0, dw, dh, 0, top, bottom), clip = ClipArea(), out;
+      // As CachedRoundRect draws it; a shape too large or too small for its texture takes another path.
+      if (dw * dh >= kMinCachedArea && dw * dh <= 2.5f * outputW_ * outputH_ && SDL_IntersectRect(&in, &clip, &out))
+        cover(out);
+    } else if (top.a == 255 && SameColor(top, bottom)) {
+      Vec2 a = Device(m.Apply({-n.size.x / 2, -n.size.y / 2})), b = Device(m.Apply({n.size.x / 2, n.size.y / 2}));
+      long l = static_cast<long>(std::floor(std::min(a.x, b.x))), r = static_cast<long>(std::floor(std::max(a.x, b.x)));
+      long t = static_cast<long>(std::floor(std::min(a.y, b.y))), d = static_cast<long>(std::floor(std::max(a.y, b.y)));
+      SDL_Rect clip = ClipArea();
+      l = std::max<long>(l, clip.x);
+      t = std::max<long>(t, clip.y);
+      r = std::min<long>(r, clip.x + clip.w);
+      d = std::min<long>(d, clip.y + clip.h);
+      if (r > l && d > t)
+        cover({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(d - t)});
+    }
+  }
+  if (n.children.empty()) return;
+  if (n.clip) PushClip(n, m);
+  for (const Node* c : n.children) Survey(*c, m, tint);
+  if (n.clip) PopClip();
+}
+
 void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   stats_ = {};
   current_ = nullptr;
@@ -710,9 +915,18 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
     SDL_RenderClear(renderer_);
   }
   PushClip(clip, Affine{1, 0, 0, 1, screenW_ * 0.5f, screenH_ * 0.5f});
+  DrawUnderlay(scene, world);
+  covers_.clear();
+  order_ = 0;
+  for (const Node* top : scene.Root().children) Survey(*top, top->worldSpace ? world : Affine{}, {});
+  order_ = 0;
+  if (underlayPicture_) CopySteady(*underlayPicture_);
   for (const Node* top : scene.Root().children) DrawNode(*top, top->worldSpace ? world : Affine{}, {});
   Flush();
   PopClip();
+  underlay_.clear();
+  underlayPicture_ = nullptr;
+  covers_.clear();
   text_->EndFrame();
   shapes_.EndFrame();
   for (auto it = steady_.begin(); it != steady_.end();) {

@@ -55,11 +55,15 @@ class SceneRenderer {
   // Shortcuts of the software path for unrotated shapes; false when the shape takes the general path.
   bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
   bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
+  static SDL_Rect OpaqueInside(float x0, float y0, float dw, float dh, float radius, SDL_Color top, SDL_Color bottom);
   SDL_Rect ClipArea() const;
   void RestoreClip();
   void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
   void DrawNode(const Node& n, const Affine& parent, Tint tint);
   void DrawTree(const Node& n, const Affine& m, Tint tint);
+  // The map of a node's own coordinates, from its parent's.
+  Affine Place(const Node& n, const Affine& parent);
+  void DrawUnderlay(const Scene& scene, const Affine& world);
   // A steady subtree from its picture, painted again only when something in it changed.
   bool DrawSteady(const Node& n, const Affine& parent, Tint tint);
   void DrawImage(const Node& n, const Affine& m, Tint tint);
@@ -88,10 +92,33 @@ class SceneRenderer {
     uint64_t seen = 0;   // what the subtree was at the last frame
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
-    SDL_Rect used{0, 0, 0, 0};   // the part of the picture with anything in it
-    SDL_Rect solid{0, 0, 0, 0};  // rows of it that are opaque across its whole width
+    std::vector<SDL_Rect> copy;   // the parts of the picture that are opaque throughout
+    std::vector<SDL_Rect> blend;  // the parts that are partly see-through (the rest is empty)
   };
-  std::map<const Node*, SteadyPicture> steady_;
+  // A subtree to paint and the map of its parent.
+  struct Layer {
+    const Node* node;
+    Affine parent;
+  };
+  // Several subtrees painted in order into one picture kept by `key`, painted again when they changed;
+  // null when they are to be drawn directly this frame.
+  SteadyPicture* PrepareSteady(const void* key, const Layer* layers, size_t count, Tint tint);
+  void CopySteady(const SteadyPicture& pic);
+  uint64_t SteadyHash(const Layer* layers, size_t count, Tint tint) const;
+  void Survey(const Node& n, const Affine& parent, Tint tint);
+  // Opaque parts of the frame, each with the place in the drawing order of what draws it.
+  struct Cover {
+    SDL_Rect rect;
+    int order;
+  };
+  void Uncovered(const SDL_Rect& r, std::vector<SDL_Rect>& out) const;
+  bool Covered(const SDL_Rect& r) const;
+  std::vector<Cover> covers_;
+  int order_ = 0;     // the node being drawn, counted in drawing order
+  int painting_ = 0;  // inside a picture's painting: nothing is left out
+  std::map<const void*, SteadyPicture> steady_;
+  std::vector<const Node*> underlay_;  // drawn this frame from the underlay's picture
+  SteadyPicture* underlayPicture_ = nullptr;
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
   uint64_t frame_ = 0;
 };
