@@ -13,7 +13,7 @@ namespace halvane {
 namespace {
 
 constexpr int kW = 360, kH = 640;
-// Colours divided back out of a picture's see-through edges round a little (about 2.5 % at worst);
+// Colours divided back out of a picture's see-through edges round a little (4 of 255 at worst here);
 // a missing tile, a stale picture or a covered thing drawn over is far beyond this.
 constexpr int kTolerance = 8;
 
@@ -62,7 +62,16 @@ struct TwoScreens {
   }
   // Three frames, so the later ones come from the pictures made of what stood still.
   Difference Draw(const Scene& scene, const Camera& camera, int frames = 3) {
-    for (int i = 0; i < frames; ++i) kept.Scene().Draw(scene, camera);
+    // Each frame starts over a colour nothing draws: a pixel a frame leaves unpainted shows.
+    auto clear = [](sdl::Offscreen& s) {
+      SDL_RenderFlush(s.Scene().Renderer());  // the last frame's drawing lands first
+      SDL_FillRect(s.Surface(), nullptr, SDL_MapRGB(s.Surface()->format, 255, 0, 255));
+    };
+    for (int i = 0; i < frames; ++i) {
+      clear(kept);
+      kept.Scene().Draw(scene, camera);
+    }
+    clear(direct);
     direct.Scene().Draw(scene, camera);
     SDL_RenderPresent(kept.Scene().Renderer());
     SDL_RenderPresent(direct.Scene().Renderer());
