@@ -69,6 +69,10 @@ BareWorld::BareWorld(const Playfield& field) : world_(std::make_unique<b2World>(
     bd.angularVelocity = c.angularVelocity;
     bd.awake = c.awake;
     bd.bullet = c.def.bullet;
+    bd.fixedRotation = c.def.fixedRotation;
+    bd.linearDamping = c.def.linearDamping;
+    bd.angularDamping = c.def.angularDamping;
+    bd.gravityScale = c.def.gravityScale;
     b2Body* b = world_->CreateBody(&bd);
     for (const Physics::ShapeCopy& s : c.shapes) {
       b2FixtureDef fd;

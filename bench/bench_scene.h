@@ -31,6 +31,10 @@ struct BenchGame {
   void Frame(double dt);
 };
 
+// The same bodies, shapes, sensors and settings (gravity, continuous collision, 8 and 3 iterations, no
+// sub-steps) in a Box2D world of their own, with no game around it. It keeps Box2D's own do-nothing contact
+// listener: the game's listener only notes the contacts that began, and what that costs is the game's own
+// work, held against the game in the verdict.
 class BareWorld {
  public:
   explicit BareWorld(const Playfield& field);

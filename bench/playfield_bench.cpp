@@ -1,18 +1,16 @@
 #include "playfield_bench.h"
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_scene.h"
 #include "rounds.h"
 #include "run/session.h"
 
@@ -26,151 +24,8 @@ double MsSince(WallClock::time_point t0) {
   return std::chrono::duration<double, std::milli>(WallClock::now() - t0).count();
 }
 
-// A data folder of its own, so the run starts a new game whatever saves lie around.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::random_device rd;
-    path = (std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(rd()))).string();
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-// A headless game with every stage and ball type open, spawning as fast as the pool allows.
-struct BenchGame {
-  TempDir dir;
-  HeadlessSession session;
-  Game& game;
-
-  static SessionOptions Options(const std::string& dataDir) {
-    SessionOptions o;
-    o.dataDir = dataDir;
-    o.logToStderr = false;
-    o.seed = 11;
-    o.start = DateTime(2026, 1, 1, 12, 0, 0, DateTimeKind::Local);
-    return o;
-  }
-  explicit BenchGame(int maxBalls) : session(Options(dir.path)), game(session.game) {
-    session.Start();
-    Main& m = game.main;
-    Stage& st = game.stage;
-    st.stageUnlocked.fill(true);
-    st.GatesSetup();
-    st.CalculateGateMultipliers();
-    for (int n = 0; n < kBallTypes; ++n) m.ballUnlocked[n] = true;
-    m.BallValueCalc();
-    m.BallTimeCalc();
-    for (int n = 0; n < kBallTypes; ++n) m.ballTime[n] = 0.05f;
-    m.maxBallsOnScreen = maxBalls;
-    m.StopAllSpawnFunctions();
-    for (int n = 0; n < kBallTypes; ++n) m.StartSpawnFunction(n);
-  }
-  // Runs until the pool holds `balls` and then some more, so every stage carries its share.
-  void WarmUp(int balls) {
-    for (int i = 0; i < 60 * 120 && game.main.ballsOnScreen < balls; ++i) Frame(1.0 / 60);
-    for (int i = 0; i < 60 * 25; ++i) Frame(1.0 / 60);
-  }
-  void Frame(double dt) {
-    session.platform.clock.Advance(dt);
-    game.Frame(dt);
-  }
-};
-
-// The same bodies, shapes, sensors and settings (gravity, continuous collision, 8 and 3 iterations, no
-// sub-steps) in a Box2D world of their own, with no game around it. It keeps Box2D's own do-nothing contact
-// listener: the game's listener only notes the contacts that began, and what that costs is the game's own
-// work, held against the game in the verdict.
-class BareWorld {
- public:
-  explicit BareWorld(const Playfield& field) : world_(b2Vec2(0, field.physics.Gravity().y)) {
-    world_.SetContinuousPhysics(field.physics.Continuous());
-    for (const Physics::BodyCopy& c : field.physics.Snapshot()) {
-      b2BodyDef bd;
-      bd.type = c.def.type == BodyType::Static ? b2_staticBody
-                : c.def.type == BodyType::Kinematic ? b2_kinematicBody
-                                                    : b2_dynamicBody;
-      bd.position.Set(c.def.position.x, c.def.position.y);
-      bd.angle = c.def.angle;
-      // Moving obstacles keep the velocity they have now; over one short window they barely drift.
-      bd.linearVelocity.Set(c.velocity.x, c.velocity.y);
-      bd.angularVelocity = c.angularVelocity;
-      bd.awake = c.awake;
-      bd.bullet = c.def.bullet;
-      bd.fixedRotation = c.def.fixedRotation;
-      bd.linearDamping = c.def.linearDamping;
-      bd.angularDamping = c.def.angularDamping;
-      bd.gravityScale = c.def.gravityScale;
-      b2Body* b = world_.CreateBody(&bd);
-      for (const Physics::ShapeCopy& s : c.shapes) {
-        b2FixtureDef fd;
-        fd.density = s.material.density;
-        fd.friction = s.material.friction;
-        fd.restitution = s.material.restitution;
-        fd.isSensor = s.material.sensor;
-        if (s.kind == Physics::ShapeCopy::Circle) {
-          b2CircleShape cs;
-          cs.m_radius = s.radius;
-          cs.m_p.Set(s.points[0].x, s.points[0].y);
-          fd.shape = &cs;
-          b->CreateFixture(&fd);
-        } else if (s.kind == Physics::ShapeCopy::Polygon) {
-          b2Vec2 pts[b2_maxPolygonVertices];
-          int n = 0;
-          for (const Vec2& p : s.points) pts[n++].Set(p.x, p.y);
-          b2PolygonShape ps;
-          ps.Set(pts, n);
-          fd.shape = &ps;
-          b->CreateFixture(&fd);
-        } else {
-          b2EdgeShape es;
-          es.SetTwoSided(b2Vec2(s.points[0].x, s.points[0].y), b2Vec2(s.points[1].x, s.points[1].y));
-          fd.shape = &es;
-          b->CreateFixture(&fd);
-        }
-      }
-      if (c.mass > 0) {
-        b2MassData md;
-        b->GetMassData(&md);
-        if (md.mass > 0) {
-          md.I *= c.mass / md.mass;
-          md.mass = c.mass;
-          b->SetMassData(&md);
-        }
-      }
-      if (c.def.tag == BodyTag::Ball && c.def.user != kCashBallNumber) balls_.push_back(b);
-    }
-    for (int i = 0; i < kBallTypes; ++i) spawns_[i] = field.layout.spawnPoints[i];
-    bottom_ = field.layout.stages.back().origin.y - 29.4f;
-  }
-  size_t Balls() const { return balls_.size(); }
-  // Balls that dropped out of the last stage come back at the spawn points, as the game would respawn them.
-  void Recycle() {
-    for (b2Body* b : balls_) {
-      if (b->GetPosition().y > bottom_) continue;
-      Vec2 s = spawns_[next_++ % kBallTypes];
-      b->SetTransform(b2Vec2(s.x, s.y), 0);
-      b->SetLinearVelocity(b2Vec2(0, 0));
-      b->SetAngularVelocity(0);
-    }
-  }
-  double Step() {
-    auto t0 = WallClock::now();
-    world_.Step(0.02f, 8, 3);
-    return MsSince(t0);
-  }
-
- private:
-  b2World world_;
-  std::vector<b2Body*> balls_;
-  std::array<Vec2, kBallTypes> spawns_{};
-  float bottom_ = -300;
-  size_t next_ = 0;
-};
-
+using bench::BareWorld;
+using bench::BenchGame;
 
 // One playfield per ball count, warmed up once and stepped on by every round.
 BenchGame& WarmScene(int balls) {
@@ -208,7 +63,9 @@ void BareCopy(benchmark::State& state, int balls) {
   }
   for (auto _ : state) {
     bare.Recycle();
-    state.SetIterationTime(bare.Step() / 1000);
+    auto t0 = WallClock::now();
+    bare.Step();
+    state.SetIterationTime(MsSince(t0) / 1000);
   }
   state.counters["balls"] = static_cast<double>(bare.Balls());
 }
