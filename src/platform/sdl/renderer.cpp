@@ -547,6 +547,7 @@ SceneRenderer::SteadyPicture* SceneRenderer::PrepareSteady(const void* key, cons
   struct {
     uint64_t h;
   } th{SteadyHash(layers, count, tint)};
+  if (!usePictures_) return nullptr;
   SteadyPicture& pic = steady_[key];
   pic.lastUsed = frame_;
   // Kept as a picture only once it stood still for a frame: a sliding or changing subtree is drawn directly.
@@ -652,6 +653,7 @@ SceneRenderer::SteadyPicture* SceneRenderer::PrepareSteady(const void* key, cons
 
 void SceneRenderer::CopySteady(const SteadyPicture& pic) {
   Flush();
+  stats_.pictures += 1;
   // Opaque tiles are plain copies, far faster than blending; empty ones are not copied at all, nor
   // what something opaque drawn later covers.
   std::vector<SDL_Rect> parts;
@@ -918,7 +920,9 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   DrawUnderlay(scene, world);
   covers_.clear();
   order_ = 0;
-  for (const Node* top : scene.Root().children) Survey(*top, top->worldSpace ? world : Affine{}, {});
+  if (useOcclusion_)
+    for (const Node* top : scene.Root().children) Survey(*top, top->worldSpace ? world : Affine{}, {});
+  stats_.covers = static_cast<int>(covers_.size());
   order_ = 0;
   if (underlayPicture_) CopySteady(*underlayPicture_);
   for (const Node* top : scene.Root().children) DrawNode(*top, top->worldSpace ? world : Affine{}, {});

@@ -20,6 +20,8 @@ struct DrawStats {
   int drawCalls = 0;
   int vertices = 0;
   int balls = 0;
+  int pictures = 0;  // kept pictures copied to the screen
+  int covers = 0;    // opaque parts under which earlier drawing is left out
 };
 
 class SceneRenderer {
@@ -36,6 +38,10 @@ class SceneRenderer {
   // An output pixel as a point of the game's screen (camera pixels, bottom-left origin).
   Vec2 ToScreen(float px, float py) const;
   const DrawStats& Stats() const { return stats_; }
+  // Off: every node drawn directly each frame, nothing left out under what covers it. Tests and
+  // benchmarks compare against it; the game keeps both on.
+  void UsePictures(bool on) { usePictures_ = on; }
+  void UseOcclusion(bool on) { useOcclusion_ = on; }
   SDL_Renderer* Renderer() const { return renderer_; }
 
  private:
@@ -121,6 +127,7 @@ class SceneRenderer {
   SteadyPicture* underlayPicture_ = nullptr;
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
   uint64_t frame_ = 0;
+  bool usePictures_ = true, useOcclusion_ = true;
 };
 
 }  // namespace halvane::sdl

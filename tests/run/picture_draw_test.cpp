@@ -1,0 +1,180 @@
+// Drawing from kept pictures and leaving out what is covered must give the image direct drawing gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sdl/offscreen.h"
+#include "run/frame_driver.h"
+#include "run/session.h"
+
+namespace halvane {
+namespace {
+
+constexpr int kW = 360, kH = 640;
+// Colours divided back out of a picture's see-through edges round a little (4 of 255 at worst here);
+// a missing tile, a stale picture or a covered thing drawn over is far beyond this.
+constexpr int kTolerance = 8;
+
+struct Difference {
+  int worst = 0;   // the largest difference of one channel
+  long over = 0;   // pixels beyond the tolerance
+  int x = -1, y = -1;  // the first of them
+};
+
+Difference Compare(SDL_Surface* a, SDL_Surface* b) {
+  Difference d;
+  for (int y = 0; y < a->h; ++y) {
+    auto* ra = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch);
+    auto* rb = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch);
+    for (int x = 0; x < a->w; ++x) {
+      int worst = 0;
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF)));
+      d.worst = std::max(d.worst, worst);
+      if (worst > kTolerance && d.over++ == 0) {
+        d.x = x;
+        d.y = y;
+      }
+    }
+  }
+  return d;
+}
+
+std::string Describe(const Difference& d) {
+  return "worst channel difference " + std::to_string(d.worst) + ", " + std::to_string(d.over) +
+         " pixels beyond the tolerance, first at " + std::to_string(d.x) + "," + std::to_string(d.y);
+}
+
+// Two software screens over the same scene: one as the game draws, one drawing every node directly.
+struct TwoScreens {
+  sdl::SdlLibraries libs;
+  sdl::Offscreen kept{kW, kH}, direct{kW, kH};
+  TwoScreens() {
+    direct.Scene().UsePictures(false);
+    direct.Scene().UseOcclusion(false);
+  }
+  bool Ok() const { return libs.ok && kept.Ok() && direct.Ok(); }
+  void Fit() {
+    kept.Scene().Fit(kW, kH);
+    direct.Scene().Fit(kW, kH);
+  }
+  // Three frames, so the later ones come from the pictures made of what stood still.
+  Difference Draw(const Scene& scene, const Camera& camera, int frames = 3) {
+    // Each frame starts over a colour nothing draws: a pixel a frame leaves unpainted shows.
+    auto clear = [](sdl::Offscreen& s) {
+      SDL_RenderFlush(s.Scene().Renderer());  // the last frame's drawing lands first
+      SDL_FillRect(s.Surface(), nullptr, SDL_MapRGB(s.Surface()->format, 255, 0, 255));
+    };
+    for (int i = 0; i < frames; ++i) {
+      clear(kept);
+      kept.Scene().Draw(scene, camera);
+    }
+    clear(direct);
+    direct.Scene().Draw(scene, camera);
+    SDL_RenderPresent(kept.Scene().Renderer());
+    SDL_RenderPresent(direct.Scene().Renderer());
+    return Compare(kept.Surface(), direct.Surface());
+  }
+};
+
+TEST(PictureDraw, AGameWithItsConsentPanelOpenLooksAsDrawnDirectly) {
+  TwoScreens screens;
+  ASSERT_TRUE(screens.Ok()) << screens.kept.Error() << screens.direct.Error();
+  SessionOptions so;
+  so.logToStderr = false;
+  so.acceptConsent = false;  // a new game opens its consent panel over the playfield
+  HeadlessSession session(so);
+  FitScreen(screens.kept.Scene(), session.game, kW, kH);
+  FitScreen(screens.direct.Scene(), session.game, kW, kH);
+  session.Start();
+  session.Advance(1.0);
+  Difference d = screens.Draw(session.game.scene, session.game.main.mainCamera);
+  EXPECT_LE(d.worst, kTolerance) << Describe(d);
+  // The kept path really was taken: pictures copied, covered drawing left out, none on the direct screen.
+  const sdl::DrawStats& kept = screens.kept.Scene().Stats();
+  EXPECT_GT(kept.pictures, 0);
+  EXPECT_GT(kept.covers, 0);
+  EXPECT_EQ(screens.direct.Scene().Stats().pictures, 0);
+  EXPECT_EQ(screens.direct.Scene().Stats().covers, 0);
+  // Balls fall and the playfield moves on; what stands still keeps its pictures.
+  session.Advance(2.0);
+  d = screens.Draw(session.game.scene, session.game.main.mainCamera);
+  EXPECT_LE(d.worst, kTolerance) << Describe(d);
+}
+
+// A backdrop, a steady panel with see-through corners, a label and a bar, and an opaque card
+// over part of the panel (what it covers is left out).
+struct SmallScene {
+  Scene scene;
+  Camera camera;
+  Node *panel, *label, *bar, *card;
+  SmallScene() {
+    scene.SetScreenSize(1080, 1920);  // the screen in its own units, whatever the output's pixels
+    Node& sky = scene.Create("sky", &scene.Backdrop(), NodeKind::Image);
+    sky.size = {1080, 1920};
+    sky.color = {0.1f, 0.15f, 0.3f, 1};
+    sky.color2 = {0.3f, 0.1f, 0.2f, 1};
+    sky.steady = true;
+    panel = &scene.Create("panel", &scene.Overlay(), NodeKind::Image);
+    panel->size = {900, 1200};
+    panel->cornerRadius = 72;
+    panel->color = {0.9f, 0.85f, 0.7f, 0.8f};
+    panel->steady = true;
+    label = &scene.Create("label", panel, NodeKind::Text);
+    label->text = "Gold 1.25K";
+    label->fontSize = 96;
+    label->size = {840, 144};
+    label->position = {0, 420};
+    label->color = {0.1f, 0.1f, 0.1f, 1};
+    bar = &scene.Create("bar", panel, NodeKind::Image);
+    bar->size = {720, 120};
+    bar->position = {0, 120};
+    bar->cornerRadius = 24;
+    bar->color = {0.2f, 0.7f, 0.3f, 1};
+    card = &scene.Create("card", &scene.Overlay(), NodeKind::Image);
+    card->size = {600, 420};
+    card->position = {120, -360};
+    card->color = {0.6f, 0.2f, 0.2f, 1};
+  }
+};
+
+TEST(PictureDraw, ASteadyNodeThatChangesIsPaintedAgain) {
+  TwoScreens screens;
+  ASSERT_TRUE(screens.Ok()) << screens.kept.Error() << screens.direct.Error();
+  screens.Fit();
+  SmallScene s;
+  Difference d = screens.Draw(s.scene, s.camera);
+  ASSERT_LE(d.worst, kTolerance) << "before any change: " << Describe(d);
+  ASSERT_GT(screens.kept.Scene().Stats().pictures, 0);
+  ASSERT_GT(screens.kept.Scene().Stats().covers, 0);
+
+  struct Change {
+    const char* what;
+    void (*apply)(SmallScene&);
+  } changes[] = {
+      {"a label's text", [](SmallScene& s) { s.label->text = "Gold 9.80M"; }},
+      {"a bar's colour", [](SmallScene& s) { s.bar->color = {0.8f, 0.2f, 0.9f, 1}; }},
+      {"a bar's size", [](SmallScene& s) { s.bar->size = {360, 120}; }},
+      {"the panel's colour", [](SmallScene& s) { s.panel->color = {0.3f, 0.6f, 0.9f, 0.6f}; }},
+      {"a covering card moved away", [](SmallScene& s) { s.card->position = {120, -1200}; }},
+      {"the backdrop's colour", [](SmallScene& s) { s.scene.Find("sky")->color = {0.7f, 0.7f, 0.1f, 1}; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* before = SDL_DuplicateSurface(screens.kept.Surface());
+    c.apply(s);
+    // One frame right after the change, then frames from the picture painted again.
+    for (int frames : {1, 3}) {
+      d = screens.Draw(s.scene, s.camera, frames);
+      EXPECT_LE(d.worst, kTolerance) << frames << " frames after: " << Describe(d);
+    }
+    EXPECT_GT(screens.kept.Scene().Stats().pictures, 0);
+    EXPECT_GT(Compare(before, screens.kept.Surface()).over, 0) << "the change does not show";
+    SDL_FreeSurface(before);
+  }
+}
+
+}  // namespace
+}  // namespace halvane
