@@ -94,6 +94,8 @@ struct Node {
   // The subtree rarely changes: the renderer may keep it as one picture while nothing in it changes
   // (scroll views are kept so in any case).
   bool steady = false;
+  // Changes every frame (a counting figure): left out of a steady ancestor's picture and drawn over it.
+  bool live = false;
   std::shared_ptr<BallBatch> balls;  // ball batch nodes only
   std::function<void()> onClick;  // buttons: runs on release over the button while interactable
   std::function<void()> onPress;  // pointer went down on this node

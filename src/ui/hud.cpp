@@ -82,6 +82,7 @@ void UIManager::BuildHud() {
   Node& top = widgets.Panel("topBar", &overlay, {0, -130}, {style::kScreenWidth, 260}, Rgb(0x070815), 0,
                         Rgb(0x0B0D1F), {0, 0.5f});  // opaque: the playfield scrolls under it
   top.raycast = false;
+  top.steady = true;  // kept as a picture; the counting cash figure is drawn over it
   Node& counter = widgets.Group("cashCounter", &top, {-250, 48}, {540, 100});
   counter.shown = false;
   cashCounter = &counter;
@@ -89,6 +90,7 @@ void UIManager::BuildHud() {
   cashText = &widgets.Label("cashText", &top, {-140, 48}, {540, 100}, "$ 0", 74, style::kCash, TextAlign::Left,
                         FontStyle::Bold);
   cashText->outlineColor = Rgb(0x000000, 0.5f);
+  cashText->live = true;  // counts every frame
   Node& cps = widgets.Group("cashPerSecObject", &top, {-140, -22}, {560, 50});
   cps.shown = false;
   cashPerSecObject = &cps;

@@ -176,5 +176,26 @@ TEST(PictureDraw, ASteadyNodeThatChangesIsPaintedAgain) {
   }
 }
 
+TEST(PictureDraw, ALiveLabelChangingEveryFrameIsDrawnOverItsPanelsPicture) {
+  TwoScreens screens;
+  ASSERT_TRUE(screens.Ok()) << screens.kept.Error() << screens.direct.Error();
+  screens.Fit();
+  SmallScene s;
+  s.label->live = true;
+  Difference d = screens.Draw(s.scene, s.camera);
+  ASSERT_LE(d.worst, kTolerance) << "before any change: " << Describe(d);
+  for (const char* text : {"Gold 1.26K", "Gold 1.27K", "", "Gold 7.77M"}) {
+    SCOPED_TRACE(text);
+    SDL_Surface* before = SDL_DuplicateSurface(screens.kept.Surface());
+    s.label->text = text;
+    d = screens.Draw(s.scene, s.camera, 1);
+    EXPECT_LE(d.worst, kTolerance) << Describe(d);
+    // The panel stays a picture while only the live label changes.
+    EXPECT_GT(screens.kept.Scene().Stats().pictures, 1);
+    EXPECT_GT(Compare(before, screens.kept.Surface()).over, 0) << "the change does not show";
+    SDL_FreeSurface(before);
+  }
+}
+
 }  // namespace
 }  // namespace halvane

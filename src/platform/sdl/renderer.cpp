@@ -488,7 +488,8 @@ struct TreeHash {
   void Add(const Color& c) { Bytes(&c, sizeof c); }
   void Node(const halvane::Node& n) {
     Add(n.shown);
-    if (!n.shown) return;
+    Add(n.live);
+    if (!n.shown || n.live) return;
     Add(n.kind);
     Add(n.alpha);
     Add(n.position);
@@ -522,7 +523,26 @@ bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
   SteadyPicture* pic = PrepareSteady(&n, &layer, 1, tint);
   if (!pic) return false;
   CopySteady(*pic);
+  DrawLive(n, parent, tint);
   return true;
+}
+
+void SceneRenderer::DrawLive(const Node& n, const Affine& parent, Tint tint) {
+  if (painting_ > 0 || !n.shown || n.alpha <= 0.003f) return;
+  if (n.live) {
+    // In the drawing order where the picture is: what is drawn later still covers it.
+    int order = order_;
+    DrawTree(n, parent, tint);
+    order_ = order;
+    return;
+  }
+  if (n.children.empty()) return;
+  Affine m = Place(n, parent);
+  tint.a *= n.alpha;
+  if (n.kind == NodeKind::Button && !n.interactable) tint = {tint.r * 0.5f, tint.g * 0.52f, tint.b * 0.6f, tint.a};
+  if (n.clip) PushClip(n, m);
+  for (const Node* c : n.children) DrawLive(*c, m, tint);
+  if (n.clip) PopClip();
 }
 
 uint64_t SceneRenderer::SteadyHash(const Layer* layers, size_t count, Tint tint) const {
@@ -705,6 +725,7 @@ bool SceneRenderer::Covered(const SDL_Rect& r) const {
 
 void SceneRenderer::DrawNode(const Node& n, const Affine& parent, Tint tint) {
   if (!n.shown || n.alpha <= 0.003f) return;
+  if (n.live && painting_ > 0) return;  // drawn over the picture
   if (!underlay_.empty() && std::find(underlay_.begin(), underlay_.end(), &n) != underlay_.end()) return;
   ++order_;
   // A scroll view's content stays the same most frames: it is kept as a picture too.
@@ -820,6 +841,7 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
 // the world starts with, make one picture: one copy a frame while the camera stands still.
 void SceneRenderer::DrawUnderlay(const Scene& scene, const Affine& world) {
   underlay_.clear();
+  underlayLayers_.clear();
   std::vector<Layer> layers;
   auto plainGroup = [](const Node& n) {
     return n.kind == NodeKind::Group && !n.clip && n.alpha >= 1 && n.children.size() > 0;
@@ -847,6 +869,7 @@ void SceneRenderer::DrawUnderlay(const Scene& scene, const Affine& world) {
   underlayPicture_ = layers.empty() ? nullptr : PrepareSteady(&underlay_, layers.data(), layers.size(), {});
   if (!underlayPicture_) return;
   for (const Layer& l : layers) underlay_.push_back(l.node);
+  underlayLayers_ = std::move(layers);
 }
 
 // Before drawing, the large opaque parts of the frame and when each is drawn: what lies under
@@ -924,11 +947,15 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
     for (const Node* top : scene.Root().children) Survey(*top, top->worldSpace ? world : Affine{}, {});
   stats_.covers = static_cast<int>(covers_.size());
   order_ = 0;
-  if (underlayPicture_) CopySteady(*underlayPicture_);
+  if (underlayPicture_) {
+    CopySteady(*underlayPicture_);
+    for (const Layer& l : underlayLayers_) DrawLive(*l.node, l.parent, {});
+  }
   for (const Node* top : scene.Root().children) DrawNode(*top, top->worldSpace ? world : Affine{}, {});
   Flush();
   PopClip();
   underlay_.clear();
+  underlayLayers_.clear();
   underlayPicture_ = nullptr;
   covers_.clear();
   text_->EndFrame();

@@ -72,6 +72,8 @@ class SceneRenderer {
   void DrawUnderlay(const Scene& scene, const Affine& world);
   // A steady subtree from its picture, painted again only when something in it changed.
   bool DrawSteady(const Node& n, const Affine& parent, Tint tint);
+  // The live nodes of a subtree drawn from its picture, over it.
+  void DrawLive(const Node& n, const Affine& parent, Tint tint);
   void DrawImage(const Node& n, const Affine& m, Tint tint);
   void DrawText(const Node& n, const Affine& m, Tint tint);
   void DrawBalls(const Node& n, const Affine& m);
@@ -124,6 +126,7 @@ class SceneRenderer {
   int painting_ = 0;  // inside a picture's painting: nothing is left out
   std::map<const void*, SteadyPicture> steady_;
   std::vector<const Node*> underlay_;  // drawn this frame from the underlay's picture
+  std::vector<Layer> underlayLayers_;  // the same with their parents' maps, for their live nodes
   SteadyPicture* underlayPicture_ = nullptr;
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
   uint64_t frame_ = 0;
