@@ -15,25 +15,21 @@
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
-#include "ui/panels/ball_specialization_panel.h"
 #include "ui/panels/ball_upgrade_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
 #include "ui/panels/destroy_all_panel.h"
 #include "ui/panels/exit_screen.h"
+#include "ui/panels/flag_panel.h"
 #include "ui/panels/frame_panel.h"
 #include "ui/panels/gdpr_panel.h"
 #include "ui/panels/help_panel.h"
 #include "ui/panels/idle_panel.h"
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
-#include "ui/panels/offerwall_sale_panel.h"
-#include "ui/panels/other_games_panel.h"
-#include "ui/panels/rate_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
-#include "ui/panels/stats_panel.h"
 #include "ui/panels/theme_panel.h"
 #include "ui/panels/update_notes_panel.h"
 #include "ui/panels/zoom_panel.h"
@@ -90,11 +86,11 @@ class UIManager {
   FramePanel prestige{*this, {"prestigePanel", "ui.prestige", style::icon::kStar, Rgb(0xF15BB5), false}};
   DebugConsole console{*this};  // the script language against the running game, above every panel
   // No nodes yet: their contents come with later parts of the game.
-  StatsPanel stats{*this};
-  OtherGamesPanel otherGames{*this};
-  RatePanel rate{*this};
-  OfferwallSalePanel offerwallSale{*this};
-  BallSpecializationPanel ballSpecialization{*this};
+  FlagPanel stats{*this, {.soundOnOpen = true, .soundOnClose = true, .major = false}};
+  FlagPanel otherGames{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
+  FlagPanel rate{*this, {.soundOnOpen = false, .soundOnClose = false, .major = false}};
+  FlagPanel offerwallSale{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
+  FlagPanel ballSpecialization{*this, {.soundOnOpen = true, .soundOnClose = true, .major = true}};
   ThemePanel theme{*this};
   KorvexAdPanel korvexAd{*this};
   BallDetailPanel ballDetail{*this};
