@@ -1,6 +1,9 @@
 #include "bench_scene.h"
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <random>
@@ -129,5 +132,19 @@ void BareWorld::Recycle() {
 }
 
 void BareWorld::Step() { world_->Step(0.02f, 8, 3); }
+
+void TimeBareSteps(benchmark::State& state, BareWorld& bare) {
+  for (int i = 0; i < 5; ++i) {
+    bare.Recycle();
+    bare.Step();
+  }
+  for (auto _ : state) {
+    bare.Recycle();
+    auto t0 = std::chrono::steady_clock::now();
+    bare.Step();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["balls"] = static_cast<double>(bare.Balls());
+}
 
 }  // namespace halvane::bench

@@ -8,6 +8,9 @@
 
 #include "run/session.h"
 
+namespace benchmark {
+class State;
+}
 class b2World;
 class b2Body;
 
@@ -51,5 +54,8 @@ class BareWorld {
   float bottom_ = -300;
   size_t next_ = 0;
 };
+
+// Steps the copy once for every benchmark iteration, timing only the step; a few steps first settle it.
+void TimeBareSteps(benchmark::State& state, BareWorld& bare);
 
 }  // namespace halvane::bench

@@ -87,17 +87,7 @@ int RunFrameBench(std::ostream& out) {
   })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
   benchmark::RegisterBenchmark("frame/bare_box2d_step", [&](benchmark::State& state) {
     bench::BareWorld bare(game.playfield);
-    for (int i = 0; i < 5; ++i) {
-      bare.Recycle();
-      bare.Step();
-    }
-    for (auto _ : state) {
-      bare.Recycle();
-      auto t0 = WallClock::now();
-      bare.Step();
-      state.SetIterationTime(SecondsSince(t0));
-    }
-    state.counters["balls"] = static_cast<double>(bare.Balls());
+    bench::TimeBareSteps(state, bare);
   })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
   Keep keep;

@@ -57,17 +57,7 @@ void GameStep(benchmark::State& state, int balls) {
 // A fresh copy of the game's scene as it stands now, in a Box2D world of its own, stepped alone.
 void BareCopy(benchmark::State& state, int balls) {
   BareWorld bare(WarmScene(balls).game.playfield);
-  for (int i = 0; i < 5; ++i) {
-    bare.Recycle();
-    bare.Step();
-  }
-  for (auto _ : state) {
-    bare.Recycle();
-    auto t0 = WallClock::now();
-    bare.Step();
-    state.SetIterationTime(MsSince(t0) / 1000);
-  }
-  state.counters["balls"] = static_cast<double>(bare.Balls());
+  bench::TimeBareSteps(state, bare);
 }
 
 // The game as `sim` runs it: frames of 1/60 s, physics steps as the game time calls for.
