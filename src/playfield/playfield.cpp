@@ -213,7 +213,8 @@ void Playfield::BuildStage(const StageContent& s) {
     d.position = {s.origin.x + gs.at.x, s.origin.y + gs.at.y};
     gate.body = physics.CreateBody(d);
     physics.AddBox(gate.body, {gs.size.x * 0.5f, gs.size.y * 0.5f}, {}, 0, Material{0, 0, 0, true});
-    Node& n = game.scene.Create("gate" + std::to_string(index), &stageNode, NodeKind::Image);
+    // Gates stand still too, and change colour only when a stage opens: they join the fixed picture.
+    Node& n = game.scene.Create("gate" + std::to_string(index), &fixed, NodeKind::Image);
     n.sprite = "gate";
     n.position = gs.at;
     n.size = gs.size;

@@ -197,5 +197,32 @@ TEST(PictureDraw, ALiveLabelChangingEveryFrameIsDrawnOverItsPanelsPicture) {
   }
 }
 
+// A panel of one opaque colour keeps no see-through pixels inside, whatever is painted over it: its
+// picture is copied, not blended, and only its rounded corners blend.
+TEST(PictureDraw, AnOpaquePanelIsCopiedNotBlended) {
+  TwoScreens screens;
+  ASSERT_TRUE(screens.Ok()) << screens.kept.Error() << screens.direct.Error();
+  screens.Fit();
+  SmallScene s;
+  s.panel->color = {0.2f, 0.2f, 0.35f, 1};
+  s.card->shown = false;
+  // Soft edges over the panel: a half-clear button, rounded bars, text with an outline.
+  Node& glass = s.scene.Create("glass", s.panel, NodeKind::Image);
+  glass.size = {600, 200};
+  glass.position = {0, -300};
+  glass.cornerRadius = 40;
+  glass.color = {1, 1, 1, 0.3f};
+  s.label->outlineColor = {0, 0, 0, 0.5f};
+  s.label->outlineWidth = 4;
+  Difference d = screens.Draw(s.scene, s.camera);
+  EXPECT_LE(d.worst, kTolerance) << Describe(d);
+  const sdl::DrawStats& kept = screens.kept.Scene().Stats();
+  ASSERT_GT(kept.pictures, 0);
+  // At 360 x 640 the panel is 300 x 400 pixels. Pictures are laid in 32-pixel tiles, so those along its
+  // edge, half panel and half empty, blend; no tile inside it may.
+  constexpr long kTile = 32, kEdgeTiles = 2 * (300 + 400) * kTile + 4 * kTile * kTile;
+  EXPECT_LE(kept.blendedPixels, kEdgeTiles) << "the inside of the panel is blended";
+}
+
 }  // namespace
 }  // namespace halvane

@@ -97,6 +97,7 @@ void SceneRenderer::Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
   if (tex == atlas_.Texture() && u0 == wh.u0 && v0 == wh.v0 && u1 == wh.u1 && v1 == wh.v1 && SameColor(top, bottom) &&
       SolidRect(m, x0, y0, x1, y1, top))
     return;
+  if (SameColor(top, bottom) && PlainCopy(tex, m, x0, y0, x1, y1, u0, v0, u1, v1, top)) return;
   Use(tex);
   int base = static_cast<int>(vertices_.size());
   auto v = [&](float x, float y, float u, float w, SDL_Color c) {
@@ -108,6 +109,32 @@ void SceneRenderer::Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, 
   v(x1, y0, u1, v1, bottom);
   v(x0, y0, u0, v1, bottom);
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+// An upright quad that lands on the pixels at the texture's own size is a plain copy: the software
+// renderer blits it several times faster than it fills the two triangles.
+bool SceneRenderer::PlainCopy(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0,
+                              float v0, float u1, float v1, SDL_Color c) {
+  if (!tex || m.b != 0 || m.c != 0) return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  float sx = u0 * tw, sy = v0 * th, sw = (u1 - u0) * tw, sh = (v1 - v0) * th;
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+  if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) return false;
+  Vec2 a = Device(m.Apply({x0, y1})), b = Device(m.Apply({x1, y0}));
+  if (std::fabs((b.x - a.x) - sw) > 0.5f || std::fabs((b.y - a.y) - sh) > 0.5f) return false;
+  SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
+               static_cast<int>(std::lround(sh))};
+  SDL_Rect dst{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), src.w, src.h};
+  if (Covered(dst)) return true;
+  Flush();
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopy(renderer_, tex, &src, &dst);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  stats_.drawCalls += 1;
+  return true;
 }
 
 // A rounded rectangle of size w x h centred on the local origin, from the quarters of a disc.
@@ -211,9 +238,13 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
     if (sheet) {
       RestoreClip();
       SDL_SetTextureAlphaMod(sheet, c.a);
-      SDL_Rect src{0, 0, rect.w, rect.h};
-      SDL_RenderCopy(renderer_, sheet, &src, &rect);
-      stats_.drawCalls += 1;
+      std::vector<SDL_Rect> parts;
+      Uncovered(rect, parts);
+      for (const SDL_Rect& p : parts) {
+        SDL_Rect src{0, 0, p.w, p.h};
+        SDL_RenderCopy(renderer_, sheet, &src, &p);
+      }
+      stats_.drawCalls += static_cast<int>(parts.size());
       return true;
     }
   }
@@ -438,11 +469,19 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   int px = static_cast<int>(std::lround(n.fontSize * scale));
   float boxW = n.size.x * scale, boxH = n.size.y * scale;
   bool multiLine = n.text.find('\n') != std::string::npos;
-  const TextImage* img = multiLine ? nullptr : text_->Get(n.font, px, n.text, 0, n.align);
+  // Text that is not fading is kept in its own colours; a fading one is tinted as it is drawn.
+  const bool fading = tint.a < 1;
+  const SDL_Color white{255, 255, 255, 255};
+  auto image = [&](int wrap, int outline, SDL_Color c) {
+    return text_->Get(n.font, px, n.text, wrap, n.align, outline, fading ? white : c);
+  };
+  auto shade = [&](SDL_Color c) { return fading ? c : white; };
+  SDL_Color c = ToColor(n.color, tint);
+  const TextImage* img = multiLine ? nullptr : image(0, 0, c);
   int wrapped = 0;
   if (multiLine || (img && boxW > 0 && img->w > boxW * 1.01f && boxH >= n.fontSize * scale * 1.9f)) {
     wrapped = static_cast<int>(std::max(8.f, boxW));
-    img = text_->Get(n.font, px, n.text, wrapped, n.align);
+    img = image(wrapped, 0, c);
   }
   if (!img) return;
   float fit = 1;
@@ -455,21 +494,21 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   if (n.outlineColor.a > 0 && n.outlineWidth > 0) {
     // An outline around the glyphs, the same text rendered with its edge grown by the outline's pixels.
     int ol = std::max(1, static_cast<int>(std::lround(n.outlineWidth * scale)));
-    const TextImage* edge = text_->Get(n.font, px, n.text, wrapped, n.align, ol);
-    if (edge) {
-      SDL_Color oc = ToColor(n.outlineColor, tint);
+    SDL_Color oc = ToColor(n.outlineColor, tint);
+    if (const TextImage* edge = image(wrapped, ol, oc)) {
       float ow = edge->w * fit / scale, oh = edge->h * fit / scale;
       float cx = x0 + w / 2, cy = y0 + h / 2;
-      Quad(edge->texture, m, cx - ow / 2, cy - oh / 2, cx + ow / 2, cy + oh / 2, 0, 0, 1, 1, oc, oc);
+      Quad(edge->texture, m, cx - ow / 2, cy - oh / 2, cx + ow / 2, cy + oh / 2, 0, 0, 1, 1, shade(oc), shade(oc));
     }
   } else if (n.outlineColor.a > 0) {
     // Without a width, a soft shadow below and right of the text.
     SDL_Color sc = ToColor(n.outlineColor, tint);
     float off = std::max(2.f, n.fontSize * 0.06f);
-    Quad(img->texture, m, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, 0, 0, 1, 1, sc, sc);
+    if (const TextImage* shadow = image(wrapped, 0, sc))
+      Quad(shadow->texture, m, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, 0, 0, 1, 1, shade(sc),
+           shade(sc));
   }
-  SDL_Color c = ToColor(n.color, tint);
-  Quad(img->texture, m, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1, c, c);
+  Quad(img->texture, m, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1, shade(c), shade(c));
 }
 
 namespace {
@@ -559,7 +598,8 @@ uint64_t SceneRenderer::SteadyHash(const Layer* layers, size_t count, Tint tint)
 }
 
 namespace {
-constexpr int kTile = 32;  // pictures are copied in tiles: empty ones skipped, opaque ones without blending
+constexpr int kTile = 32;
+constexpr uint32_t kOpaqueEnough = 250;  // pictures are copied in tiles: empty ones skipped, opaque ones without blending
 enum class TileKind : uint8_t { Empty, Partial, Opaque };
 }  // namespace
 
@@ -622,8 +662,13 @@ SceneRenderer::SteadyPicture* SceneRenderer::PrepareSteady(const void* key, cons
         }
         any[x / kTile] = 1;
         if (a == 255) continue;
-        part[x / kTile] = 1;
         uint32_t r = ((row[x] >> 16) & 0xFF) * 255 / a, g = ((row[x] >> 8) & 0xFF) * 255 / a, b = (row[x] & 0xFF) * 255 / a;
+        // The blitter's alpha sums round down, so shapes laid over an opaque one leave it at 253 or so:
+        // that is opaque, and copied as such rather than blended.
+        if (a >= kOpaqueEnough)
+          a = 255;
+        else
+          part[x / kTile] = 1;
         row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
       }
     }
@@ -681,7 +726,10 @@ void SceneRenderer::CopySteady(const SteadyPicture& pic) {
     SDL_SetTextureBlendMode(pic.texture, pass == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     for (const SDL_Rect& r : pass == 0 ? pic.copy : pic.blend) {
       Uncovered(r, parts);
-      for (const SDL_Rect& p : parts) SDL_RenderCopy(renderer_, pic.texture, &p, &p);
+      for (const SDL_Rect& p : parts) {
+        SDL_RenderCopy(renderer_, pic.texture, &p, &p);
+        if (pass == 1) stats_.blendedPixels += static_cast<long>(p.w) * p.h;
+      }
       stats_.drawCalls += static_cast<int>(parts.size());
     }
   }

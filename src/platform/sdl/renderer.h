@@ -22,6 +22,7 @@ struct DrawStats {
   int balls = 0;
   int pictures = 0;  // kept pictures copied to the screen
   int covers = 0;    // opaque parts under which earlier drawing is left out
+  long blendedPixels = 0;  // pixels of kept pictures laid over the screen by blending, not copied
 };
 
 class SceneRenderer {
@@ -60,6 +61,8 @@ class SceneRenderer {
                      SDL_Color bottom, float overlap = 0);
   // Shortcuts of the software path for unrotated shapes; false when the shape takes the general path.
   bool SolidRect(const Affine& m, float x0, float y0, float x1, float y1, SDL_Color c);
+  bool PlainCopy(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                 float v1, SDL_Color c);
   bool CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
   static SDL_Rect OpaqueInside(float x0, float y0, float dw, float dh, float radius, SDL_Color top, SDL_Color bottom);
   SDL_Rect ClipArea() const;

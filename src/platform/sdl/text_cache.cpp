@@ -41,11 +41,12 @@ TTF_Font* TextCache::Font(FontStyle style, int pixelSize) {
 }
 
 const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align,
-                                int outline) {
+                                int outline, SDL_Color color) {
   if (text.empty() || pixelSize < 2) return nullptr;
   pixelSize = std::min(pixelSize, 400);
   outline = std::clamp(outline, 0, 64);
-  auto key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), outline, text);
+  uint32_t packed = (static_cast<uint32_t>(color.r) << 24) | (color.g << 16) | (color.b << 8) | color.a;
+  auto key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), outline, packed, text);
   auto it = images_.find(key);
   if (it != images_.end()) {
     it->second.lastUsed = frame_;
@@ -66,6 +67,25 @@ const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::strin
   }
   TTF_SetFontOutline(font, 0);
   if (!s) return nullptr;
+  // Coloured once here, so that each frame copies it as it is: a tinted copy is several times slower.
+  if (packed != 0xFFFFFFFFu && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return nullptr;
+    s = argb;
+  }
+  if (packed != 0xFFFFFFFFu && SDL_LockSurface(s) == 0) {
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+      for (int x = 0; x < s->w; ++x) {
+        uint32_t p = row[x];
+        uint32_t a = (p >> 24) * color.a / 255, r = ((p >> 16) & 0xFF) * color.r / 255,
+                 g = ((p >> 8) & 0xFF) * color.g / 255, b = (p & 0xFF) * color.b / 255;
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+    SDL_UnlockSurface(s);
+  }
   TextImage img;
   img.texture = SDL_CreateTextureFromSurface(renderer_, s);
   img.w = s->w;

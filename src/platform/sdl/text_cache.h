@@ -28,10 +28,10 @@ class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {}
   ~TextCache();
-  // White text (tinted when drawn); wrapWidth > 0 breaks lines at that many pixels. With an `outline`
-  // of n pixels: the glyphs' outline alone, n pixels wider on every side than the text itself.
+  // Text in `color` (white to be tinted when drawn); wrapWidth > 0 breaks lines at that many pixels.
+  // With an `outline` of n pixels: the glyphs' outline alone, n pixels wider on every side than the text.
   const TextImage* Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align,
-                       int outline = 0);
+                       int outline = 0, SDL_Color color = {255, 255, 255, 255});
   // Ends a frame: strings unused for a while give their textures back.
   void EndFrame();
   size_t Size() const { return images_.size(); }
@@ -42,7 +42,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontFiles files_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
-  std::map<std::tuple<int, int, int, int, int, std::string>, TextImage> images_;
+  std::map<std::tuple<int, int, int, int, int, uint32_t, std::string>, TextImage> images_;
   uint64_t frame_ = 0;
 };
 
