@@ -35,11 +35,15 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, t] : balls_) SDL_DestroyTexture(t);
 }
 
-bool SceneRenderer::Init(const std::string& keepDir) {
+bool SceneRenderer::Init(const std::string& keepDir, std::future<std::vector<uint32_t>>* sprites) {
+  // The shape textures pay on the software renderer only: a graphics card fills a gradient quad for
+  // nothing, while painting each shape into a texture of its own costs a target switch on the first frame.
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   FontFiles files = FontFiles::Find();
   text_ = std::make_unique<TextCache>(renderer_, files);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  return atlas_.Build(renderer_, files.bold, keepDir);
+  return atlas_.Build(renderer_, files.bold, keepDir, sprites);
 }
 
 bool SceneRenderer::Fit(int outputWidth, int outputHeight) {
@@ -222,7 +226,7 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
   Flush();
   SDL_Rect rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(d - t)};
   // A large see-through fill is laid as an opaque sheet with a constant alpha: that blend runs far faster.
-  if (c.a < 255 && static_cast<long>(rect.w) * rect.h >= kMinSheetArea) {
+  if (software_ && c.a < 255 && static_cast<long>(rect.w) * rect.h >= kMinSheetArea) {
     ShapeKey key;
     key.solid = true;
     key.width = outputW_;  // a sheet covers the whole output, whatever its size now
@@ -260,7 +264,7 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
 // An unrotated rounded rectangle from its own texture, painted the first time with the same quads.
 // A fading shape is copied from its full-strength texture with a falling alpha, so a fade makes no new textures.
 bool SceneRenderer::CachedRoundRect(const Affine& m, float w, float h, float radius, SDL_Color top, SDL_Color bottom) {
-  if (m.b != 0 || m.c != 0 || w <= 0 || h <= 0) return false;
+  if (!software_ || m.b != 0 || m.c != 0 || w <= 0 || h <= 0) return false;
   Vec2 a = Device(m.Apply({-w / 2, h / 2})), b = Device(m.Apply({w / 2, -h / 2}));
   float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   float dw = std::fabs(b.x - a.x), dh = std::fabs(b.y - a.y);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,8 +30,9 @@ class SceneRenderer {
  public:
   explicit SceneRenderer(SDL_Renderer* renderer);
   ~SceneRenderer();
-  // `keepDir` (may be empty): where pictures made at start are kept for the next one.
-  bool Init(const std::string& keepDir = "");
+  // `keepDir` (may be empty): where pictures made at start are kept for the next one. `sprites`: the
+  // sprites' pixels when they were started early, SpriteAtlas::PaintAhead.
+  bool Init(const std::string& keepDir = "", std::future<std::vector<uint32_t>>* sprites = nullptr);
   // Fits the screen to an output of w x h pixels (letterboxed to a phone's shape); true when the
   // screen's size in its own units changed, so the scene needs laying out again.
   bool Fit(int outputWidth, int outputHeight);
@@ -134,6 +136,7 @@ class SceneRenderer {
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
   uint64_t frame_ = 0;
   bool usePictures_ = true, useOcclusion_ = true;
+  bool software_ = true;  // drawing on the software renderer, whose fills the shape textures stand in for
 };
 
 }  // namespace halvane::sdl

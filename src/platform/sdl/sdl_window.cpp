@@ -17,6 +17,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
     error_ = SDL_GetError();
     return false;
   }
+  // The sprites are painted (or read back) while the window and its renderer are made.
+  std::future<std::vector<uint32_t>> sprites = SpriteAtlas::PaintAhead(keepDir);
   // A phone-shaped window that fits the desktop.
   SDL_Rect usable{0, 0, 1920, 1080};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -38,7 +40,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
     return false;
   }
   scene_ = std::make_unique<SceneRenderer>(renderer_);
-  if (!scene_->Init(keepDir)) {
+  if (!scene_->Init(keepDir, &sprites)) {
     error_ = SDL_GetError();
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -95,18 +96,18 @@ const SpriteRegion* SpriteAtlas::Find(const std::string& name) const {
   return it == regions_.end() ? nullptr : &it->second;
 }
 
-bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir) {
-  std::vector<uint32_t> px(kAtlasSize * kAtlasSize, 0);
-  const std::string kept = MadeOncePath(keepDir, "sprites");
-  const bool painted = ReadMadeOnce(kept, px, px.size());
-  Painter p(px);
+// A cell to paint: placed first, painted afterwards, side by side on every core (each owns its pixels).
+struct SpriteAtlas::Cell {
+  int x0, y0, size;
+  std::function<Rgba(float, float)> f;
+};
+
+// Every sprite's place in the atlas and how it is painted.
+void SpriteAtlas::Lay(Layout& layout, std::vector<Cell>& jobs) {
+  auto& regions_ = layout.regions;
+  auto& white_ = layout.white;
+  auto& corner_ = layout.corner;
   int cursorX = 0, cursorY = 0, rowH = 0;
-  // Cells are placed here and painted afterwards, side by side on every core: each owns its pixels.
-  struct Job {
-    int x0, y0, size;
-    std::function<Rgba(float, float)> f;
-  };
-  std::vector<Job> jobs;
   auto cell = [&](const std::string& name, int size, const std::function<Rgba(float, float)>& f) {
     if (cursorX + size + 2 > kAtlasSize) {
       cursorX = 0;
@@ -114,7 +115,7 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath,
       rowH = 0;
     }
     int x0 = cursorX + 1, y0 = cursorY + 1;
-    jobs.push_back(Job{x0, y0, size, f});
+    jobs.push_back(Cell{x0, y0, size, f});
     float s = static_cast<float>(kAtlasSize);
     SpriteRegion r{(x0 + 0.5f) / s, (y0 + 0.5f) / s, (x0 + size - 0.5f) / s, (y0 + size - 0.5f) / s};
     regions_[name] = r;
@@ -239,17 +240,41 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath,
     std::vector<std::pair<float, float>> t{{-1, -1}, {1, -1}, {0, 1}};
     return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};
   });
+}
 
-  if (!painted) {
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        for (size_t j = t; j < jobs.size(); j += threads) p.Paint(jobs[j].x0, jobs[j].y0, jobs[j].size, jobs[j].f);
-      });
-    for (auto& w : workers) w.join();
-    WriteMadeOnce(kept, px);
-  }
+std::vector<uint32_t> SpriteAtlas::Paint(const std::string& keepDir) {
+  std::vector<uint32_t> px(kAtlasSize * kAtlasSize, 0);
+  const std::string kept = MadeOncePath(keepDir, "sprites");
+  if (ReadMadeOnce(kept, px, px.size())) return px;
+  std::vector<Cell> jobs;
+  Layout layout;
+  Lay(layout, jobs);
+  Painter p(px);
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      for (size_t j = t; j < jobs.size(); j += threads) p.Paint(jobs[j].x0, jobs[j].y0, jobs[j].size, jobs[j].f);
+    });
+  for (auto& w : workers) w.join();
+  WriteMadeOnce(kept, px);
+  return px;
+}
+
+std::future<std::vector<uint32_t>> SpriteAtlas::PaintAhead(const std::string& keepDir) {
+  return std::async(std::launch::async, [keepDir] { return Paint(keepDir); });
+}
+
+bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir,
+                        std::future<std::vector<uint32_t>>* painting) {
+  std::vector<Cell> jobs;
+  Layout layout;
+  Lay(layout, jobs);
+  regions_ = std::move(layout.regions);
+  white_ = layout.white;
+  corner_ = layout.corner;
+  std::vector<uint32_t> px = painting && painting->valid() ? painting->get() : Paint(keepDir);
+  if (px.size() != static_cast<size_t>(kAtlasSize) * kAtlasSize) return false;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;

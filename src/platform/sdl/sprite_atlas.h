@@ -2,7 +2,10 @@
 // The game's pictures, drawn once at start into one texture so that whole layers batch into few draw calls.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <future>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace halvane::sdl {
@@ -14,8 +17,12 @@ struct SpriteRegion {
 class SpriteAtlas {
  public:
   // Paints every sprite into a surface; `boldFontPath` (may be empty) prints the coin's and cash ball's "$".
-  // With a `keepDir` the painted sprites are kept there and read back on the next start.
-  bool Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir = "");
+  // With a `keepDir` the painted sprites are kept there and read back on the next start. `painting`:
+  // the pixels from PaintAhead, painted while the window and its renderer were being made.
+  bool Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir = "",
+             std::future<std::vector<uint32_t>>* painting = nullptr);
+  // The sprites' pixels (kept in `keepDir`, or painted and kept there), made on a thread of their own.
+  static std::future<std::vector<uint32_t>> PaintAhead(const std::string& keepDir);
   ~SpriteAtlas();
   SDL_Texture* Texture() const { return texture_; }
   const SpriteRegion* Find(const std::string& name) const;
@@ -23,6 +30,13 @@ class SpriteAtlas {
   const SpriteRegion& RoundCorner() const { return corner_; }  // a disc whose quarters make rounded corners
 
  private:
+  struct Cell;
+  struct Layout {
+    std::map<std::string, SpriteRegion> regions;
+    SpriteRegion white, corner;
+  };
+  static void Lay(Layout& layout, std::vector<Cell>& cells);
+  static std::vector<uint32_t> Paint(const std::string& keepDir);
   SDL_Texture* texture_ = nullptr;
   std::map<std::string, SpriteRegion> regions_;
   SpriteRegion white_, corner_;
