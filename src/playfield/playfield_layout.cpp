@@ -183,6 +183,9 @@ PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir) {
     p.look.stageNumberLocked = ReadColor(look.at("stageNumberLocked"));
     p.look.rail = ReadColor(look.at("rail"));
     p.look.curtain = ReadColor(look.at("curtain"));
+    const json& tints = look.at("stageTints");
+    if (tints.size() != p.look.stageTints.size()) throw std::runtime_error("ten stage tints expected");
+    for (size_t i = 0; i < tints.size(); ++i) p.look.stageTints[i] = ReadColor(tints[i]);
     Material obstacleMaterial = ReadMaterial(root.value("obstacleMaterial", json()), Material{1, 0.2f, 0.2f, false});
     for (const json& name : root.at("stages")) {
       StageContent s = ReadStage(ReadFile(stagesDir + "/" + name.get<std::string>()), obstacleMaterial);

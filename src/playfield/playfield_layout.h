@@ -101,6 +101,7 @@ struct PlayfieldLook {
   Color stageNumberOpen, stageNumberLocked;
   Color rail;
   Color curtain;  // beyond the walls
+  std::array<Color, 10> stageTints{};  // each stage's own colour, on its badge in the stage list
 };
 
 struct PlayfieldContent {

@@ -2,6 +2,7 @@
 #include "core/number_format.h"
 #include "ui/ui_format.h"
 #include "game/game.h"
+#include "playfield/playfield.h"
 #include "ui/stage_view.h"
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/ui_manager.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr float kRowHeight = 200;
 constexpr float kRowGap = 14;
 constexpr float kListWidth = 1000;
-constexpr uint32_t kStageTints[kStageRows] = {0x4CC9F0, 0x80ED99, 0xFFD60A, 0xFF8C42, 0xF72585,
-                                              0x9D4EDD, 0x3A86FF, 0x06D6A0, 0xFF4D6D, 0xC77DFF};
 }  // namespace
 
 void StageUpgradePanel::Build() {
@@ -52,9 +51,8 @@ void StageUpgradePanel::Build() {
                           {kListWidth - 10, kRowHeight}, style::kRow, 30, Rgb(0x222648), {0, 0.5f});
     row.outlineColor = style::kRowEdge;
     row.outlineWidth = 3;
-    Node& badge = w.Panel("stageBadge" + n, &row, {-420, 20}, {116, 116}, Rgb(kStageTints[i]), 30,
-                            Rgb(kStageTints[i], 1));
-    badge.color2 = {badge.color.r * 0.7f, badge.color.g * 0.7f, badge.color.b * 0.7f, 1};
+    Node& badge = w.Panel("stageBadge" + n, &row, {-420, 20}, {116, 116}, style::kText, 30);  // coloured in Update
+    stageBadge[i] = &badge;
     w.Label("stageBadgeNumber" + n, &badge, {0, 0}, {116, 116}, std::to_string(i + 1), 60, style::kText,
               TextAlign::Center, FontStyle::Bold);
     w.Label("stageName" + n, &row, {-420, -72}, {160, 40}, ui.Term("ui.stage") + " " + std::to_string(i + 1), 28,
@@ -94,8 +92,9 @@ void StageUpgradePanel::Build() {
                             30);
     cover.outlineColor = Rgb(0x3B4272);
     cover.outlineWidth = 3;
-    Node& ghost = w.Panel("stageUnlockBadge" + n, &cover, {-420, 0}, {116, 116}, Rgb(kStageTints[i], 0.3f), 30);
+    Node& ghost = w.Panel("stageUnlockBadge" + n, &cover, {-420, 0}, {116, 116}, style::kText, 30);
     ghost.raycast = false;
+    stageUnlockBadge[i] = &ghost;
     w.Icon("stageUnlockLock" + n, &cover, {-420, 0}, style::icon::kLock, 56, style::kText);
     w.Label("stageUnlockName" + n, &cover, {-150, 40}, {340, 50}, ui.Term("ui.stage") + " " + std::to_string(i + 1), 40,
               style::kText, TextAlign::Left, FontStyle::Bold);
@@ -134,9 +133,24 @@ Routine StageUpgradePanel::Function() {
   }
 }
 
+// The badges take each stage's colour from the playfield's content, read after the screen is built.
+void StageUpgradePanel::PaintBadges() {
+  const auto& tints = game.playfield.layout.look.stageTints;
+  static_assert(std::tuple_size_v<std::decay_t<decltype(tints)>> == kStageRows);
+  for (int i = 0; i < kStageRows; ++i) {
+    const Color t = tints[i];
+    if (Node* b = stageBadge[i]) {
+      b->color = t;
+      b->color2 = {t.r * 0.7f, t.g * 0.7f, t.b * 0.7f, 1};
+    }
+    if (Node* g = stageUnlockBadge[i]) g->color = {t.r, t.g, t.b, 0.3f};
+  }
+}
+
 void StageUpgradePanel::Update() {
   namespace sv = stage_view;
   auto& st = game.stage;
+  PaintBadges();
   double cash = game.main.cash;
   ui.BuyMultiplierStageCheck();
   sv::CostCalc(st);

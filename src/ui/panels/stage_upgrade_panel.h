@@ -15,6 +15,7 @@ class StageUpgradePanel : public Panel {
   std::array<Node*, kStageRows> stageUpgradeButton{}, stageUpgradeCostText{}, stageLevelText{};
   std::array<Node*, kStageRows> gateUpgradeButton{}, gateUpgradeCostText{}, gateLevelText{}, gateBonusText{};
   std::array<Node*, kStageRows> stageUnlockObject{}, stageUnlockButton{}, stageUnlockText{};
+  std::array<Node*, kStageRows> stageBadge{}, stageUnlockBadge{};
   Node* buyMultiplierStageText = nullptr;
   Node* buyMultiplierStageObject = nullptr;
   Node* stageUpgradeList = nullptr;
@@ -26,6 +27,9 @@ class StageUpgradePanel : public Panel {
   void Update() override;
   bool IsOpen() const override { return openBool; }
   Routine Function();
+
+ private:
+  void PaintBadges();
 };
 
 }  // namespace halvane
