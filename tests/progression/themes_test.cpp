@@ -55,6 +55,26 @@ TEST(ThemeChange, RecoloursTheCatalogueAndTheFallingBalls) {
   EXPECT_TRUE(th.themeUnlockedBool[0]);
 }
 
+// The standard look is the one a new game starts with: back on it, every ball type has its first colour.
+TEST(ThemeChange, BackOnTheStandardLookTheBallsHaveANewGamesColours) {
+  TestGame t;
+  Themes& th = t.game.themes;
+  Main& m = t.game.main;
+  auto same = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  std::array<Color, kThemeBallColors> fresh{};
+  for (int i = 0; i < kThemeBallColors; ++i) {
+    fresh[i] = m.ballColor[i];
+    ASSERT_TRUE(same(fresh[i], t.game.playfield.layout.ballColors[i])) << "ball type " << i;
+  }
+  th.ChangeToTheme4();
+  ASSERT_FALSE(same(m.ballColor[0], fresh[0]));
+  th.ChangeToTheme0();
+  for (int i = 0; i < kThemeBallColors; ++i) {
+    EXPECT_TRUE(same(m.ballColor[i], fresh[i])) << "ball type " << i;
+    EXPECT_TRUE(same(th.ballColor0[i], fresh[i])) << "ball type " << i;
+  }
+}
+
 }  // namespace
 }  // namespace halvane
 
@@ -86,7 +106,7 @@ TEST(ThemePalettes, ABadOrMissingFileIsReportedWithWhereItIsWrong) {
       {"not JSON", "{\"themes\": [", "parse error"},
       {"six themes", replaced("    {\"name\": \"DONUTS\"", "    {\"x\": \"DONUTS\""), "theme 6"},
       {"bad colour", replaced("\"#FCE4EC\"", "\"#FCE4E\""), "theme 1 background: \"#FCE4E\" is not a colour"},
-      {"eleven colours", replaced("\"#F94144\", ", ""), "theme 0: 12 ball colours expected"},
+      {"eleven colours", replaced("\"#FF8FAB\", ", ""), "theme 1: 12 ball colours expected"},
       {"a number for a colour", replaced("\"#FF073A\"", "16711680"), "theme 4 ball colour 0: \"16711680\""},
   };
   const std::string path = t.dataDir + "/themes.json";

@@ -1,4 +1,5 @@
-// The seven looks, read from the content file: a name, a background colour and one colour per ball type each.
+// The seven looks, read from the content file: a name, a background colour and one colour per ball type
+// each (but the standard look, whose colours are the playfield's).
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -47,6 +48,8 @@ std::string LoadThemePalettes(Themes& t, const std::string& path) {
       try {
         t.themeNameString[n] = theme.at("name").get<std::string>();
         *backgrounds[n] = ReadHexColor(theme.at("background"), where + " background");
+        // The standard look has no palette here: its ball colours are the playfield's own.
+        if (n == 0 && !theme.contains("ballColors")) continue;
         const json& colors = theme.at("ballColors");
         if (!colors.is_array() || colors.size() != kThemeBallColors)
           return where + ": " + std::to_string(kThemeBallColors) + " ball colours expected";

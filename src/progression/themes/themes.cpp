@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "playfield/playfield.h"
 #include "persistence/saved_fields.h"
 
 namespace halvane {
@@ -25,6 +26,8 @@ const ThemePalette& Themes::Palette(int theme) const {
 
 void Themes::ThemesInitialization() {
   themeUnlockedBool[0] = true;
+  // The standard look is the playfield's own: going back to it gives the colours a new game has.
+  ballColor0 = game.playfield.layout.ballColors;
   // Theme 0 is the scene's own look, so it is not re-applied.
   switch (themeActive) {
     case 1: ChangeToTheme1(); break;
