@@ -225,10 +225,14 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
   if (r <= l || d <= t) return true;
   Flush();
   SDL_Rect rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(d - t)};
-  // A large see-through fill is laid as an opaque sheet with a constant alpha: that blend runs far faster.
-  if (software_ && c.a < 255 && static_cast<long>(rect.w) * rect.h >= kMinSheetArea) {
+  // A large fill is copied from a sheet of its colour: a see-through one blends with a constant alpha,
+  // which runs far faster than a blended fill, and an opaque one is a row copy, three times faster than
+  // the software renderer's fill.
+  if (software_ && static_cast<long>(rect.w) * rect.h >= kMinSheetArea) {
+    const bool opaque = c.a == 255;
     ShapeKey key;
     key.solid = true;
+    key.copied = opaque;
     key.width = outputW_;  // a sheet covers the whole output, whatever its size now
     key.height = outputH_;
     key.top = key.bottom = Pack(SDL_Color{c.r, c.g, c.b, 255});
@@ -238,9 +242,10 @@ bool SceneRenderer::SolidRect(const Affine& m, float x0, float y0, float x1, flo
           SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
           SDL_RenderClear(renderer_);
         },
-        SDL_PIXELFORMAT_RGB888);
+        opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (sheet) {
       RestoreClip();
+      SDL_SetTextureBlendMode(sheet, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetTextureAlphaMod(sheet, c.a);
       std::vector<SDL_Rect> parts;
       Uncovered(rect, parts);

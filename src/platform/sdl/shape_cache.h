@@ -14,8 +14,9 @@ namespace halvane::sdl {
 struct ShapeKey {
   int offsetX = 0, offsetY = 0, width = 0, height = 0, radiusX = 0, radiusY = 0;
   uint32_t top = 0, bottom = 0;
-  bool solid = false;  // an opaque sheet of one colour, laid over with the texture's alpha
-  auto Tie() const { return std::tie(offsetX, offsetY, width, height, radiusX, radiusY, top, bottom, solid); }
+  bool solid = false;   // an opaque sheet of one colour, laid over with the texture's alpha
+  bool copied = false;  // such a sheet in the screen's own format, copied without blending
+  auto Tie() const { return std::tie(offsetX, offsetY, width, height, radiusX, radiusY, top, bottom, solid, copied); }
   bool operator<(const ShapeKey& o) const { return Tie() < o.Tie(); }
 };
 
