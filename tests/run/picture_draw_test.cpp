@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -222,6 +223,52 @@ TEST(PictureDraw, AnOpaquePanelIsCopiedNotBlended) {
   // edge, half panel and half empty, blend; no tile inside it may.
   constexpr long kTile = 32, kEdgeTiles = 2 * (300 + 400) * kTile + 4 * kTile * kTile;
   EXPECT_LE(kept.blendedPixels, kEdgeTiles) << "the inside of the panel is blended";
+}
+
+// Large plain rectangles are copied from sheets of their colour rather than filled: every pixel inside
+// gets the colour (or its blend over what is under it), and nothing outside is touched.
+TEST(PictureDraw, ALargePlainRectangleColoursExactlyItsPixels) {
+  sdl::SdlLibraries libs;
+  sdl::Offscreen screen(kW, kH);
+  ASSERT_TRUE(libs.ok && screen.Ok()) << screen.Error();
+  screen.Scene().Fit(kW, kH);
+  struct Case {
+    const char* what;
+    Color color;
+    int r, g, b;  // what a pixel inside shows, over the black backdrop
+  } cases[] = {
+      {"opaque", {0.2f, 0.4f, 0.8f, 1}, 51, 102, 204},
+      {"see-through", {1, 1, 1, 0.5f}, 128, 128, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    Camera camera;
+    scene.SetScreenSize(1080, 1920);
+    Node& sky = scene.Create("sky", &scene.Backdrop(), NodeKind::Image);
+    sky.size = {1080, 1920};
+    sky.color = {0, 0, 0, 1};
+    Node& sheet = scene.Create("sheet", &scene.Overlay(), NodeKind::Image);
+    sheet.size = {600, 1200};  // 200 x 400 output pixels, from (80, 120)
+    sheet.color = c.color;
+    SDL_FillRect(screen.Surface(), nullptr, SDL_MapRGB(screen.Surface()->format, 255, 0, 255));
+    screen.Scene().Draw(scene, camera);
+    SDL_RenderPresent(screen.Scene().Renderer());
+    SDL_Surface* s = screen.Surface();
+    auto at = [&](int x, int y) {
+      uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+      return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                static_cast<int>(p & 0xFF)};
+    };
+    for (auto [x, y] : {std::pair{80, 120}, {279, 519}, {180, 320}}) {
+      auto px = at(x, y);
+      EXPECT_NEAR(px[0], c.r, 1) << x << "," << y;
+      EXPECT_NEAR(px[1], c.g, 1) << x << "," << y;
+      EXPECT_NEAR(px[2], c.b, 1) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{79, 300}, {280, 300}, {180, 119}, {180, 520}})
+      EXPECT_EQ(at(x, y), (std::array<int, 3>{0, 0, 0})) << "outside at " << x << "," << y;
+  }
 }
 
 }  // namespace
