@@ -103,7 +103,7 @@ void PlayfieldView::Sync(const Game& game) {
   if (!backdrop) return;
   const Scene& scene = game.scene;
   const PlayfieldLook& look = game.playfield.layout.look;
-  SetGradient(*backdrop, look.backdrop);
+  SetGradient(*backdrop, themeBackdrop ? *themeBackdrop : look.backdrop);
   backdrop->size = {scene.screenWidth, scene.screenHeight};
   PlayfieldLayout l = PlayfieldLayout::Of(game);
   float hw = l.halfWidth;

@@ -2,8 +2,10 @@
 // The playfield's shape as the screen needs it (stage bands, gate label anchors, camera limits), and
 // the scene nodes that picture it: backdrop, stage bands and rails, locked-row covers, the ball batch.
 #include <array>
+#include <optional>
 
 #include "platform/scene.h"
+#include "playfield/playfield_layout.h"
 
 namespace halvane {
 
@@ -35,6 +37,8 @@ struct PlayfieldView {
   Node* covers = nullptr;    // over the whole world: the dark veil on each locked stage
   std::array<Node*, 10> cover{};
   Node* ballBatch = nullptr; // the screen's "ballLayer", placed among its world nodes
+  // A theme's background in place of the look's own backdrop; none: the look's.
+  std::optional<Gradient> themeBackdrop;
 
   void Build(Game& game);
   void Sync(const Game& game);

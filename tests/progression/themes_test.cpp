@@ -55,6 +55,32 @@ TEST(ThemeChange, RecoloursTheCatalogueAndTheFallingBalls) {
   EXPECT_TRUE(th.themeUnlockedBool[0]);
 }
 
+// A theme shows behind the playfield; a full reset goes back to the standard look, colours and backdrop,
+// without building the scene again.
+TEST(ThemeChange, AThemesBackgroundShowsAndAFullResetBringsTheStandardLookBack) {
+  TestGame t;
+  Themes& th = t.game.themes;
+  Main& m = t.game.main;
+  auto same = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  const Node* backdrop = t.game.playfield.view.backdrop;
+  ASSERT_NE(backdrop, nullptr);
+  const Color standardTop = t.game.playfield.layout.look.backdrop.top;
+  const Color firstBall = m.ballColor[0];
+  ASSERT_TRUE(same(backdrop->color, standardTop));
+
+  th.themeUnlockedBool[4] = true;
+  th.ChangeToTheme4();
+  t.session.Advance(0.1);
+  EXPECT_TRUE(same(backdrop->color, th.BG4));
+  EXPECT_FALSE(same(m.ballColor[0], firstBall));
+
+  t.game.saveLoad.Reset();
+  t.session.Advance(0.1);
+  EXPECT_EQ(th.themeActive, 0);
+  EXPECT_TRUE(same(backdrop->color, standardTop)) << "the theme's background stayed after a full reset";
+  EXPECT_TRUE(same(m.ballColor[0], firstBall)) << "the theme's ball colours stayed after a full reset";
+}
+
 // The standard look is the one a new game starts with: back on it, every ball type has its first colour.
 TEST(ThemeChange, BackOnTheStandardLookTheBallsHaveANewGamesColours) {
   TestGame t;

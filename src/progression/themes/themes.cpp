@@ -28,15 +28,17 @@ void Themes::ThemesInitialization() {
   themeUnlockedBool[0] = true;
   // The standard look is the playfield's own: going back to it gives the colours a new game has.
   ballColor0 = game.playfield.layout.ballColors;
-  // Theme 0 is the scene's own look, so it is not re-applied.
+  // Theme 0 is the scene's own look; it is applied too, since a full reset comes back to it without
+  // building the scene again, and the last theme's colours would stay.
   switch (themeActive) {
+    case 0: ChangeToTheme0(); break;
     case 1: ChangeToTheme1(); break;
     case 2: ChangeToTheme2(); break;
     case 3: ChangeToTheme3(); break;
     case 4: ChangeToTheme4(); break;
     case 5: ChangeToTheme5(); break;
     case 6: ChangeToTheme6(); break;
-    default: break;
+    default: break;  // a value from no theme is kept as the file has it
   }
   themeUnlockValue[1] = 1e9;
   themeUnlockValue[2] = 1e15;
@@ -57,6 +59,13 @@ void Themes::ChangeToTheme6() { ChangeToTheme(6); }
 
 void Themes::ChangeToTheme(int n) {
   themeActive = n;
+  // The theme's background behind the playfield, shading downwards as the standard look does.
+  if (n == 0) {
+    game.playfield.view.themeBackdrop.reset();
+  } else {
+    const Color bg = Background(n);
+    game.playfield.view.themeBackdrop = Gradient{bg, Color{bg.r * 0.7f, bg.g * 0.7f, bg.b * 0.7f, bg.a}};
+  }
   const ThemePalette& colors = Palette(n);
   Main& m = game.main;
   const int count = std::min<int>(m.theme1BallColorLength, kThemeBallColors);
