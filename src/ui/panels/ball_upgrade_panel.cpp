@@ -5,49 +5,32 @@
 #include "ui/ui_format.h"
 #include "game/game.h"
 #include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/upgrade_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
 
 namespace {
-constexpr float kRowHeight = 200;
-constexpr float kRowGap = 14;
-constexpr float kListWidth = 1000;
+using upgrade_list::kListWidth;
+using upgrade_list::kRowHeight;
 }  // namespace
 
 void BallUpgradePanel::Build() {
-  Node& overlay = game.scene.Overlay();
-  Node& panel = w.Panel("ballUpgradePanel", &overlay, {0, 700}, {1050, 960}, style::kPanel, 44, style::kPanelBottom,
-                          {0, -0.5f});
-  panel.steady = true;  // drawn from one picture while its rows stand still
-  panel.outlineColor = style::kPanelEdge;
-  panel.outlineWidth = 4;
-  panel.shown = false;
-  root = &panel;
-  w.Icon("ballUpgradeHeaderIcon", &panel, {-470, -64}, style::icon::kBubbles, 60, Rgb(0x3D8BFF), {0, 0.5f});
-  w.Label("ballUpgradeHeaderTitle", &panel, {-170, -64}, {520, 70}, ui.Term("ui.ballUpgrades"), 50, style::kText,
-            TextAlign::Left, FontStyle::Bold, {0, 0.5f});
-  Node& mult = w.Button("buyMultiplierBallObject", &panel, {250, -64}, {170, 80}, Rgb(0x3B4272), Rgb(0x2C3260), 24,
-                          [this] { ui.BuyMultiplierBallTap(); }, {0, 0.5f});
-  buyMultiplierBallObject = &mult;
-  buyMultiplierBallText = &w.Label("buyMultiplierBallText", &mult, {0, 0}, {170, 80}, "x 1", 40, style::kText,
-                                     TextAlign::Center, FontStyle::Bold);
-  Node& close = w.Button("ballUpgradeClose", &panel, {460, -64}, {90, 90}, Rgb(0x2A2F55), Rgb(0x20244A), 45,
-                           [this] { Close(); }, {0, 0.5f});
-  w.Icon("ballUpgradeCloseIcon", &close, {0, 0}, style::icon::kClose, 52, style::kMuted);
-
-  Node& list = game.scene.Create("ballUpgradeList", &panel, NodeKind::ScrollView);
-  list.anchor = {0, 0.5f};
-  list.size = {kListWidth, 800};
-  list.position = {0, -526};
-  list.clip = true;
-  list.contentHeight = kBallRows * (kRowHeight + kRowGap) + 10;
-  ballUpgradeList = &list;
+  const upgrade_list::Frame frame =
+      upgrade_list::Build(w, game.scene,
+                          {"ballUpgrade", "Ball", style::icon::kBubbles, Rgb(0x3D8BFF), ui.Term("ui.ballUpgrades"),
+                           kBallRows},
+                          [this] { ui.BuyMultiplierBallTap(); }, [this] { Close(); });
+  root = frame.panel;
+  buyMultiplierBallObject = frame.multiplier;
+  buyMultiplierBallText = frame.multiplierText;
+  ballUpgradeList = frame.list;
+  Node& list = *frame.list;
 
   for (int i = 0; i < kBallRows; ++i) {
     std::string n = std::to_string(i);
-    Node& row = w.Panel("ballRow" + n, &list, {0, -(i * (kRowHeight + kRowGap) + kRowHeight * 0.5f + 6)},
+    Node& row = w.Panel("ballRow" + n, &list, {0, upgrade_list::RowY(i)},
                           {kListWidth - 10, kRowHeight}, style::kRow, 30, Rgb(0x222648), {0, 0.5f});
     row.outlineColor = style::kRowEdge;
     row.outlineWidth = 3;

@@ -5,49 +5,32 @@
 #include "playfield/playfield.h"
 #include "ui/stage_view.h"
 #include "ui/panels/stage_upgrade_panel.h"
+#include "ui/panels/upgrade_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
 
 namespace {
-constexpr float kRowHeight = 200;
-constexpr float kRowGap = 14;
-constexpr float kListWidth = 1000;
+using upgrade_list::kListWidth;
+using upgrade_list::kRowHeight;
 }  // namespace
 
 void StageUpgradePanel::Build() {
-  Node& overlay = game.scene.Overlay();
-  Node& panel = w.Panel("stageUpgradePanel", &overlay, {0, 700}, {1050, 960}, style::kPanel, 44,
-                          style::kPanelBottom, {0, -0.5f});
-  panel.steady = true;  // drawn from one picture while its rows stand still
-  panel.outlineColor = style::kPanelEdge;
-  panel.outlineWidth = 4;
-  panel.shown = false;
-  root = &panel;
-  w.Icon("stageUpgradeHeaderIcon", &panel, {-470, -64}, style::icon::kLayers, 60, Rgb(0x2FBF71), {0, 0.5f});
-  w.Label("stageUpgradeHeaderTitle", &panel, {-170, -64}, {520, 70}, ui.Term("ui.stageUpgrades"), 50, style::kText,
-            TextAlign::Left, FontStyle::Bold, {0, 0.5f});
-  Node& mult = w.Button("buyMultiplierStageObject", &panel, {250, -64}, {170, 80}, Rgb(0x3B4272), Rgb(0x2C3260), 24,
-                          [this] { ui.BuyMultiplierStageTap(); }, {0, 0.5f});
-  buyMultiplierStageObject = &mult;
-  buyMultiplierStageText = &w.Label("buyMultiplierStageText", &mult, {0, 0}, {170, 80}, "x 1", 40, style::kText,
-                                      TextAlign::Center, FontStyle::Bold);
-  Node& close = w.Button("stageUpgradeClose", &panel, {460, -64}, {90, 90}, Rgb(0x2A2F55), Rgb(0x20244A), 45,
-                           [this] { Close(); }, {0, 0.5f});
-  w.Icon("stageUpgradeCloseIcon", &close, {0, 0}, style::icon::kClose, 52, style::kMuted);
-
-  Node& list = game.scene.Create("stageUpgradeList", &panel, NodeKind::ScrollView);
-  list.anchor = {0, 0.5f};
-  list.size = {kListWidth, 800};
-  list.position = {0, -526};
-  list.clip = true;
-  list.contentHeight = kStageRows * (kRowHeight + kRowGap) + 10;
-  stageUpgradeList = &list;
+  const upgrade_list::Frame frame =
+      upgrade_list::Build(w, game.scene,
+                          {"stageUpgrade", "Stage", style::icon::kLayers, Rgb(0x2FBF71), ui.Term("ui.stageUpgrades"),
+                           kStageRows},
+                          [this] { ui.BuyMultiplierStageTap(); }, [this] { Close(); });
+  root = frame.panel;
+  buyMultiplierStageObject = frame.multiplier;
+  buyMultiplierStageText = frame.multiplierText;
+  stageUpgradeList = frame.list;
+  Node& list = *frame.list;
 
   for (int i = 0; i < kStageRows; ++i) {
     std::string n = std::to_string(i);
-    Node& row = w.Panel("stageRow" + n, &list, {0, -(i * (kRowHeight + kRowGap) + kRowHeight * 0.5f + 6)},
+    Node& row = w.Panel("stageRow" + n, &list, {0, upgrade_list::RowY(i)},
                           {kListWidth - 10, kRowHeight}, style::kRow, 30, Rgb(0x222648), {0, 0.5f});
     row.outlineColor = style::kRowEdge;
     row.outlineWidth = 3;
