@@ -103,9 +103,8 @@ void Main::BallPrestigeFiguresCalc() {
 
 void Main::BallValueUpgrade() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kTypeSlots || cash < ballValueUpgradeCost[s]) return;  // never below zero, whatever the panel showed
-  cash -= ballValueUpgradeCost[s];
-  cashSpentOnBallValueUpgrades += ballValueUpgradeCost[s];
+  if (s < 0 || s >= kTypeSlots || !ballUnlocked[s]) return;
+  if (!SpendCash(ballValueUpgradeCost[s], &cashSpentOnBallValueUpgrades)) return;  // whatever the panel showed
   ballValueLevel[s] += game.uiManager.buyMultiplierBall;
   game.uiManager.BallUpgradePanelUpdate();
   int prestigeCount = game.prestige.prestigeCount;
@@ -125,9 +124,8 @@ void Main::BallValueUpgrade() {
 
 void Main::BallTimeUpgrade() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kTypeSlots || cash < ballTimeUpgradeCost[s]) return;
-  cash -= ballTimeUpgradeCost[s];
-  cashSpentOnBallTimeUpgrades += ballTimeUpgradeCost[s];
+  if (s < 0 || s >= kTypeSlots || !ballUnlocked[s]) return;
+  if (!SpendCash(ballTimeUpgradeCost[s], &cashSpentOnBallTimeUpgrades)) return;
   ballTimeLevel[s] += game.uiManager.buyMultiplierBall;
   game.uiManager.BallUpgradePanelUpdate();
   if (s == 1 && ballTimeLevel[1] == 2 && game.prestige.prestigeCount == 0) game.dailyGift.dailyGiftAvailableBool = true;
@@ -136,11 +134,11 @@ void Main::BallTimeUpgrade() {
 
 void Main::BallUnlock() {
   int s = game.intSelect.ballUpgradeInt;
-  if (s < 0 || s >= kBallTypes || cash < ballBaseTimeUpgradeCost[s]) return;
+  // A type already owned is not sold again.
+  if (s < 0 || s >= kBallTypes || ballUnlocked[s]) return;
+  if (!SpendCash(ballBaseTimeUpgradeCost[s], &cashSpentOnBallUnlocks)) return;
   ballUnlocked[s] = true;
   ballDeactivatedBool[s] = false;
-  cash -= ballBaseTimeUpgradeCost[s];
-  cashSpentOnBallUnlocks += ballBaseTimeUpgradeCost[s];
   game.uiManager.BallUpgradePanelUpdate();
   if (ballFillTimerObject[s]) ballFillTimerObject[s]->Show(true);
   MoveSpawnCircles();
@@ -161,13 +159,14 @@ void Main::BallUnlock() {
 void Main::BallPrestige() {
   int s = game.intSelect.ballUpgradeInt;
   // A button left over from an earlier world or an old refresh offers nothing.
-  if (s < 0 || s >= kTypeSlots || ballPrestigeInt[s] >= ballPrestigeAvailableInt[s] || cash < ballPrestigeCost[s]) return;
+  if (s < 0 || s >= kTypeSlots || ballPrestigeInt[s] >= ballPrestigeAvailableInt[s]) return;
+  const double valueBefore = ballValue[s];
+  const float timeBefore = ballTime[s];
+  if (!SpendCash(ballPrestigeCost[s])) return;
   game.sounds.Sound0();
-  game.uiManager.prestigePanelPopUpValueBefore = ballValue[s];
-  game.uiManager.prestigePanelPopUpTimeBefore = ballTime[s];
+  game.uiManager.prestigePanelPopUpValueBefore = valueBefore;
+  game.uiManager.prestigePanelPopUpTimeBefore = timeBefore;
   ballPrestigeInt[s] += 1;
-  cash -= ballPrestigeCost[s];
-  game.uiManager.CashUpdate();
   game.uiManager.BallUpgradePanelUpdate();
   game.uiManager.BallPrestigePopUpOpen();
 }

@@ -333,8 +333,7 @@ void Main::DestroyAllBalls() {
   bool any = false;
   for (int i = 0; i < kPoolSize; ++i) {
     if (!ballActive[i]) continue;
-    cash += pool.ballValue[i] * 0.25;
-    game.uiManager.CashUpdate();
+    EarnCash(pool.ballValue[i] * 0.25);
     any = true;
     game.playfield.DeactivateBall(i);
     ballActive[i] = false;

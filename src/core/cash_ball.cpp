@@ -32,8 +32,7 @@ void Main::CashBallSpawn() {
 
 void Main::CashBallRewardClaimAd() {
   game.sounds.Sound0();
-  cash += cashBallReward;
-  game.uiManager.CashUpdate();
+  EarnCash(cashBallReward);
   game.uiManager.CashBallPanelClose();
   cashBallCashEarnedThisWorld += cashBallReward;
   cashBallCashEarnedTotal += cashBallReward;

@@ -53,15 +53,13 @@ void Main::IdleCalcs() {
   if (secondsSinceClose > 180 || game.uiManager.idle.openBool) {
     game.uiManager.IdlePanelOpen();
   } else {
-    cash += cashEarnedWhileAway;
-    game.uiManager.CashUpdate();
+    EarnCash(cashEarnedWhileAway);
     cashEarnedWhileAway = 0;
   }
 }
 
 void Main::IdleCashClaimDouble() {
-  cash += cashEarnedWhileAwayDouble;
-  game.uiManager.CashUpdate();
+  EarnCash(cashEarnedWhileAwayDouble);
   cashEarnedWhileAway = 0;
   cashEarnedWhileAwayDouble = 0;
   game.uiManager.IdlePanelClose();
@@ -83,8 +81,7 @@ Routine Main::PassiveCashFunction() {
       co_return;
     }
     passiveIncome = activeCashPerSec * static_cast<double>(cards.cardBenefit[7][cards.cardLevel[7]] / 100.0f);
-    cash = cash + passiveIncome * kPassiveStep;
-    game.uiManager.CashUpdate();
+    EarnCash(passiveIncome * kPassiveStep);
     if (game.uiManager.cashPerSecText)
       game.uiManager.cashPerSecText->text = "+ $ " + game.converter.GetNumberIntoString(passiveIncome, false) + " /sec";
     co_await Wait(0.1);

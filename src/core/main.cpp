@@ -22,7 +22,7 @@ void Main::Start() {
 
   if (cash < 0) {
     cash = 0;
-    game.uiManager.CashUpdate();
+    game.view.Mark(View::Cash);
     game.Log("Cash went negative");
   } else if (cash > 1e300) {
     cash = 1e60;

@@ -26,9 +26,17 @@ class Main {
   // The fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);
 
-  // World state.
+  // World state. Cash and gems change only through the door below.
   double cash = 0;
   int gems = 0;
+
+  // Money's one door. Earning refuses what is not a finite, non-negative amount; spending refuses a
+  // price the balance does not cover and then changes nothing. `spentTotal` is the world statistic the
+  // price adds to (null: none). With a `context`, gem changes go to the publisher's analytics.
+  bool EarnCash(double amount);
+  bool SpendCash(double price, double* spentTotal = nullptr);
+  bool EarnGems(int amount, const char* context = nullptr, const char* type = nullptr);
+  bool SpendGems(int price, const char* context = nullptr, const char* type = nullptr);
   int maxBallsOnScreen = 1200;
   std::array<Vec2, kBallTypes> spawnLocation{};
 

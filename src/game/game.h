@@ -38,6 +38,7 @@
 #include "services/notifications/notifications.h"
 #include "stage/stage.h"
 #include "ui/ui_manager.h"
+#include "game/view_marks.h"
 
 namespace halvane {
 
@@ -62,6 +63,7 @@ struct Game {
   float timeScale = 1;       // game time scale; 0 stops every routine wait and the physics
   int targetFrameRate = 60;
   bool quitRequested = false;
+  ViewMarks view;  // what the rules changed that the screen shows
 
   // The controllers, in the order the scene holds them.
   SaveLoad saveLoad;

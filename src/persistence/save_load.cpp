@@ -215,8 +215,8 @@ void SaveLoad::SetGameFrameRate() {
 }
 
 void SaveLoad::BetaRewardClaim() {
-  game.main.gems += 50;
-  game.uiManager.GemUpdate();
+  if (betaRewardClaimedBool) return;  // paid once
+  game.main.EarnGems(50);
   if (betaRewardPanel) betaRewardPanel->Show(false);
   betaRewardClaimedBool = true;
   if (betaRatePanel) betaRatePanel->Show(true);

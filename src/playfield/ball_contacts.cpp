@@ -51,8 +51,7 @@ void Playfield::GateContact(int number, const Gate& gate) {
     pool.finalValue[number] = value;
     int type = pool.ballColorInt[number];
     game.routines.Start(game.cashPopUp.CashPopUpFunction(number, type, value), "CashPopUpFunction");
-    m.cash += value;
-    game.uiManager.CashUpdate();
+    m.EarnCash(value);
     m.cashEarnedFromBallThisWorld[type] += value;
     if (pool.vipBallBool[number]) m.cashEarnedFromVIPBallsThisWorld += value;
     st.cashEarnedFromStageThisWorld[s] += value;
@@ -74,21 +73,14 @@ void Playfield::TapContact(int number) {
 
   if (gem) {
     game.routines.Start(game.cashPopUp.GemPopUpFunction(number), "GemPopUpFunction");
-    m.gems += 1;
-    game.uiManager.GemUpdate();
-    try {
-      game.gameAnalytic.EconomyTransaction(1, "tapped gem ball", "gem ball");
-    } catch (const std::exception&) {
-      // Analytics never stops the game.
-    }
+    m.EarnGems(1, "tapped gem ball", "gem ball");
   }
   if (cash) {
     game.Log("Cash Ball Tapped");
     game.uiManager.CashBallPanelOpen();
   } else {
     int type = pool.ballColorInt[number];
-    m.cash += value;
-    game.uiManager.CashUpdate();
+    m.EarnCash(value);
     game.routines.Start(game.cashPopUp.CashPopUpFunction(number, type, value), "CashPopUpFunction");
     m.cashEarnedFromBallThisWorld[type] += value;
     m.cashEarnedFromTappingBallsThisWorld += value;

@@ -328,9 +328,8 @@ void Stage::CalculateGateUpgradeCost() {
 
 void Stage::StageUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages || game.main.cash < stageUpgradeCost[i]) return;
-  game.main.cash -= stageUpgradeCost[i];
-  cashSpentOnStageUpgrades += stageUpgradeCost[i];
+  if (i < 0 || i >= kStages || !stageUnlocked[i]) return;
+  if (!game.main.SpendCash(stageUpgradeCost[i], &cashSpentOnStageUpgrades)) return;
   stageUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
   game.uiManager.StageUpgradePanelUpdate();
   TotalStageLevelsUpgradedCalc();
@@ -340,9 +339,8 @@ void Stage::StageUpgrade() {
 
 void Stage::GateUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages || game.main.cash < gateUpgradeCost[i]) return;
-  game.main.cash -= gateUpgradeCost[i];
-  cashSpentOnGateUpgrades += gateUpgradeCost[i];
+  if (i < 0 || i >= kStages || !stageUnlocked[i]) return;
+  if (!game.main.SpendCash(gateUpgradeCost[i], &cashSpentOnGateUpgrades)) return;
   gateUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
   CalculateGateUpgradeBenefits();
   CalculateGateMultipliers();
@@ -354,10 +352,10 @@ void Stage::GateUpgrade() {
 
 void Stage::StageUnlock() {
   int i = game.intSelect.stageUpgradeInt;
-  if (i < 0 || i >= kStages || game.main.cash < stageUnlockCost[i]) return;
+  // A stage already open is not sold again.
+  if (i < 0 || i >= kStages || stageUnlocked[i]) return;
+  if (!game.main.SpendCash(stageUnlockCost[i], &cashSpentOnStageUnlocks)) return;
   game.sounds.Sound0();
-  game.main.cash -= stageUnlockCost[i];
-  cashSpentOnStageUnlocks += stageUnlockCost[i];
   stageUnlocked[i] = true;
   GatesSetup();
   game.uiManager.StageUpgradePanelUpdate();

@@ -67,6 +67,7 @@ void UIManager::Start() {
 
 void UIManager::InputStep() {
   if (!started_) Start();
+  ApplyViewMarks();
   PointerState& p = game.scene.pointer;
   if (console.IsOpen()) console.Step(game.scene.keyboard);
   if (p.backPressed && console.IsOpen()) {
@@ -83,6 +84,18 @@ void UIManager::FrameStep(float frameSeconds) {
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
+}
+
+// What the rules marked since the last step is refreshed once, here.
+void UIManager::ApplyViewMarks() {
+  ViewMarks& v = game.view;
+  if (!v.Any()) return;
+  if (v.Take(View::Cash)) CashUpdate();
+  if (v.Take(View::Gems)) GemUpdate();
+  if (v.Take(View::BallUpgradePanel)) ballUpgrade.Update();
+  if (v.Take(View::StageUpgradePanel)) stageUpgrade.Update();
+  if (v.Take(View::BallDetailPanel)) ballDetail.Update();
+  if (v.Take(View::SettingsPanel)) settings.Update();
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {

@@ -199,6 +199,7 @@ class UIManager {
   void Start();
   void InputStep();  // pointer, back key and console, before the frame's physics
   void FrameStep(float frameSeconds);
+  void ApplyViewMarks();  // refreshes what the rules marked (game.view) since the last step
   // The screen changed size (camera pixels); relays out what depends on the height.
   void Layout(float width, float height);
 

@@ -1,0 +1,41 @@
+#pragma once
+// What a rule changed that the screen shows: rules mark it, the screen refreshes it once, at its next step.
+#include <cstdint>
+
+namespace halvane {
+
+enum class View : uint8_t {
+  Cash,  // the cash figure counts to the new cash
+  Gems,
+  BallUpgradePanel,
+  StageUpgradePanel,
+  BallDetailPanel,
+  SettingsPanel,
+  PrestigePanel,
+  PerkPanel,
+  PerkBar,
+  BoostPanel,
+  CardPanel,
+  BallSpecializationPanel,
+  TopIcons,
+  Count
+};
+
+class ViewMarks {
+ public:
+  void Mark(View v) { bits_ |= Bit(v); }
+  // Whether `v` was marked since it was last taken; taking clears it.
+  bool Take(View v) {
+    const bool was = (bits_ & Bit(v)) != 0;
+    bits_ &= ~Bit(v);
+    return was;
+  }
+  bool Any() const { return bits_ != 0; }
+
+ private:
+  static uint32_t Bit(View v) { return uint32_t{1} << static_cast<unsigned>(v); }
+  uint32_t bits_ = 0;
+  static_assert(static_cast<unsigned>(View::Count) <= 32);
+};
+
+}  // namespace halvane
