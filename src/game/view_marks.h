@@ -1,6 +1,7 @@
 #pragma once
 // What a rule changed that the screen shows: rules mark it, the screen refreshes it once, at its next step.
 #include <cstdint>
+#include <functional>
 
 namespace halvane {
 
@@ -21,8 +22,28 @@ enum class View : uint8_t {
   Count
 };
 
+// Panels a rule opens or closes itself (a prestige closes its confirmations, an absence opens the idle panel).
+enum class Screen : uint8_t {
+  BallIntro,
+  Idle,
+  CashBall,
+  GDPR,
+  Rate,
+  UpdateNotes,
+  BallPrestigePopUp,
+  Count
+};
+
 class ViewMarks {
  public:
+  // Opens (true) or closes (false) a panel at once; the screen installs `shower` and `shownQuery`.
+  void Show(Screen s, bool on = true) {
+    if (shower) shower(s, on);
+  }
+  bool IsShown(Screen s) const { return shownQuery && shownQuery(s); }
+  std::function<void(Screen, bool)> shower;
+  std::function<bool(Screen)> shownQuery;
+
   void Mark(View v) { bits_ |= Bit(v); }
   // Whether `v` was marked since it was last taken; taking clears it.
   bool Take(View v) {

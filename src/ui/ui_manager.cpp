@@ -13,6 +13,7 @@ UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
   localization.Load(AssetsDir() + "/localization", "en");
   BuildScene();
   BuildCloseOrder();
+  InstallScreens();
 }
 
 void UIManager::BuildScene() {
@@ -84,6 +85,31 @@ void UIManager::FrameStep(float frameSeconds) {
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
+}
+
+// The panels rules may open or close themselves.
+void UIManager::InstallScreens() {
+  game.view.shower = [this](Screen s, bool on) {
+    if (Panel* p = ScreenPanel(s)) on ? p->Open() : p->Close();
+  };
+  game.view.shownQuery = [this](Screen s) {
+    const Panel* p = ScreenPanel(s);
+    return p && p->IsOpen();
+  };
+}
+
+Panel* UIManager::ScreenPanel(Screen s) {
+  switch (s) {
+    case Screen::BallIntro: return &ballIntro;
+    case Screen::Idle: return &idle;
+    case Screen::CashBall: return &cashBall;
+    case Screen::GDPR: return &gdpr;
+    case Screen::Rate: return &rate;
+    case Screen::UpdateNotes: return &updateNotes;
+    case Screen::BallPrestigePopUp: return &ballPrestigePopUp;
+    case Screen::Count: break;
+  }
+  return nullptr;
 }
 
 // What the rules marked since the last step is refreshed once, here.

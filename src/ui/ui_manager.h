@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/view_marks.h"
 #include "platform/date_time.h"
 #include "platform/routines.h"
 #include "platform/scene.h"
@@ -200,6 +201,8 @@ class UIManager {
   void InputStep();  // pointer, back key and console, before the frame's physics
   void FrameStep(float frameSeconds);
   void ApplyViewMarks();  // refreshes what the rules marked (game.view) since the last step
+  void InstallScreens();  // lets the rules open and close the panels of game/view_marks.h's Screen
+  Panel* ScreenPanel(Screen s);
   // The screen changed size (camera pixels); relays out what depends on the height.
   void Layout(float width, float height);
 
