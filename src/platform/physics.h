@@ -67,6 +67,8 @@ class Physics {
   void SetContinuous(bool on);
   bool Continuous() const;
   static float MaxStepMove();  // the farthest the engine moves a body in one step
+  // Whether Box2D's profiling timer reads the clock in this program; the programs define it as a no-op.
+  static bool EngineTimerRuns();
 
   // Bodies are never destroyed; a pool body is switched off with SetEnabled(false), which takes it out of
   // the simulation (kept aside with its state and shapes) until it is switched on again.

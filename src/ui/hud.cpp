@@ -221,7 +221,14 @@ void UIManager::StageLockLabels() {
     tag->scale = {s, s};
     tag->alpha = firstLocked ? 1.f : 0.6f;
     firstLocked = false;
-    if (tag->children.size() > 2) tag->children[2]->text = Money(stage_view::UnlockCost(game.stage, i));
+    // Formatting the price is the costly part, so it is rewritten only when the price or the notation changes.
+    if (tag->children.size() <= 2) continue;
+    const StageLockShown now{tag->children[2], stage_view::UnlockCost(game.stage, i),
+                              game.converter.uiManager && game.converter.uiManager->sciNotationBool};
+    StageLockShown& was = stageLockShown_[i];
+    if (now.node == was.node && now.cost == was.cost && now.sci == was.sci) continue;
+    was = now;
+    now.node->text = Money(now.cost);
   }
 }
 

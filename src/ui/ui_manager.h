@@ -264,6 +264,13 @@ class UIManager {
     bool prefixed = false, sci = false;
   } cashShown_;
   void ShowCash(double figure, bool prefixed);
+  // What each stage's price tag was last written for: its text node, the price and the notation.
+  struct StageLockShown {
+    Node* node = nullptr;
+    double cost = 0;
+    bool sci = false;
+  };
+  std::array<StageLockShown, kStageRows> stageLockShown_{};
   static std::array<float, kGateLabels> MakeUnshown() {
     std::array<float, kGateLabels> a{};
     a.fill(std::numeric_limits<float>::quiet_NaN());  // NaN equals nothing, so the first pass writes every label

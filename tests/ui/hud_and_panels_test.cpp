@@ -119,6 +119,27 @@ TEST_F(Hud, GateLabelsFollowTheirMultipliers) {
   EXPECT_EQ(label(0, 1), before) << "back at level 0";
 }
 
+// A locked stage's price tag is rewritten only when its price or the notation changes; each change must show.
+TEST_F(Hud, StageLockLabelsFollowTheirPriceAndNotation) {
+  auto& st = game.stage;
+  ASSERT_FALSE(st.stageUnlocked[3]);
+  auto tag = [&] { return ui.stageLockLabel[3]->children.at(2)->text; };
+  const std::string plain = ui.Money(7.25e12);
+  ui.sciNotationBool = true;
+  ASSERT_NE(ui.Money(7.25e12), plain) << "the two notations must differ for the case to tell";
+  struct Case {
+    double cost;
+    bool sci;
+  };
+  for (Case c : {Case{2.5e6, false}, Case{7.25e12, false}, Case{7.25e12, true}, Case{2.5e6, true}, Case{2.5e6, false}}) {
+    st.stageUnlockCost[3] = c.cost;
+    ui.sciNotationBool = c.sci;
+    Frames(1);
+    EXPECT_TRUE(ui.stageLockLabel[3]->shown);
+    EXPECT_EQ(tag(), ui.Money(c.cost)) << c.cost << (c.sci ? " sci" : "");
+  }
+}
+
 TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
   auto& pop = game.cashPopUp;
   game.main.ball.position[3] = {0, -5};

@@ -1,6 +1,7 @@
 // The physics world on Box2D.
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -147,6 +148,15 @@ void Physics::SetGravity(Vec2 g) { impl_->world.SetGravity(B(g)); }
 void Physics::SetContinuous(bool on) { impl_->world.SetContinuousPhysics(on); }
 bool Physics::Continuous() const { return impl_->world.GetContinuousPhysics(); }
 float Physics::MaxStepMove() { return b2_maxTranslation; }
+bool Physics::EngineTimerRuns() {
+  b2Timer timer;
+  // A real timer counts a few hundred microseconds; the no-op always says 0.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+  return timer.GetMilliseconds() > 0;
+}
+
 Vec2 Physics::Gravity() const { return V(impl_->world.GetGravity()); }
 
 int32_t Physics::CreateBody(const BodyDef& def) {
