@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
-
 #include <filesystem>
 #include <random>
+
+#include "platform/physics.h"
 
 namespace halvane::bench {
 
@@ -32,20 +34,23 @@ SessionOptions Options(const std::string& dataDir) {
 }
 }  // namespace
 
-BenchGame::BenchGame(int maxBalls) : session(Options(dir.path)), game(session.game) {
+BenchGame::BenchGame(int maxBalls, int stagesOpen, int ballTypes) : session(Options(dir.path)), game(session.game) {
   session.Start();
   Main& m = game.main;
   Stage& st = game.stage;
-  st.stageUnlocked.fill(true);
+  for (int s = 0; s < kStages; ++s) st.stageUnlocked[s] = s < stagesOpen;
   st.GatesSetup();
   st.CalculateGateMultipliers();
-  for (int n = 0; n < kBallTypes; ++n) m.ballUnlocked[n] = true;
+  // The first VIP, gem and cash balls would stop game time for their introductions.
+  m.vipFirstTimeBoolSave = m.gemFirstTimeBoolSave = true;
+  m.cashBallsTappedTotal = std::max(m.cashBallsTappedTotal, 1);
+  for (int n = 0; n < kBallTypes; ++n) m.ballUnlocked[n] = n < ballTypes;
   m.BallValueCalc();
   m.BallTimeCalc();
-  for (int n = 0; n < kBallTypes; ++n) m.ballTime[n] = 0.05f;
+  for (int n = 0; n < ballTypes; ++n) m.ballTime[n] = 0.05f;
   m.maxBallsOnScreen = maxBalls;
   m.StopAllSpawnFunctions();
-  for (int n = 0; n < kBallTypes; ++n) m.StartSpawnFunction(n);
+  for (int n = 0; n < ballTypes; ++n) m.StartSpawnFunction(n);
 }
 
 void BenchGame::WarmUp(int balls) {
@@ -58,7 +63,16 @@ void BenchGame::Frame(double dt) {
   game.Frame(dt);
 }
 
-BareWorld::BareWorld(const Playfield& field) : world_(std::make_unique<b2World>(b2Vec2(0, field.physics.Gravity().y))) {
+const char* const kBareLeavesOut =
+    "the bare copy leaves out geyser forces, bumper and pusher impulses, nudges and the driving of moving "
+    "obstacles (they keep the velocity they had when copied)";
+
+const char* EngineTimerState() {
+  return Physics::EngineTimerRuns() ? "Box2D's step timer runs (gettimeofday several times per island)"
+                                    : "Box2D's step timer is a no-op in this program, for the game and the bare copy alike";
+}
+
+BareWorld::BareWorld(const Playfield& field, int stagesOpen) : world_(std::make_unique<b2World>(b2Vec2(0, field.physics.Gravity().y))) {
   world_->SetContinuousPhysics(field.physics.Continuous());  // the same world: continuous collision as the game has it
   for (const Physics::BodyCopy& c : field.physics.Snapshot()) {
     b2BodyDef bd;
@@ -116,7 +130,8 @@ BareWorld::BareWorld(const Playfield& field) : world_(std::make_unique<b2World>(
     if (c.def.tag == BodyTag::Ball && c.def.user != kCashBallNumber) balls_.push_back(b);
   }
   for (int i = 0; i < kBallTypes; ++i) spawns_[i] = field.layout.spawnPoints[i];
-  bottom_ = field.layout.stages.back().origin.y - 29.4f;
+  const size_t last = static_cast<size_t>(std::clamp(stagesOpen, 1, static_cast<int>(field.layout.stages.size()))) - 1;
+  bottom_ = field.layout.stages[last].origin.y - 29.4f;
 }
 
 BareWorld::~BareWorld() = default;

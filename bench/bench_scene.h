@@ -28,7 +28,9 @@ struct BenchGame {
   HeadlessSession session;
   Game& game;
 
-  explicit BenchGame(int maxBalls);
+  // The first `stagesOpen` stages open (the others locked, with their price tags shown, as in a real game)
+  // and the first `ballTypes` ball types spawning.
+  explicit BenchGame(int maxBalls, int stagesOpen = kStages, int ballTypes = kBallTypes);
   // Runs until the pool holds `balls` and then some more, so every stage carries its share.
   void WarmUp(int balls);
   void Frame(double dt);
@@ -38,9 +40,13 @@ struct BenchGame {
 // sub-steps) in a Box2D world of their own, with no game around it. It keeps Box2D's own do-nothing contact
 // listener: the game's listener only notes the contacts that began, and what that costs is the game's own
 // work, held against the game in the verdict.
+//
+// What it leaves out: geyser forces, bumper and pusher impulses, nudges and the driving of moving obstacles
+// (kinematic bodies keep the velocity they had when copied, so over a long run they drift off their track).
 class BareWorld {
  public:
-  explicit BareWorld(const Playfield& field);
+  // Balls that pass the bottom of the last open stage come back at the top, as the game's gates take them.
+  explicit BareWorld(const Playfield& field, int stagesOpen = kStages);
   ~BareWorld();
   size_t Balls() const { return balls_.size(); }
   // Balls that dropped out of the last stage come back at the spawn points, as the game would respawn them.
@@ -54,6 +60,12 @@ class BareWorld {
   float bottom_ = -300;
   size_t next_ = 0;
 };
+
+// What the bare copy does not do, for the benches to print beside its figures.
+extern const char* const kBareLeavesOut;
+
+// Whether Box2D's profiling timer runs in this program, for the benches to say so.
+const char* EngineTimerState();
 
 // Steps the copy once for every benchmark iteration, timing only the step; a few steps first settle it.
 void TimeBareSteps(benchmark::State& state, BareWorld& bare);

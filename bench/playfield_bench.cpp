@@ -27,12 +27,18 @@ double MsSince(WallClock::time_point t0) {
 using bench::BareWorld;
 using bench::BenchGame;
 
+// A small field is a real game's: four stages open (the six locked ones show their price tags) and six
+// ball types. A full one opens everything, so every stage carries its share of the balls.
+bool Small(int balls) { return balls <= 100; }
+int StagesOpen(int balls) { return Small(balls) ? 4 : kStages; }
+int BallTypes(int balls) { return Small(balls) ? 6 : kBallTypes; }
+
 // One playfield per ball count, warmed up once and stepped on by every round.
 BenchGame& WarmScene(int balls) {
   static std::map<int, std::unique_ptr<BenchGame>> scenes;
   auto& s = scenes[balls];
   if (!s) {
-    s = std::make_unique<BenchGame>(balls);
+    s = std::make_unique<BenchGame>(balls, StagesOpen(balls), BallTypes(balls));
     s->WarmUp(balls);
   }
   return *s;
@@ -51,12 +57,11 @@ void GameStep(benchmark::State& state, int balls) {
     fewest = std::min(fewest, g.game.main.ballsOnScreen);
   }
   state.counters["balls"] = fewest;
-
 }
 
 // A fresh copy of the game's scene as it stands now, in a Box2D world of its own, stepped alone.
 void BareCopy(benchmark::State& state, int balls) {
-  BareWorld bare(WarmScene(balls).game.playfield);
+  BareWorld bare(WarmScene(balls).game.playfield, StagesOpen(balls));
   bench::TimeBareSteps(state, bare);
 }
 
@@ -70,12 +75,19 @@ void GameAt60(benchmark::State& state, int balls) {
   }
 }
 
+// Spread of the rounds around their median, as a share of it.
+double Spread(const std::vector<double>& v) {
+  double m = bench::Median(v);
+  return m > 0 ? std::max(bench::Max(v) / m - 1, 1 - bench::Min(v) / m) : 0;
+}
+
 }  // namespace
 
 int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& ballCounts) {
-  char line[400];
-  out << "bench playfield: ten stages unlocked, every ball type spawning; " << rounds
-      << " rounds, each game run followed by a fresh bare copy of its scene\n";
+  char line[500];
+  out << "bench playfield: " << rounds << " rounds, the game and a fresh bare copy of its scene taking turns\n"
+      << "bench playfield: " << bench::EngineTimerState() << "\n"
+      << "bench playfield: " << bench::kBareLeavesOut << "\n";
   if (ballCounts.empty() || !WarmScene(ballCounts[0]).game.playfield.built) {
     out << "bench playfield: the playfield could not be built\n";
     return 1;
@@ -83,8 +95,9 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
   bench::Rounds runs;
   std::vector<std::string> order;
   for (int balls : ballCounts) {
-    // About a second of wall time a run, whatever the count.
-    const int steps = balls <= 100 ? 4000 : 200;
+    // About a second of wall time a run at 50 and at 1200 balls: long enough that a busy machine's
+    // hiccups average out within a round.
+    const int steps = Small(balls) ? 6000 : 1000;
     benchmark::RegisterBenchmark(Name(balls, "game_step").c_str(), GameStep, balls)
         ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name(balls, "bare_copy").c_str(), BareCopy, balls)
@@ -92,6 +105,9 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
     benchmark::RegisterBenchmark(Name(balls, "game_60fps").c_str(), GameAt60, balls)
         ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
     WarmScene(balls);  // warmed before the clock starts
+    std::snprintf(line, sizeof line, "bench playfield: %d balls on %d open stages (the others locked), %d ball types\n",
+                  balls, StagesOpen(balls), BallTypes(balls));
+    out << line;
     for (const char* what : {"game_step", "bare_copy", "game_60fps"}) order.push_back(Name(balls, what));
   }
   runs.Run(order, rounds);
@@ -102,25 +118,31 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
     const auto& game = runs.Of(Name(balls, "game_step"));
     const auto& bare = runs.Of(Name(balls, "bare_copy"));
     const auto& at60 = runs.Of(Name(balls, "game_60fps"));
-    std::vector<double> ratio, ceiling, speed;
+    std::vector<double> ratio, ceiling, speed, share;
     for (size_t r = 0; r < game.size() && r < bare.size() && r < at60.size(); ++r) {
       ratio.push_back(game[r].secondsPerIteration / bare[r].secondsPerIteration);
       ceiling.push_back(0.02 / bare[r].secondsPerIteration);
       speed.push_back((1.0 / 60) / at60[r].secondsPerIteration);
+      share.push_back(speed.back() / ceiling.back());
     }
-    double c = bench::Median(ceiling), v = bench::Median(speed);
+    const double c = bench::Median(ceiling), v = bench::Median(speed);
     std::snprintf(line, sizeof line,
-                  "%4d balls: game step %.1f us, fresh bare copy %.1f us: ratio %.3f [%.3f-%.3f]\n", balls,
-                  bench::Median(bench::Seconds(game)) * 1e6, bench::Median(bench::Seconds(bare)) * 1e6,
-                  bench::Median(ratio), bench::Min(ratio), bench::Max(ratio));
+                  "%4d balls: game step %.1f us, fresh bare copy %.1f us: ratio %.3f [%.3f-%.3f], rounds within +-%.0f%%\n",
+                  balls, bench::Median(bench::Seconds(game)) * 1e6, bench::Median(bench::Seconds(bare)) * 1e6,
+                  bench::Median(ratio), bench::Min(ratio), bench::Max(ratio), Spread(ratio) * 100);
     out << line;
-    // Small fields are held to the ceiling bare physics allows; a full one to real time four times over.
-    bool met = balls <= 100 ? v >= 0.85 * c : v >= 4;
-    failed += met ? 0 : 1;
     std::snprintf(line, sizeof line,
-                  "            %.1f game s per wall s at 60 fps [%.1f-%.1f]; bare-physics ceiling %.1f (%.2f of it); goal %s: %s\n",
-                  v, bench::Min(speed), bench::Max(speed), c, c > 0 ? v / c : 0,
-                  balls <= 100 ? "0.85 of the ceiling" : "4x real time", met ? "met" : "not met");
+                  "            %.1f game s per wall s at 60 fps [%.1f-%.1f]; bare-physics ceiling %.1f [%.1f-%.1f]; "
+                  "%.3f of it [%.3f-%.3f]\n",
+                  v, bench::Min(speed), bench::Max(speed), c, bench::Min(ceiling), bench::Max(ceiling),
+                  bench::Median(share), bench::Min(share), bench::Max(share));
+    out << line;
+    // A small field is held to the ceiling bare physics allows; a full one's step to the bare copy's.
+    const bool met = Small(balls) ? bench::Median(share) >= 0.90 : bench::Median(ratio) <= 1.10;
+    failed += met ? 0 : 1;
+    std::snprintf(line, sizeof line, "            goal %s: %s\n",
+                  Small(balls) ? "at least 0.90 of the ceiling" : "game step at most 1.10x the bare copy",
+                  met ? "met" : "not met");
     out << line;
   }
   return failed == 0 ? 0 : 2;
