@@ -85,7 +85,9 @@ TEST(MoneyDoor, EarningRefusesWhatIsNotAnAmount) {
     const double before = m.cash;
     EXPECT_EQ(m.EarnCash(c.amount), c.credited) << c.amount;
     EXPECT_TRUE(std::isfinite(m.cash));
-    if (!c.credited) EXPECT_EQ(m.cash, before) << c.amount;
+    if (!c.credited) {
+      EXPECT_EQ(m.cash, before) << c.amount;
+    }
   }
 }
 
