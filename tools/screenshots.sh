@@ -74,6 +74,10 @@ if [ -n "$all" ]; then
   panel help "call UIManager.SettingsPanelOpen" "call UIManager.HelpPanelOpen"
   panel credits "call UIManager.SettingsPanelOpen" "call UIManager.CreditsPanelOpen"
   panel exit "call UIManager.ExitScreenOpen"
+  panel prestige "set Main.cash 4.2e8" "call UIManager.PrestigePanelOpen"
+  panel prestige-confirm "set Main.cash 4.2e8" "call UIManager.PrestigePanelOpen" "call Prestige.PrestigeAreYouSurePanelOpen"
+  panel double-prestige "set Main.cash 4.2e8" "set Main.gems 75" "call UIManager.PrestigePanelOpen" "call Prestige.DoublePrestigePanelOpen"
+  panel perks "set Main.cash 4.2e8" "wait 0.6" "select perkInt 0" "call Perks.NewPerkPick" "select perkInt 2" "call Perks.NewPerkPick" "call Perks.PerkPanelOpen"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"
