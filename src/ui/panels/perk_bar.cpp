@@ -21,20 +21,20 @@ void PerkBar::Build() {
   Node& button = w.Button("perkButton", &bar, {0, 0}, {1050, 104}, {0, 0, 0, 0}, {0, 0, 0, 0}, 52,
                           [this] { game.perks.PerkPanelOpen(); });
   perkButton = &button;
-  perkButtonInactiveImage = &w.Panel("perkButtonInactiveImage", &button, {-452, 0}, {130, 88}, Rgb(0x3B4272), 44,
+  perkButtonInactiveImage = &w.Panel("perkButtonInactiveImage", &button, {-440, 0}, {156, 84}, Rgb(0x3B4272), 42,
                                      Rgb(0x2C3260));
-  perkButtonActiveImage = &w.Panel("perkButtonActiveImage", &button, {-452, 0}, {130, 88}, style::kPrestige, 44,
+  perkButtonActiveImage = &w.Panel("perkButtonActiveImage", &button, {-440, 0}, {156, 84}, style::kPrestige, 42,
                                    style::kPrestigeBottom);
   perkButtonActiveImage->outlineColor = style::kWhite;
   perkButtonActiveImage->outlineWidth = 3;
   perkButtonActiveImage->shown = false;
   for (Node* n : {perkButtonInactiveImage, perkButtonActiveImage}) n->raycast = false;
-  Node& star = w.Icon("perkButtonIcon", &button, {-480, 0}, style::icon::kStar, 44, style::kText);
+  Node& star = w.Icon("perkButtonIcon", &button, {-488, 0}, style::icon::kStar, 40, style::kText);
   star.raycast = false;
-  perkLevelText = &w.Label("perkLevelText", &button, {-430, 0}, {80, 50}, "Lv. 0", 28, style::kText, TextAlign::Center,
+  perkLevelText = &w.Label("perkLevelText", &button, {-420, 0}, {100, 50}, "Lv. 0", 28, style::kText, TextAlign::Center,
                            FontStyle::Bold);
 
-  Node& track = w.Panel("perkProgressTrack", &button, {60, 0}, {kTrackWidth, 40}, Rgb(0x0B0D1E), 20);
+  Node& track = w.Panel("perkProgressTrack", &button, {50, 0}, {kTrackWidth, 40}, Rgb(0x0B0D1E), 20);
   track.outlineColor = style::kRowEdge;
   track.outlineWidth = 2;
   track.raycast = false;

@@ -7,7 +7,7 @@ namespace halvane {
 class PerkBar : public Panel {
  public:
   using Panel::Panel;
-  static constexpr float kTrackWidth = 760;
+  static constexpr float kTrackWidth = 720;
   Node* perkBarObject = nullptr;
   Node* perkButton = nullptr;
   Node* perkButtonActiveImage = nullptr;
