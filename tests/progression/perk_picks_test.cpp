@@ -117,6 +117,7 @@ TEST(PerkSaved, RoundTripAndRangesOnLoad) {
       {"more picks than rungs", 1, 1, 3, 9, {4, 0, 11}, 1, 3, 3, true},
       {"an unknown kind on offer", 1, 1, 3, 1, {4, 27, 11}, 1, 3, 1, false},
       {"one kind offered twice", 1, 1, 3, 1, {4, 4, 11}, 1, 3, 1, false},
+      {"a kind offered past its limit", 2, 3, 3, 1, {2, 0, 11}, 3, 3, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +143,7 @@ TEST(PerkSaved, RoundTripAndRangesOnLoad) {
     } else {
       std::set<int> kinds(p.perksAvailableInt.begin(), p.perksAvailableInt.end());
       EXPECT_EQ(kinds.size(), 3u);
-      for (int k : kinds) EXPECT_TRUE(k >= 0 && k < 12) << k;
+      for (int k : kinds) EXPECT_TRUE(k >= 0 && k < 12 && p.perkCount[k] < p.perkMaxPickCount[k]) << k;
     }
     const bool clamped = c.countLoaded != c.count || c.tierLoaded != c.tier || c.picksLoaded != c.picks || !c.offersKept;
     EXPECT_EQ(LoggedPart(second, "Saved perk"), clamped);

@@ -136,6 +136,8 @@ void Perks::PerkPanelUpdate() { game.view.Mark(View::PerkPanel); }
 
 void Perks::ClampLoaded() {
   const int kinds = std::min(perksCoded, kPerkSlots);
+  // The load runs before the initialisation; a new draw below needs the limits already.
+  for (int k = 0; k < kinds; ++k) perkMaxPickCount[k] = kMaxPicks[k];
   for (int k = 0; k < kPerkSlots; ++k) {
     // Kinds past the twelve are not coded: a count there is nothing the game can apply.
     const int top = k < kinds ? kMaxPicks[k] : 0;
