@@ -60,11 +60,15 @@ shot playfield-full "$work/full.txt"
 panel ball-upgrades "call UIManager.BallUpgradePanelOpen"
 panel stage-upgrades "call UIManager.StageUpgradePanelOpen"
 panel settings "call UIManager.SettingsPanelOpen"
+panel prestige "set Main.cash 4.2e8" "call UIManager.PrestigePanelOpen"
+panel perks "set Main.cash 4.2e8" "wait 0.6" "select perkInt 0" "call Perks.NewPerkPick" "select perkInt 2" "call Perks.NewPerkPick" "call Perks.PerkPanelOpen"
 
 cp "$work/new-game-playing.png" "$docs/01-new-game.png"
 cp "$work/playfield-full.png" "$docs/02-all-stages.png"
 cp "$work/ball-upgrades.png" "$docs/03-ball-upgrades.png"
 cp "$work/stage-upgrades.png" "$docs/04-stage-upgrades.png"
+cp "$work/prestige.png" "$docs/05-prestige.png"
+cp "$work/perks.png" "$docs/06-perks.png"
 
 if [ -n "$all" ]; then
   panel ball-detail "select ballUpgradeInt 2" "call UIManager.BallUpgradePanelOpen" "call UIManager.BallDetailPanelOpen"
@@ -74,6 +78,8 @@ if [ -n "$all" ]; then
   panel help "call UIManager.SettingsPanelOpen" "call UIManager.HelpPanelOpen"
   panel credits "call UIManager.SettingsPanelOpen" "call UIManager.CreditsPanelOpen"
   panel exit "call UIManager.ExitScreenOpen"
+  panel prestige-confirm "set Main.cash 4.2e8" "call UIManager.PrestigePanelOpen" "call Prestige.PrestigeAreYouSurePanelOpen"
+  panel double-prestige "set Main.cash 4.2e8" "set Main.gems 75" "call UIManager.PrestigePanelOpen" "call Prestige.DoublePrestigePanelOpen"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

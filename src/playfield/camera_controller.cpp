@@ -21,7 +21,7 @@ void CameraMove::Step(Game& game, float frameSeconds) {
       LeftMouseDrag(game);
     }
   }
-  bool blocked = ui.menuScrollingBool || ui.foreign.perkPanel.Open() || ui.settings.openBool || ui.ThemePanelShown();
+  bool blocked = ui.menuScrollingBool || ui.perk.IsOpen() || ui.settings.openBool || ui.ThemePanelShown();
   if (flag && !blocked) {
     cameraScrollingBool = true;
     float t = std::clamp(frameSeconds * speed, 0.f, 1.f);

@@ -19,6 +19,7 @@ UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
 void UIManager::BuildScene() {
   game.scene.SetScreenSize(style::kScreenWidth, screenHeight_);
   BuildHud();
+  perkBar.Build();  // under the bottom panels, which cover it while open
   ballUpgrade.Build();
   stageUpgrade.Build();
   boost.Build();
@@ -29,6 +30,9 @@ void UIManager::BuildScene() {
   BuildBottomBar();
   ballDetail.Build();
   ballPrestigePopUp.Build();
+  prestigeAreYouSure.Build();
+  doublePrestige.Build();
+  perk.Build();
   settings.Build();
   zoom.Build();
   destroyAll.Build();
@@ -107,6 +111,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::Rate: return &rate;
     case Screen::UpdateNotes: return &updateNotes;
     case Screen::BallPrestigePopUp: return &ballPrestigePopUp;
+    case Screen::PrestigeAreYouSure: return &prestigeAreYouSure;
+    case Screen::DoublePrestige: return &doublePrestige;
+    case Screen::Perk: return &perk;
     case Screen::Count: break;
   }
   return nullptr;
@@ -122,6 +129,10 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::StageUpgradePanel)) stageUpgrade.Update();
   if (v.Take(View::BallDetailPanel)) ballDetail.Update();
   if (v.Take(View::SettingsPanel)) settings.Update();
+  if (v.Take(View::PrestigePanel) && prestige.IsOpen()) prestige.Update();
+  if (v.Take(View::PerkPanel) && perk.IsOpen()) perk.Update();
+  if (v.Take(View::PerkBar)) perkBar.Update();
+  if (v.Take(View::TopIcons) && topIconAd) topIconAd->Show(game.boosts.adIconActive);
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -157,16 +168,16 @@ void UIManager::BuildCloseOrder() {
        [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
       {open(boost), [this] { theme.IsOpen() ? theme.Close() : boost.Close(); }},
-      {open(prestige),
+      {[this] { return prestige.IsOpen() || prestigeAreYouSure.IsOpen() || doublePrestige.IsOpen(); },
        [this] {
-         if (foreign.prestigeAreYouSure.Open()) foreign.prestigeAreYouSure.Close();
-         else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
+         if (prestigeAreYouSure.IsOpen()) prestigeAreYouSure.Close();
+         else if (doublePrestige.IsOpen()) doublePrestige.Close();
          else prestige.Close();
        }},
       {[this] { return foreign.cardPanel.Open(); },
        [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
       panel(idle),
-      foreignPanel(foreign.perkPanel),
+      panel(perk),
       foreignPanel(foreign.challengeStart),
       foreignPanel(foreign.challengeProgress),
       foreignPanel(foreign.tournament),

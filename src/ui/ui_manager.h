@@ -29,6 +29,10 @@
 #include "ui/panels/idle_panel.h"
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
+#include "ui/panels/perk_bar.h"
+#include "ui/panels/perk_panel.h"
+#include "ui/panels/prestige_confirm_panels.h"
+#include "ui/panels/prestige_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/panels/theme_panel.h"
@@ -61,9 +65,7 @@ struct PanelHook {
 // The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
 struct ForeignPanels {
   PanelHook adReward, adReward2;                      // the boost controller's reward panels
-  PanelHook prestigeAreYouSure, doublePrestige;       // confirmations over the prestige panel
   PanelHook cardPanel, cardDetail;                    // the card controller's panels
-  PanelHook perkPanel;
   PanelHook challengeStart, challengeProgress;
   PanelHook tournament, leaderboard;
   std::function<void()> cardPanelOpen;                // bottom button 2
@@ -84,7 +86,11 @@ class UIManager {
   BallUpgradePanel ballUpgrade{*this};
   StageUpgradePanel stageUpgrade{*this};
   FramePanel boost{*this, {"boostPanel", "ui.boosts", style::icon::kBolt, Rgb(0xFF9F1C), true}};
-  FramePanel prestige{*this, {"prestigePanel", "ui.prestige", style::icon::kStar, Rgb(0xF15BB5), false}};
+  PrestigePanel prestige{*this};
+  PrestigeAreYouSurePanel prestigeAreYouSure{*this};  // over the prestige panel
+  DoublePrestigePanel doublePrestige{*this};
+  PerkPanel perk{*this};
+  PerkBar perkBar{*this};
   DebugConsole console{*this};  // the script language against the running game, above every panel
   // No nodes yet: their contents come with later parts of the game.
   FlagPanel stats{*this, {.soundOnOpen = true, .soundOnClose = true, .major = false}};
@@ -142,7 +148,7 @@ class UIManager {
   std::array<std::string, kBottomButtons> bottomButtonIconInactiveSprites{};
   Color bottomButtonOutlineInactiveColor;
   Color whiteColor{1, 1, 1, 1};
-  std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
+  std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, true};
   void BuyMultiplierBallTap();
   void BuyMultiplierBallCheck();
   void BuyMultiplierStageTap();

@@ -105,6 +105,7 @@ PlayerData DistinctRecord() {
   d.perksAvailableInt = {1, 4, 7};
   for (int p = 0; p < 20; ++p) d.perkCount[p] = p < 12 ? p % 3 : 0;
   d.perkTier = 2;
+  d.perkRewardsAvailable = 1;  // never more picks waiting than rungs passed
   d.themeActive = 7;  // no such theme: nothing is re-coloured
   d.themeUnlockedBool[0] = true;
   for (int i = 0; i < 20; ++i) {  // levels the economy works with, so no figure overflows

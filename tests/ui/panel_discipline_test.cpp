@@ -48,10 +48,9 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
                        closed.push_back(name);
                      }};
   };
-  bool adReward = false, card = false, perk = false, leaderboard = false;
+  bool adReward = false, card = false, leaderboard = false;
   ui.foreign.adReward = hook("adReward", adReward);
   ui.foreign.cardPanel = hook("cardPanel", card);
-  ui.foreign.perkPanel = hook("perkPanel", perk);
   ui.foreign.leaderboard = hook("leaderboard", leaderboard);
 
   ui.RatePanelOpen();
@@ -67,15 +66,15 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
 
   card = true;
   ui.idle.openBool = true;
-  perk = true;
+  game.perks.perkPanelOpenBool = true;
   ui.CloseAll();
   EXPECT_EQ(closed.back(), "cardPanel");
   EXPECT_TRUE(ui.idle.openBool);
   ui.CloseAll();
   EXPECT_FALSE(ui.idle.openBool) << "idle before perks";
-  EXPECT_TRUE(perk);
+  EXPECT_TRUE(ui.perk.IsOpen());
   ui.CloseAll();
-  EXPECT_EQ(closed.back(), "perkPanel");
+  EXPECT_FALSE(ui.perk.IsOpen()) << "the perk panel after idle";
 
   // Inside settings: the sub-panels first, the leaderboard before the language panel, settings last.
   ui.settings.Open();

@@ -5,12 +5,16 @@
 
 #include "game/game.h"
 #include "persistence/saved_fields.h"
+#include "progression/kinds.h"
 
 namespace halvane {
 
+namespace {
+constexpr int kMaxPicks[kPerkSlots] = {100, 100, 3, 3, 3, 3, 100, 10, 100, 3, 100, 6};
+}  // namespace
+
 void Perks::Initialization() {
   perksCoded = 12;
-  static constexpr int kMaxPicks[12] = {100, 100, 3, 3, 3, 3, 100, 10, 100, 3, 100, 6};
   static const char* const kOnePick[12] = {"x 1.20", "x 1.25", "- 20%", "- 20%", "- 20%", "- 20%",
                                            "x 1.15", "+ 2%",   "x 1.50", "20%",   "x 1.20", "+ 5%"};
   for (int i = 0; i < 12; ++i) {
@@ -32,8 +36,8 @@ void Perks::PerkRequirements() {
   }
   previousPerkRequirement[0] = 0;
   for (size_t t = 1; t < n; ++t) previousPerkRequirement[t] = currentPerkRequirement[t - 1];
-  if (perkCount[9] > 0) {
-    const double cut = static_cast<double>(perkBenefit[9]);
+  if (perkCount[kPerkRequirement] > 0) {
+    const double cut = static_cast<double>(perkBenefit[kPerkRequirement]);
     for (size_t t = 0; t < n; ++t) {
       currentPerkRequirement[t] *= cut;
       previousPerkRequirement[t] *= cut;
@@ -91,20 +95,83 @@ Routine Perks::PerkTierCheckFunction() {
   for (;;) {
     co_await Wait(0.5);
     game.prestige.CalculateWorldValue();
+    const int picksBefore = perkRewardsAvailable;
     CheckPerkTier();
-    if (perkLevelText) perkLevelText->text = "Lv. " + std::to_string(perkTier);
-    const bool ready = perkRewardsAvailable > 0;
-    if (perkButtonActiveImage) perkButtonActiveImage->Show(ready);
-    if (perkButtonInactiveImage) perkButtonInactiveImage->Show(!ready);
-    if (ready) {
-      if (perkProgressBar) perkProgressBar->fill = 1;
-    } else {
+    if (perkRewardsAvailable == 0) {
       const int t = std::clamp(perkTier, 0, kPerkRungs - 1);
       const double prev = previousPerkRequirement[t];
       const double cur = currentPerkRequirement[t];
       currentPerkProgressPercent = (game.prestige.valueEverything - prev) / (cur - prev);
-      if (perkProgressBar) perkProgressBar->fill = static_cast<float>(currentPerkProgressPercent);
     }
+    game.view.Mark(View::PerkBar);
+    // A pick earned while the panel is open shows at once rather than at its next refresh.
+    if (perkRewardsAvailable != picksBefore) game.view.Mark(View::PerkPanel);
+  }
+}
+
+void Perks::NewPerkPick() {
+  if (perkRewardsAvailable <= 0) return;
+  const int offer = game.intSelect.perkInt;
+  if (offer < 0 || offer > 2) return;
+  const int kind = perksAvailableInt[offer];
+  if (kind < 0 || kind >= perksCoded || perkCount[kind] >= perkMaxPickCount[kind]) return;
+  perkRewardsAvailable -= 1;
+  perkCount[kind] += 1;
+  CalculatePerkBenefits();
+  GeneratePerkChoices();
+  if (perkRewardsAvailable == 0) {
+    // The bar goes back to the climb towards the next rung.
+    const int t = std::clamp(perkTier, 0, kPerkRungs - 1);
+    const double prev = previousPerkRequirement[t], cur = currentPerkRequirement[t];
+    currentPerkProgressPercent = (game.prestige.valueEverything - prev) / (cur - prev);
+  }
+  for (View v : {View::PerkPanel, View::PerkBar, View::BallUpgradePanel, View::StageUpgradePanel})
+    game.view.Mark(v);
+  game.sounds.Sound0();
+}
+
+void Perks::PerkPanelOpen() { game.view.Show(Screen::Perk, true); }
+void Perks::PerkPanelClose() { game.view.Show(Screen::Perk, false); }
+void Perks::PerkPanelUpdate() { game.view.Mark(View::PerkPanel); }
+
+void Perks::ClampLoaded() {
+  const int kinds = std::min(perksCoded, kPerkSlots);
+  // The load runs before the initialisation; a new draw below needs the limits already.
+  for (int k = 0; k < kinds; ++k) perkMaxPickCount[k] = kMaxPicks[k];
+  for (int k = 0; k < kPerkSlots; ++k) {
+    // Kinds past the twelve are not coded: a count there is nothing the game can apply.
+    const int top = k < kinds ? kMaxPicks[k] : 0;
+    const int to = std::clamp(perkCount[k], 0, top);
+    if (to != perkCount[k]) {
+      game.Log("Saved perk count of kind " + std::to_string(k) + " was " + std::to_string(perkCount[k]) +
+               "; set to " + std::to_string(to));
+      perkCount[k] = to;
+    }
+  }
+  if (perkTier < 0 || perkTier > kPerkTierMax) {
+    const int to = std::clamp(perkTier, 0, kPerkTierMax);
+    game.Log("Saved perk tier " + std::to_string(perkTier) + " is out of range; set to " + std::to_string(to));
+    perkTier = to;
+  }
+  // Never more picks waiting than rungs passed.
+  if (perkRewardsAvailable < 0 || perkRewardsAvailable > perkTier) {
+    const int to = std::clamp(perkRewardsAvailable, 0, perkTier);
+    game.Log("Saved perk picks " + std::to_string(perkRewardsAvailable) + " are out of range; set to " +
+             std::to_string(to));
+    perkRewardsAvailable = to;
+  }
+  bool offersSound = true;
+  for (int o = 0; o < 3; ++o) {
+    const int k = perksAvailableInt[o];
+    bool repeated = false;
+    for (int p = 0; p < o; ++p) repeated = repeated || perksAvailableInt[p] == k;
+    if (k < 0 || k >= kinds || repeated || perkCount[k] >= kMaxPicks[k]) offersSound = false;
+  }
+  if (!offersSound) {
+    game.Log("Saved perk offers " + std::to_string(perksAvailableInt[0]) + ", " + std::to_string(perksAvailableInt[1]) +
+             ", " + std::to_string(perksAvailableInt[2]) + " are not three open kinds; drawn again");
+    perksAvailableInt = {0, 1, 2};
+    GeneratePerkChoices();
   }
 }
 
@@ -116,6 +183,7 @@ void Perks::DeclareSaved(SavedFields& s) {
   s.Field(&D::perkTier, perkTier).ResetOn(R::Common);
   s.Field(&D::perkRewardsAvailable, perkRewardsAvailable).ResetOn(R::Common);
   s.Field(&D::perksAvailableInt, perksAvailableInt).ResetOn(R::Common);
+  s.Custom({}, nullptr, [this](const PlayerData&, int) { ClampLoaded(); });
   s.OnReset(R::Common, [this] {
     Initialization();
     GeneratePerkChoices();

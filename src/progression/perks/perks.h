@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/routines.h"
-#include "platform/scene.h"
 
 namespace halvane {
 
@@ -46,12 +45,6 @@ class Perks {
   double currentPerkProgressPercent = 0;
   bool perkPanelOpenBool = false;
 
-  // The perk button on the screen: level label, active / inactive picture, progress bar.
-  Node* perkLevelText = nullptr;
-  Node* perkButtonActiveImage = nullptr;
-  Node* perkButtonInactiveImage = nullptr;
-  Node* perkProgressBar = nullptr;
-
   RoutineHandle perkTierCheckRoutine;
 
   void Initialization();
@@ -60,6 +53,14 @@ class Perks {
   void GeneratePerkChoices();
   void CheckPerkTier();
   Routine PerkTierCheckFunction();
+  // Takes offer `IntSelect.perkInt` (0 to 2) while a pick is available.
+  void NewPerkPick();
+  // The perk panel, which the screen builds; these open, close and refresh it.
+  void PerkPanelOpen();
+  void PerkPanelClose();
+  void PerkPanelUpdate();
+  // Saved counts, tiers and offers outside their ranges are brought back, each change logged.
+  void ClampLoaded();
 
   // The kinds table: the effect of `kind` taken `count` times.
   static PerkEffect PerkEffectAt(int kind, int count);

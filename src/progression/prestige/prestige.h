@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/date_time.h"
+#include "platform/routines.h"
 
 namespace halvane {
 
@@ -11,6 +12,8 @@ struct Game;
 class SavedFields;
 
 constexpr int kPrestigeTiers = 87;  // tiers 0 to 86
+constexpr double kPrestigeRequirement = 1e7;  // the world value a prestige is offered from
+constexpr int kDoublePrestigeGems = 50;
 
 class Prestige {
  public:
@@ -36,9 +39,26 @@ class Prestige {
   DateTime worldStartedDate;
   float prestigePoints = 0;  // kept in the save only
 
+  RoutineHandle passiveCashRestartRoutine;
+
   void Initialization();
   void CalculateWorldValue();
   void CalculatePrestigeReward();
+  // Ends the world for the bonus; the confirmation buttons, challenges, tournaments and gift codes call it.
+  void PrestigeStart();
+  // Pays the gems and prestiges with the reward counted twice; refused without the gems.
+  void DoublePrestigeStart();
+  void PrestigeAreYouSurePanelOpen();
+  void PrestigeAreYouSurePanelClose();
+  void DoublePrestigePanelOpen();
+  void DoublePrestigePanelClose();
+  Routine PassiveCashRestart();
+
+  // Whether the prestige panel offers a prestige now: enough world value, no challenge, no tournament.
+  bool PrestigeOffered() const;
+  bool DoublePrestigeAffordable() const;
+  // Saved figures outside their ranges are brought back, each change logged.
+  void ClampLoaded();
 
   // The tier a world value falls in (0 below 1e7, 86 for anything past the last boundary).
   static int TierOf(double worldValue);
