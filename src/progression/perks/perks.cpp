@@ -5,17 +5,16 @@
 
 #include "game/game.h"
 #include "persistence/saved_fields.h"
+#include "progression/perks/perk_kinds.h"
 
 namespace halvane {
 
 void Perks::Initialization() {
-  perksCoded = 12;
-  static constexpr int kMaxPicks[12] = {100, 100, 3, 3, 3, 3, 100, 10, 100, 3, 100, 6};
-  static const char* const kOnePick[12] = {"x 1.20", "x 1.25", "- 20%", "- 20%", "- 20%", "- 20%",
-                                           "x 1.15", "+ 2%",   "x 1.50", "20%",   "x 1.20", "+ 5%"};
-  for (int i = 0; i < 12; ++i) {
-    perkMaxPickCount[i] = kMaxPicks[i];
-    perkBenefitBaseString[i] = kOnePick[i];
+  perksCoded = kPerkKinds;
+  const PerkKindsTable& kinds = ShippedPerkKinds();
+  for (int i = 0; i < kPerkKinds; ++i) {
+    perkMaxPickCount[i] = kinds.kinds[i].maxPicks;
+    perkBenefitBaseString[i] = kinds.kinds[i].onePickText;
   }
   PerkRequirements();
   CalculatePerkBenefits();
