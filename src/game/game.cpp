@@ -51,7 +51,7 @@ Game::Game(PlatformServices services)
 
 void Game::Start() {
   CheckContent();
-  if (!ContentIsDamaged()) playfield.Build();
+  playfield.Build();
   // Never play on without the content: a blank playfield would spawn balls forever and save that world.
   if (ContentIsDamaged()) {
     ShowContentProblem(*this);
