@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ball_catalogue.h"
 #include "game/game.h"
 
 namespace halvane {
@@ -44,17 +45,11 @@ void Main::Initialization() {
   ballUnlocked[0] = true;
   maxBallsOnScreen = 1200;
 
-  static constexpr double kBaseValue[kBallTypes] = {2, 12, 200, 3600, 110000, 5000000, 200000000, 15000000512.0,
-                                                    3999999983616.0, 1250000034070528.0, 5.999999905840497e17,
-                                                    4.0000000801635094e20};
-  static constexpr float kBaseTime[kBallTypes] = {3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 18, 20};
-  static constexpr double kBaseValueUpgradeCost[kBallTypes] = {
-      5, 50, 2500, 200000, 50000000, 24999999488.0, 25000000094208.0, 62499999019171840.0,
-      3.74999998719236e20, 4.4999999182027373e24, 2.0000000300949324e29, 3.999999916085907e34};
+  const BallCatalogue& catalogue = ShippedBallCatalogue();
   for (int i = 0; i < kBallTypes; ++i) {
-    ballBaseValue[i] = kBaseValue[i];
-    ballBaseTime[i] = kBaseTime[i];
-    ballBaseValueUpgradeCost[i] = kBaseValueUpgradeCost[i];
+    ballBaseValue[i] = catalogue.baseValue[i];
+    ballBaseTime[i] = catalogue.baseTime[i];
+    ballBaseValueUpgradeCost[i] = catalogue.baseValueUpgradeCost[i];
   }
   for (int i = 0; i < kTypeSlots; ++i) ballBaseTimeUpgradeCost[i] = 2 * ballBaseValueUpgradeCost[i];
   for (int i = 0; i < kTypeSlots; ++i) ballUnlockPrice[i] = ballBaseTimeUpgradeCost[i];

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/script.h"
+#include "ui/content_problem_screen.h"
 
 namespace halvane {
 
@@ -49,7 +50,13 @@ Game::Game(PlatformServices services)
 }
 
 void Game::Start() {
+  CheckContent();
   playfield.Build();
+  // Never play on without the content: a blank playfield would spawn balls forever and save that world.
+  if (ContentIsDamaged()) {
+    ShowContentProblem(*this);
+    return;
+  }
   switch (saveLoad.Awake()) {
     case SaveLoad::StartFrom::SavedGame: InitialiseLoadedGame(); break;
     case SaveLoad::StartFrom::NewGame: saveLoad.Reset(); break;  // its initialisations in the reset order
@@ -81,6 +88,12 @@ void Game::InitialiseLoadedGame() {
 }
 
 void Game::Frame(double realSeconds) {
+  if (ContentIsDamaged()) {
+    ContentProblemStep(*this);
+    scene.pointer.EndFrame();
+    scene.keyboard.EndFrame();
+    return;
+  }
   // Input first, so what the player did acts on this frame's physics.
   uiManager.InputStep();
   frameTime_ += realSeconds * timeScale;
@@ -128,10 +141,13 @@ void Game::OpenUrl(const std::string& url) {
   else Log("Open address: " + url);
 }
 
-void Game::Pause(bool paused) { main.OnApplicationPause(paused); }
+void Game::Pause(bool paused) {
+  if (!ContentIsDamaged()) main.OnApplicationPause(paused);
+}
 
 void Game::Quit() {
-  saveLoad.OnApplicationQuit();
+  // A game that never loaded has nothing of the player's to save, and would write over their save.
+  if (!ContentIsDamaged()) saveLoad.OnApplicationQuit();
   quitRequested = true;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "challenge/challenge.h"
 #include "core/converter.h"
@@ -64,6 +65,11 @@ struct Game {
   int targetFrameRate = 60;
   bool quitRequested = false;
   ViewMarks view;  // what the rules changed that the screen shows
+  // Content files that could not be used, each naming the file and the entry: the game does not start on
+  // them, it shows them instead (and saves nothing).
+  std::vector<std::string> contentProblems;
+  void ContentDamaged(const std::string& problem);
+  bool ContentIsDamaged() const { return !contentProblems.empty(); }
 
   // The controllers, in the order the scene holds them.
   SaveLoad saveLoad;
@@ -97,6 +103,8 @@ struct Game {
   // Start-up: the persistence hook, the initialisations in their fixed order, then every
   // controller's start behaviour (each starting its own routines), before the first frame.
   void Start();
+  // Reads the catalogues the rules use, so a damaged one stops the start rather than a rule mid-game.
+  void CheckContent();
   // After a save was read into the controllers: each rebuilds what it derives from it.
   void InitialiseLoadedGame();
   // One frame of `realSeconds` of device time: input, physics steps (with the routines due between them),

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/game.h"
+#include "platform/content.h"
 
 namespace halvane {
 
@@ -50,8 +51,8 @@ Playfield::Playfield(Game& game) : game(game) { builtScale_.fill(1); }
 void Playfield::Build() {
   try {
     Build(LoadPlayfieldContent(DefaultStagesDir()));
-  } catch (const std::exception& e) {
-    game.Log(std::string("Playfield content could not be read: ") + e.what());
+  } catch (const ContentError& e) {
+    game.ContentDamaged(e.what());
   }
 }
 

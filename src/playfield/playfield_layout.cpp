@@ -1,144 +1,104 @@
 #include "playfield/playfield_layout.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
 #include "platform/assets.h"
+#include "platform/content.h"
 
 namespace halvane {
 
-using nlohmann::json;
-
 namespace {
 
-Vec2 ReadVec(const json& j) {
-  if (!j.is_array() || j.size() != 2) throw std::runtime_error("expected [x, y], got " + j.dump());
-  return {j[0].get<float>(), j[1].get<float>()};
-}
-
-Vec2 VecOr(const json& j, const char* key, Vec2 fallback) { return j.contains(key) ? ReadVec(j.at(key)) : fallback; }
-
-Color ReadColor(const json& j) {
-  auto text = j.get<std::string>();
-  if (text.size() != 7 && text.size() != 9) throw std::runtime_error("bad colour " + text);
-  if (text[0] != '#') throw std::runtime_error("bad colour " + text);
-  uint32_t rgb = static_cast<uint32_t>(std::stoul(text.substr(1, 6), nullptr, 16));
-  float a = text.size() == 9 ? static_cast<float>(std::stoul(text.substr(7, 2), nullptr, 16)) / 255.f : 1.f;
-  return Rgb(rgb, a);
-}
-
-ShapeKind ReadKind(const std::string& s) {
-  if (s == "circle") return ShapeKind::Circle;
-  if (s == "box") return ShapeKind::Box;
-  if (s == "triangle") return ShapeKind::Triangle;
-  if (s == "wedge_right") return ShapeKind::WedgeRight;
-  if (s == "wedge_left") return ShapeKind::WedgeLeft;
-  throw std::runtime_error("unknown shape " + s);
-}
-
-ShapeContent ReadShape(const json& j) {
+ShapeContent ReadShape(const ContentValue& j) {
   ShapeContent s;
-  s.kind = ReadKind(j.at("shape").get<std::string>());
-  s.size = VecOr(j, "size", {1, 1});
-  s.offset = VecOr(j, "offset", {});
-  s.angle = j.value("shapeAngle", 0.f);
+  static constexpr ShapeKind kKinds[] = {ShapeKind::Circle, ShapeKind::Box, ShapeKind::Triangle, ShapeKind::WedgeRight,
+                                         ShapeKind::WedgeLeft};
+  s.kind = kKinds[j["shape"].OneOf({"circle", "box", "triangle", "wedge_right", "wedge_left"})];
+  s.size = j.PointOr("size", {1, 1});
+  s.offset = j.PointOr("offset", {});
+  s.angle = j.FloatOr("shapeAngle", 0.f);
   return s;
 }
 
-Material ReadMaterial(const json& j, Material m) {
-  if (!j.is_object()) return m;
-  m.density = j.value("density", m.density);
-  m.friction = j.value("friction", m.friction);
-  m.restitution = j.value("restitution", m.restitution);
+Material ReadMaterial(const std::optional<ContentValue>& j, Material m) {
+  if (!j) return m;
+  m.density = j->FloatOr("density", m.density);
+  m.friction = j->FloatOr("friction", m.friction);
+  m.restitution = j->FloatOr("restitution", m.restitution);
   return m;
 }
 
-ObstacleContent ReadObstacle(const json& j, const Material& defaultMaterial) {
+ObstacleContent ReadObstacle(const ContentValue& j, const Material& defaultMaterial) {
   ObstacleContent o;
-  o.group = j.at("group").get<std::string>();
-  o.index = j.value("index", 0);
-  if (j.contains("shapes")) {
-    for (const json& s : j.at("shapes")) o.shapes.push_back(ReadShape(s));
+  o.group = j["group"].String();
+  o.index = j.IntOr("index", 0);
+  if (auto shapes = j.Find("shapes")) {
+    for (const ContentValue& s : shapes->List(1)) o.shapes.push_back(ReadShape(s));
   } else {
     o.shapes.push_back(ReadShape(j));
   }
-  o.at = ReadVec(j.at("at"));
-  o.angle = j.value("angle", 0.f);
-  if (j.contains("wall")) {
-    const std::string side = j.at("wall").get<std::string>();
-    if (side != "left" && side != "right") throw std::runtime_error("unknown wall " + side);
-    o.wallSide = side == "left" ? -1 : 1;
-  }
-  if (j.contains("scale")) {
-    const json& sc = j.at("scale");
-    o.scale = sc.is_number() ? Vec2{sc.get<float>(), sc.get<float>()} : ReadVec(sc);
-  }
-  o.kinematic = j.value("kinematic", false);
-  o.material = ReadMaterial(j.value("material", json()), defaultMaterial);
-  o.color = j.contains("color") ? ReadColor(j.at("color")) : Color{0.8f, 0.8f, 0.85f, 1};
-  if (j.contains("rotate")) {
-    const json& r = j.at("rotate");
-    o.rotate = RotateContent{r.value("rotateSpeed", 0.f), r.value("rotateDirection", 0)};
+  o.at = j["at"].Point();
+  o.angle = j.FloatOr("angle", 0.f);
+  if (auto wall = j.Find("wall")) o.wallSide = wall->OneOf({"left", "right"}) == 0 ? -1 : 1;
+  if (auto sc = j.Find("scale")) o.scale = sc->IsNumber() ? Vec2{sc->Float(), sc->Float()} : sc->Point();
+  o.kinematic = j.BoolOr("kinematic", false);
+  o.material = ReadMaterial(j.Find("material"), defaultMaterial);
+  o.color = j.Has("color") ? j["color"].Colour() : Color{0.8f, 0.8f, 0.85f, 1};
+  if (auto r = j.Find("rotate")) {
+    o.rotate = RotateContent{r->FloatOr("rotateSpeed", 0.f), r->IntOr("rotateDirection", 0)};
     o.kinematic = true;
   }
-  if (j.contains("moveBackForth")) {
-    const json& r = j.at("moveBackForth");
-    o.moveBackForth = MoveBackForthContent{r.value("speed", 0.f), r.value("direction", 0)};
+  if (auto r = j.Find("moveBackForth")) {
+    o.moveBackForth = MoveBackForthContent{r->FloatOr("speed", 0.f), r->IntOr("direction", 0)};
     o.kinematic = true;
   }
-  if (j.contains("bumper")) o.bumper = BumperContent{j.at("bumper").value("bumperForce", 55.f)};
-  if (j.contains("pusher")) {
-    const json& r = j.at("pusher");
+  if (auto b = j.Find("bumper")) o.bumper = BumperContent{b->FloatOr("bumperForce", 55.f)};
+  if (auto r = j.Find("pusher")) {
     PusherContent p;
-    p.yMax = r.value("yMax", p.yMax);
-    p.yMin = r.value("yMin", p.yMin);
-    p.movingUp = r.value("movingUp", false);
+    p.yMax = r->FloatOr("yMax", p.yMax);
+    p.yMin = r->FloatOr("yMin", p.yMin);
+    p.movingUp = r->BoolOr("movingUp", false);
     o.pusher = p;
     o.kinematic = true;
   }
   return o;
 }
 
-StageContent ReadStage(const json& j, const Material& defaultMaterial) {
+StageContent ReadStage(const ContentValue& j, int expected, const Material& defaultMaterial) {
   StageContent s;
-  s.stage = j.at("stage").get<int>();
-  s.origin = ReadVec(j.at("origin"));
-  for (const json& o : j.value("obstacles", json::array())) s.obstacles.push_back(ReadObstacle(o, defaultMaterial));
-  for (const json& g : j.value("geysers", json::array())) {
-    GeyserContent gs;
-    gs.index = g.at("index").get<int>();
-    gs.at = ReadVec(g.at("at"));
-    gs.size = ReadVec(g.at("size"));
-    gs.startSpeed = g.value("startSpeed", gs.startSpeed);
-    gs.lift = g.value("lift", gs.lift);
-    gs.spread = g.value("spread", gs.spread);
-    gs.shown = g.value("shown", gs.shown);
-    s.geysers.push_back(gs);
-  }
-  const json& gates = j.at("gates");
-  if (gates.size() != 3) throw std::runtime_error("stage " + std::to_string(s.stage) + " needs three gates");
-  for (const json& g : gates) {
+  const ContentValue number = j["stage"];
+  s.stage = number.Int();
+  if (s.stage != expected) number.Fail("stage " + std::to_string(expected) + ", in the order playfield.json lists them");
+  s.origin = j["origin"].Point();
+  if (auto obstacles = j.Find("obstacles"))
+    for (const ContentValue& o : obstacles->List()) s.obstacles.push_back(ReadObstacle(o, defaultMaterial));
+  if (auto geysers = j.Find("geysers"))
+    for (const ContentValue& g : geysers->List()) {
+      GeyserContent gs;
+      gs.index = g["index"].Int();
+      gs.at = g["at"].Point();
+      gs.size = g["size"].Point();
+      gs.startSpeed = g.FloatOr("startSpeed", gs.startSpeed);
+      gs.lift = g.FloatOr("lift", gs.lift);
+      gs.spread = g.FloatOr("spread", gs.spread);
+      gs.shown = g.BoolOr("shown", gs.shown);
+      s.geysers.push_back(gs);
+    }
+  const ContentValue gates = j["gates"];
+  if (gates.List().size() != 3) gates.Fail("three gates");
+  bool placed[3] = {};
+  for (const ContentValue& g : gates.List()) {
     GateContent gs;
-    gs.gate = g.at("gate").get<int>();
-    if (gs.gate < 0 || gs.gate > 2) throw std::runtime_error("gate number out of range");
-    gs.at = ReadVec(g.at("at"));
-    gs.size = ReadVec(g.at("size"));
-    gs.label = ReadVec(g.at("label"));
+    const ContentValue gate = g["gate"];
+    gs.gate = gate.IntIn(0, 2);
+    // Two rows for one gate would leave another gate without its trigger.
+    if (placed[gs.gate]) gate.Fail("a gate number not used before in this stage");
+    placed[gs.gate] = true;
+    gs.at = g["at"].Point();
+    gs.size = g["size"].Point();
+    gs.label = g["label"].Point();
     s.gates[gs.gate] = gs;
   }
-  s.lockLabel = VecOr(j, "lockLabel", {0, 0});
+  s.lockLabel = j.PointOr("lockLabel", {0, 0});
   return s;
-}
-
-json ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  try {
-    return json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(path + ": " + e.what());
-  }
 }
 
 }  // namespace
@@ -146,55 +106,47 @@ json ReadFile(const std::string& path) {
 std::string DefaultStagesDir() { return AssetsDir() + "/stages"; }
 
 PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir) {
-  json root = ReadFile(stagesDir + "/playfield.json");
+  const ContentFile file = ContentFile::Read(stagesDir + "/playfield.json");
+  const ContentValue root = file.Root();
   PlayfieldContent p;
-  try {
-    const json& ball = root.at("ball");
-    p.ballRadius = ball.value("radius", p.ballRadius);
-    p.ballMass = ball.value("mass", p.ballMass);
-    p.ballMaterial = ReadMaterial(ball, Material{1, 0.1f, 0.3f, false});
-    p.cashBallRadius = root.value("cashBallRadius", p.cashBallRadius);
-    const json& spawns = root.at("spawnPoints");
-    if (spawns.size() != p.spawnPoints.size()) throw std::runtime_error("twelve spawn points expected");
-    for (size_t i = 0; i < spawns.size(); ++i) p.spawnPoints[i] = ReadVec(spawns[i]);
-    p.cashBallSpawn = ReadVec(root.at("cashBallSpawn"));
-    p.cameraYMax = root.at("camera").at("yMax").get<float>();
-    p.cameraYMin = root.at("camera").at("yMin").get<float>();
-    const json& walls = root.at("walls");
-    p.wallTop = walls.at("top").get<float>();
-    p.wallBottom = walls.at("bottom").get<float>();
-    p.wallThickness = walls.value("thickness", p.wallThickness);
-    const json& colors = root.at("ballColors");
-    if (colors.size() != p.ballColors.size()) throw std::runtime_error("twelve ball colours expected");
-    for (size_t i = 0; i < colors.size(); ++i) p.ballColors[i] = ReadColor(colors[i]);
-    p.gateColorActive = ReadColor(root.at("gateColorActive"));
-    p.gateColorInactive = ReadColor(root.at("gateColorInactive"));
-    p.splatterCount = root.value("splatters", p.splatterCount);
-    if (p.splatterCount < 1 || p.splatterCount > 50) throw std::runtime_error("1 to 50 splatters");
-    const json& look = root.at("look");
-    auto gradient = [&](const char* key) { return Gradient{ReadColor(look.at(key).at("top")), ReadColor(look.at(key).at("bottom"))}; };
-    p.look.backdrop = gradient("backdrop");
-    for (const json& g : look.at("glows"))
-      p.look.glows.push_back(GlowContent{ReadColor(g.at("color")), ReadVec(g.at("at")), g.at("size").get<float>()});
-    p.look.bandOpen = gradient("bandOpen");
-    p.look.bandLocked = gradient("bandLocked");
-    p.look.lockedCover = gradient("lockedCover");
-    p.look.stageNumberOpen = ReadColor(look.at("stageNumberOpen"));
-    p.look.stageNumberLocked = ReadColor(look.at("stageNumberLocked"));
-    p.look.rail = ReadColor(look.at("rail"));
-    p.look.curtain = ReadColor(look.at("curtain"));
-    const json& tints = look.at("stageTints");
-    if (tints.size() != p.look.stageTints.size()) throw std::runtime_error("ten stage tints expected");
-    for (size_t i = 0; i < tints.size(); ++i) p.look.stageTints[i] = ReadColor(tints[i]);
-    Material obstacleMaterial = ReadMaterial(root.value("obstacleMaterial", json()), Material{1, 0.2f, 0.2f, false});
-    for (const json& name : root.at("stages")) {
-      StageContent s = ReadStage(ReadFile(stagesDir + "/" + name.get<std::string>()), obstacleMaterial);
-      if (s.stage != static_cast<int>(p.stages.size())) throw std::runtime_error("stages out of order");
-      p.stages.push_back(std::move(s));
-    }
-    if (p.stages.size() != kStageCount) throw std::runtime_error("ten stages expected");
-  } catch (const json::exception& e) {
-    throw std::runtime_error(stagesDir + ": " + e.what());
+  const ContentValue ball = root["ball"];
+  p.ballRadius = ball.FloatOr("radius", p.ballRadius);
+  p.ballMass = ball.FloatOr("mass", p.ballMass);
+  p.ballMaterial = ReadMaterial(ball, Material{1, 0.1f, 0.3f, false});
+  p.cashBallRadius = root.FloatOr("cashBallRadius", p.cashBallRadius);
+  const auto spawns = root["spawnPoints"].Exactly(p.spawnPoints.size(), "spawn points");
+  for (size_t i = 0; i < spawns.size(); ++i) p.spawnPoints[i] = spawns[i].Point();
+  p.cashBallSpawn = root["cashBallSpawn"].Point();
+  p.cameraYMax = root["camera"]["yMax"].Float();
+  p.cameraYMin = root["camera"]["yMin"].Float();
+  const ContentValue walls = root["walls"];
+  p.wallTop = walls["top"].Float();
+  p.wallBottom = walls["bottom"].Float();
+  p.wallThickness = walls.FloatOr("thickness", p.wallThickness);
+  const auto colors = root["ballColors"].Exactly(p.ballColors.size(), "ball colours");
+  for (size_t i = 0; i < colors.size(); ++i) p.ballColors[i] = colors[i].Colour();
+  p.gateColorActive = root["gateColorActive"].Colour();
+  p.gateColorInactive = root["gateColorInactive"].Colour();
+  p.splatterCount = root.Has("splatters") ? root["splatters"].IntIn(1, 50) : p.splatterCount;
+  const ContentValue look = root["look"];
+  auto gradient = [&](const char* key) { return Gradient{look[key]["top"].Colour(), look[key]["bottom"].Colour()}; };
+  p.look.backdrop = gradient("backdrop");
+  for (const ContentValue& g : look["glows"].List())
+    p.look.glows.push_back(GlowContent{g["color"].Colour(), g["at"].Point(), g["size"].Float()});
+  p.look.bandOpen = gradient("bandOpen");
+  p.look.bandLocked = gradient("bandLocked");
+  p.look.lockedCover = gradient("lockedCover");
+  p.look.stageNumberOpen = look["stageNumberOpen"].Colour();
+  p.look.stageNumberLocked = look["stageNumberLocked"].Colour();
+  p.look.rail = look["rail"].Colour();
+  p.look.curtain = look["curtain"].Colour();
+  const auto tints = look["stageTints"].Exactly(p.look.stageTints.size(), "stage tints");
+  for (size_t i = 0; i < tints.size(); ++i) p.look.stageTints[i] = tints[i].Colour();
+  const Material obstacleMaterial = ReadMaterial(root.Find("obstacleMaterial"), Material{1, 0.2f, 0.2f, false});
+  const auto stages = root["stages"].Exactly(kStageCount, "stage files");
+  for (const ContentValue& name : stages) {
+    const ContentFile stage = ContentFile::Read(stagesDir + "/" + name.String());
+    p.stages.push_back(ReadStage(stage.Root(), static_cast<int>(p.stages.size()), obstacleMaterial));
   }
   return p;
 }

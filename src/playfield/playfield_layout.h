@@ -120,7 +120,7 @@ struct PlayfieldContent {
   std::vector<StageContent> stages;  // ten, stage 0 first
 };
 
-// Reads assets/stages/playfield.json and the stage files it names; throws std::runtime_error on bad content.
+// Reads assets/stages/playfield.json and the stage files it names; throws ContentError naming the file and entry.
 PlayfieldContent LoadPlayfieldContent(const std::string& stagesDir);
 std::string DefaultStagesDir();
 

@@ -7,6 +7,7 @@
 #include "platform/sdl/offscreen.h"
 #include "run/frame_driver.h"
 #include "run/session.h"
+#include "ui/content_problem_screen.h"
 
 namespace halvane {
 
@@ -32,6 +33,10 @@ int RunShot(const ShotOptions& o) {
   Game& game = session.game;
   FitScreen(screen.Scene(), game, o.width, o.height);
   session.Start();
+  if (game.ContentIsDamaged()) {
+    std::cerr << "shot: the game's content is damaged:\n" << ContentProblemText(game) << '\n';
+    return 3;
+  }
 
   session.Advance(1.0 / o.fps);  // the screen's start-up and a first frame
   if (!o.scriptPath.empty()) {

@@ -1,26 +1,25 @@
 #include "ui/localization.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "platform/content.h"
 
 namespace halvane {
 
 bool Localization::Load(const std::string& folder, const std::string& code) {
-  std::ifstream in(folder + "/" + code + ".json");
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (!doc.is_object() || !doc.contains("terms") || !doc["terms"].is_object()) return false;
+  const std::string path = folder + "/" + code + ".json";
   std::map<std::string, std::string> terms;
-  for (auto& [key, value] : doc["terms"].items())
-    if (value.is_string()) terms[key] = value.get<std::string>();
   std::vector<LanguageEntry> languages;
-  if (doc.contains("languages") && doc["languages"].is_array())
-    for (auto& l : doc["languages"])
-      if (l.is_object() && l.contains("code") && l.contains("name"))
-        languages.push_back({l["code"].get<std::string>(), l["name"].get<std::string>()});
+  try {
+    const ContentFile file = ContentFile::Read(path);
+    const ContentValue root = file.Root();
+    for (const auto& [key, value] : root["terms"].Members()) terms[key] = value.String();
+    if (auto list = root.Find("languages"))
+      for (const ContentValue& l : list->List()) languages.push_back({l["code"].String(), l["name"].String()});
+  } catch (const ContentError& e) {
+    lastError_ = e.what();
+    if (onError) onError(lastError_);
+    return false;
+  }
+  lastError_.clear();
   terms_ = std::move(terms);
   if (!languages.empty()) languages_ = std::move(languages);
   current_ = code;

@@ -1,5 +1,6 @@
 #pragma once
 // The localization table: term key -> text in the chosen language, and the languages on offer.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@ struct LanguageEntry {
 
 class Localization {
  public:
-  // Reads <folder>/<code>.json; a missing or broken table keeps the previous one and returns false.
+  // Reads <folder>/<code>.json; a missing or broken table keeps the previous one, reports what was wrong
+  // (file, entry, what was expected) to `onError` and returns false.
   bool Load(const std::string& folder, const std::string& code);
+  // What the last Load found wrong; empty after a good one.
+  const std::string& LastError() const { return lastError_; }
+  std::function<void(const std::string&)> onError;
   // The text of a term, or the key itself when the table has no such term.
   const std::string& Term(const std::string& key) const;
   bool Has(const std::string& key) const { return terms_.count(key) != 0; }
@@ -26,6 +31,7 @@ class Localization {
   std::map<std::string, std::string> terms_;
   std::vector<LanguageEntry> languages_;
   std::string current_;
+  std::string lastError_;
   mutable std::string missing_;
 };
 

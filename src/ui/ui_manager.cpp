@@ -10,7 +10,9 @@
 namespace halvane {
 
 UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
-  localization.Load(AssetsDir() + "/localization", "en");
+  if (!localization.Load(AssetsDir() + "/localization", "en")) game.ContentDamaged(localization.LastError());
+  // A language chosen later that cannot be read leaves the table in use as it was; the log says why.
+  localization.onError = [&game](const std::string& e) { game.Log("Localization could not be read: " + e); };
   BuildScene();
   BuildCloseOrder();
   InstallScreens();

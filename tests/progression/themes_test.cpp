@@ -114,7 +114,7 @@ TEST(ThemePalettes, ABadOrMissingFileIsReportedWithWhereItIsWrong) {
   ASSERT_EQ(LoadThemePalettes(th, DefaultThemesFile()), "");
   EXPECT_EQ(th.themeNameString[6], "DONUTS");
   EXPECT_FLOAT_EQ(th.BG1.r, 0xFC / 255.f);
-  EXPECT_FALSE(t.Logged("Theme palettes could not be read"));
+  EXPECT_FALSE(t.Logged("Content is damaged"));
 
   std::ifstream good(DefaultThemesFile());
   const std::string shipped((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
@@ -130,10 +130,10 @@ TEST(ThemePalettes, ABadOrMissingFileIsReportedWithWhereItIsWrong) {
   } cases[] = {
       {"missing", "", "cannot be opened"},
       {"not JSON", "{\"themes\": [", "parse error"},
-      {"six themes", replaced("    {\"name\": \"DONUTS\"", "    {\"x\": \"DONUTS\""), "theme 6"},
-      {"bad colour", replaced("\"#FCE4EC\"", "\"#FCE4E\""), "theme 1 background: \"#FCE4E\" is not a colour"},
-      {"eleven colours", replaced("\"#FF8FAB\", ", ""), "theme 1: 12 ball colours expected"},
-      {"a number for a colour", replaced("\"#FF073A\"", "16711680"), "theme 4 ball colour 0: \"16711680\""},
+      {"six themes", replaced("    {\"name\": \"DONUTS\"", "    {\"x\": \"DONUTS\""), "themes[6].name: missing"},
+      {"bad colour", replaced("\"#FCE4EC\"", "\"#FCE4E\""), "themes[1].background: expected a colour like \"#1B2233\", found \"#FCE4E\""},
+      {"eleven colours", replaced("\"#FF8FAB\", ", ""), "themes[1].ballColors: expected 12 ball colours"},
+      {"a number for a colour", replaced("\"#FF073A\"", "16711680"), "themes[4].ballColors[0]: expected a colour like \"#1B2233\", found 16711680"},
   };
   const std::string path = t.dataDir + "/themes.json";
   for (const auto& c : cases) {

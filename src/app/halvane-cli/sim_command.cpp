@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "game/script.h"
 #include "run/session.h"
+#include "ui/content_problem_screen.h"
 
 namespace halvane::cli {
 
@@ -77,6 +78,11 @@ void AddSimCommand(CLI::App& app) {
     }
     HeadlessSession session(o);
     session.Start();
+    if (session.game.ContentIsDamaged()) {
+      std::cerr << "sim: the game's content is damaged:\n" << ContentProblemText(session.game) << '\n';
+      ExitCode() = 3;
+      return;
+    }
     ScriptHost host = HostFor(session);
     ScriptResult r = RunScript(host, text, std::cout, std::cerr);
     if (r.exitCode != 0) {

@@ -69,5 +69,6 @@ int main(int argc, char** argv) {
     std::cout << "halvane: first frame " << ms << " ms after launch\n";
     game.Quit();
   });
-  return 0;
+  // The window showed what is damaged; the log and standard error have it too.
+  return game.ContentIsDamaged() ? 3 : 0;
 }

@@ -70,8 +70,8 @@ void Cards::CalculateBenefits() {
 }
 
 void Cards::CardNames() {
-  for (int c = 0; c <= 9; ++c) cardName[c] = game.uiManager.Term(std::to_string(8 + c));
-  for (int c = 15; c <= 19; ++c) cardName[c] = game.uiManager.Term(std::to_string(3 + c));
+  for (const CatalogueCard& e : ShippedCardCatalogue().cards)
+    if (!e.nameTerm.empty()) cardName[e.card] = game.uiManager.Term(e.nameTerm);
 }
 
 void Cards::CalculateCardsBought() {

@@ -1,52 +1,90 @@
 // The twelve perk kinds: how each effect grows with the number of picks.
+#include "progression/perks/perk_kinds.h"
+
 #include <fmt/format.h>
 
+#include "platform/assets.h"
+#include "platform/content.h"
 #include "progression/perks/perks.h"
 
 namespace halvane {
 namespace {
 
-// Price discounts (T) and requirement cuts (R) by pick count; multiball chance (M) in points.
-constexpr float kDiscountValue[] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f};
-const char* const kDiscountText[] = {nullptr, "- 20%", "- 40%", "- 60%", "- 80%"};
-const char* const kRequirementText[] = {nullptr, "20%", "40%", "60%", "80%"};
-constexpr float kMultiballValue[] = {0, 5, 10, 15, 20, 25, 30};
-const char* const kMultiballText[] = {nullptr, "+ 5%", "+ 10%", "+ 15%", "+ 20%", "+ 25%", "+ 30%"};
-
-PerkEffect Multiplier(float perPick, int count, int decimals) {
-  float v = 1.0f + perPick * static_cast<float>(count);
-  return {v, decimals == 1 ? fmt::format("x {:.1f}", v) : fmt::format("x {:.2f}", v)};
-}
-
-template <size_t N>
-PerkEffect FromTable(const float (&values)[N], const char* const (&texts)[N], int count) {
-  if (count < 0 || count >= static_cast<int>(N)) return {};
-  PerkEffect e{values[count], std::nullopt};
-  if (texts[count]) e.text = texts[count];
-  return e;
+PerkTable ReadTable(const ContentValue& t) {
+  PerkTable table;
+  const auto values = t["values"].List(1);
+  for (const ContentValue& v : values) table.values.push_back(v.Float());
+  for (const ContentValue& text : t["texts"].Exactly(values.size()))
+    table.texts.push_back(text.IsNull() ? std::nullopt : std::optional<std::string>(text.String()));
+  return table;
 }
 
 }  // namespace
 
-PerkEffect Perks::PerkEffectAt(int kind, int c) {
-  switch (kind) {
-    case 0: return Multiplier(0.2f, c, 2);
-    case 1: return Multiplier(0.25f, c, 2);
-    case 2:
-    case 3:
-    case 4:
-    case 5: return FromTable(kDiscountValue, kDiscountText, c);
-    case 6: return Multiplier(0.15f, c, 2);
-    case 7: {
-      float v = 2.0f * static_cast<float>(c);
-      return {v, fmt::format("+ {:.0f}%", v)};
-    }
-    case 8: return Multiplier(0.5f, c, 1);
-    case 9: return FromTable(kDiscountValue, kRequirementText, c);
-    case 10: return Multiplier(0.2f, c, 2);
-    case 11: return FromTable(kMultiballValue, kMultiballText, c);
-    default: return {};
+PerkKindsTable ReadPerkKinds(const std::string& path) {
+  const ContentFile file = ContentFile::Read(path);
+  const ContentValue root = file.Root();
+  PerkKindsTable k;
+  for (const auto& [name, t] : root["tables"].Members()) {
+    k.tableNames.push_back(name);
+    k.tables.push_back(ReadTable(t));
   }
+  const auto kinds = root["kinds"].Exactly(kPerkKinds);
+  for (int i = 0; i < kPerkKinds; ++i) {
+    const ContentValue& e = kinds[i];
+    if (e["kind"].Int() != i) e["kind"].Fail(std::to_string(i));
+    PerkKindContent kind;
+    kind.maxPicks = e["maxPicks"].IntIn(0, 1000000);
+    const ContentValue growth = e["growth"];
+    kind.growth = static_cast<PerkGrowth>(growth.OneOf({"multiplier", "points", "table"}));
+    if (kind.growth == PerkGrowth::Table) {
+      const ContentValue table = e["table"];
+      const std::string name = table.String();
+      for (size_t t = 0; t < k.tableNames.size(); ++t)
+        if (k.tableNames[t] == name) kind.table = static_cast<int>(t);
+      if (kind.table < 0) {
+        std::string names;
+        for (const std::string& n : k.tableNames) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+        table.Fail("one of " + names);
+      }
+    } else {
+      kind.perPick = e["perPick"].Float();
+      kind.decimals = e["decimals"].IntIn(0, 6);
+    }
+    kind.onePickText = e["onePickText"].String();
+    kind.offerTerm = e["offerTerm"].String();
+    k.kinds.push_back(std::move(kind));
+  }
+  return k;
+}
+
+const PerkKindsTable& ShippedPerkKinds() {
+  static const PerkKindsTable table = ReadPerkKinds(AssetsDir() + "/perks.json");
+  return table;
+}
+
+PerkEffect Perks::PerkEffectAt(int kind, int c) {
+  const PerkKindsTable& table = ShippedPerkKinds();
+  if (kind < 0 || kind >= static_cast<int>(table.kinds.size())) return {};
+  const PerkKindContent& k = table.kinds[kind];
+  switch (k.growth) {
+    case PerkGrowth::Multiplier: {
+      float v = 1.0f + k.perPick * static_cast<float>(c);
+      return {v, fmt::format("x {:.{}f}", v, k.decimals)};
+    }
+    case PerkGrowth::Points: {
+      float v = k.perPick * static_cast<float>(c);
+      return {v, fmt::format("+ {:.{}f}%", v, k.decimals)};
+    }
+    case PerkGrowth::Table: {
+      const PerkTable& t = table.tables[k.table];
+      if (c < 0 || c >= static_cast<int>(t.values.size())) return {};
+      PerkEffect e{t.values[c], std::nullopt};
+      if (t.texts[c]) e.text = *t.texts[c];
+      return e;
+    }
+  }
+  return {};
 }
 
 }  // namespace halvane

@@ -6,20 +6,21 @@
 #include "game/game.h"
 #include "persistence/saved_fields.h"
 #include "progression/kinds.h"
+#include "progression/perks/perk_kinds.h"
 
 namespace halvane {
 
 namespace {
-constexpr int kMaxPicks[kPerkSlots] = {100, 100, 3, 3, 3, 3, 100, 10, 100, 3, 100, 6};
+// How often a kind may be taken, from the shipped table; 0 for the slots that name no kind.
+int MaxPicks(int kind) { return kind >= 0 && kind < kPerkKinds ? ShippedPerkKinds().kinds[kind].maxPicks : 0; }
 }  // namespace
 
 void Perks::Initialization() {
-  perksCoded = 12;
-  static const char* const kOnePick[12] = {"x 1.20", "x 1.25", "- 20%", "- 20%", "- 20%", "- 20%",
-                                           "x 1.15", "+ 2%",   "x 1.50", "20%",   "x 1.20", "+ 5%"};
-  for (int i = 0; i < 12; ++i) {
-    perkMaxPickCount[i] = kMaxPicks[i];
-    perkBenefitBaseString[i] = kOnePick[i];
+  perksCoded = kPerkKinds;
+  const PerkKindsTable& kinds = ShippedPerkKinds();
+  for (int i = 0; i < kPerkKinds; ++i) {
+    perkMaxPickCount[i] = kinds.kinds[i].maxPicks;
+    perkBenefitBaseString[i] = kinds.kinds[i].onePickText;
   }
   PerkRequirements();
   CalculatePerkBenefits();
@@ -137,10 +138,10 @@ void Perks::PerkPanelUpdate() { game.view.Mark(View::PerkPanel); }
 void Perks::ClampLoaded() {
   const int kinds = std::min(perksCoded, kPerkSlots);
   // The load runs before the initialisation; a new draw below needs the limits already.
-  for (int k = 0; k < kinds; ++k) perkMaxPickCount[k] = kMaxPicks[k];
+  for (int k = 0; k < kinds; ++k) perkMaxPickCount[k] = MaxPicks(k);
   for (int k = 0; k < kPerkSlots; ++k) {
     // Kinds past the twelve are not coded: a count there is nothing the game can apply.
-    const int top = k < kinds ? kMaxPicks[k] : 0;
+    const int top = k < kinds ? MaxPicks(k) : 0;
     const int to = std::clamp(perkCount[k], 0, top);
     if (to != perkCount[k]) {
       game.Log("Saved perk count of kind " + std::to_string(k) + " was " + std::to_string(perkCount[k]) +
@@ -165,7 +166,7 @@ void Perks::ClampLoaded() {
     const int k = perksAvailableInt[o];
     bool repeated = false;
     for (int p = 0; p < o; ++p) repeated = repeated || perksAvailableInt[p] == k;
-    if (k < 0 || k >= kinds || repeated || perkCount[k] >= kMaxPicks[k]) offersSound = false;
+    if (k < 0 || k >= kinds || repeated || perkCount[k] >= MaxPicks(k)) offersSound = false;
   }
   if (!offersSound) {
     game.Log("Saved perk offers " + std::to_string(perksAvailableInt[0]) + ", " + std::to_string(perksAvailableInt[1]) +

@@ -10,7 +10,7 @@ namespace halvane {
 
 Themes::Themes(Game& game) : game(game) {
   std::string error = LoadThemePalettes(*this, DefaultThemesFile());
-  if (!error.empty()) game.Log("Theme palettes could not be read: " + error);
+  if (!error.empty()) game.ContentDamaged(error);
 }
 
 const Color& Themes::Background(int theme) const {
