@@ -62,6 +62,7 @@ void Game::Start() {
   sounds.Start();
   music.Start();
   uiManager.Start();
+  ads.Start();
   if (saveLoad.loadProblem.Any()) uiManager.loadProblemPanel.Open();
 }
 
@@ -128,7 +129,10 @@ void Game::OpenUrl(const std::string& url) {
   else Log("Open address: " + url);
 }
 
-void Game::Pause(bool paused) { main.OnApplicationPause(paused); }
+void Game::Pause(bool paused) {
+  main.OnApplicationPause(paused);
+  ads.OnApplicationPause(paused);
+}
 
 void Game::Quit() {
   saveLoad.OnApplicationQuit();

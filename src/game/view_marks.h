@@ -19,6 +19,7 @@ enum class View : uint8_t {
   CardPanel,
   BallSpecializationPanel,
   TopIcons,
+  BoostIcons,  // the gift icon and the two boost icons follow the boost state
   Count
 };
 
@@ -31,6 +32,9 @@ enum class Screen : uint8_t {
   Rate,
   UpdateNotes,
   BallPrestigePopUp,
+  AdReward,
+  OfferwallComplete,
+  OfferwallNoInternet,
   Count
 };
 

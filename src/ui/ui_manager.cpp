@@ -43,6 +43,9 @@ void UIManager::BuildScene() {
   loadProblemPanel.Build();  // a save file could not be read
   saveWarning.Build(game.scene, localization);
   updateNotes.Build();
+  adReward.Build();
+  offerwallComplete.Build();
+  offerwallNoInternet.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -107,6 +110,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::Rate: return &rate;
     case Screen::UpdateNotes: return &updateNotes;
     case Screen::BallPrestigePopUp: return &ballPrestigePopUp;
+    case Screen::AdReward: return &adReward;
+    case Screen::OfferwallComplete: return &offerwallComplete;
+    case Screen::OfferwallNoInternet: return &offerwallNoInternet;
     case Screen::Count: break;
   }
   return nullptr;
@@ -122,6 +128,8 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::StageUpgradePanel)) stageUpgrade.Update();
   if (v.Take(View::BallDetailPanel)) ballDetail.Update();
   if (v.Take(View::SettingsPanel)) settings.Update();
+  if (v.Take(View::BoostPanel) && boost.IsOpen()) boost.Update();
+  if (v.Take(View::BoostIcons)) boost.TopIconsUpdate();
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -153,6 +161,8 @@ void UIManager::BuildCloseOrder() {
       panel(rate),
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
+      panel(offerwallComplete),
+      panel(offerwallNoInternet),
       {open(ballUpgrade),
        [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
