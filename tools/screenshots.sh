@@ -74,6 +74,10 @@ if [ -n "$all" ]; then
   panel help "call UIManager.SettingsPanelOpen" "call UIManager.HelpPanelOpen"
   panel credits "call UIManager.SettingsPanelOpen" "call UIManager.CreditsPanelOpen"
   panel exit "call UIManager.ExitScreenOpen"
+  panel boosts "call UIManager.BoostPanelOpen" "call Boosts.SpawnRateBoostStart" "wait 65"
+  panel free-gift "call Boosts.AdAvailable" "set Boosts.adRewardIsGemsBool false" "call Boosts.AdRewardPanelOpen"
+  panel offerwall-no-connection "call UIManager.BoostPanelOpen" "call Boosts.OfferwallOpen" "wait 5.6"
+  panel offerwall-complete "set Boosts.offerwallCompleteGems 12" "call UIManager.OfferwallCompletePanelOpen"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

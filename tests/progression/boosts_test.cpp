@@ -185,7 +185,8 @@ TEST(BoostsRestart, TheSpawnBoostSurvivesARestartWithItsStart) {
   std::filesystem::remove_all(dir);
 }
 
-// A saved start after now would give more than 30 minutes: it is taken as now, and the log says so.
+// A saved start after now would give more than 30 minutes, and a gift date after now would hold gifts back:
+// both are taken as now, and the log says so.
 TEST(BoostsRestart, AStartInTheFutureIsTakenAsNow) {
   const std::string dir = MakeTempDir();
   DateTime bought;
@@ -203,6 +204,8 @@ TEST(BoostsRestart, AStartInTheFutureIsTakenAsNow) {
   EXPECT_TRUE(again.Logged("Spawn rate boost started after now: its start is set to now"));
   EXPECT_EQ(again.game.boosts.boostStartDate[kBoostSpawnRate], again.game.Now());
   EXPECT_LE(again.game.boosts.SpawnRateTimeLeft().TotalSeconds(), 1800);
+  EXPECT_TRUE(again.Logged("Last gift date after now: set to now"));
+  EXPECT_EQ(again.game.boosts.lastAdDate, again.game.Now());
 }
 
 // The gift's cash: per-second earnings times 260, 180 or 160, never below 5% of the cash in hand.

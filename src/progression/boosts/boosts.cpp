@@ -38,6 +38,11 @@ void Boosts::Initialization() {
     game.Log("Super early lastAd dateTime detected, resetting to now");
     lastAdDate = game.Now();
   }
+  // A gift date after now (a clock set back) would hold every gift back until that date comes again.
+  if (lastAdDate > game.Now()) {
+    game.Log("Last gift date after now: set to now");
+    lastAdDate = game.Now();
+  }
   game.view.Mark(View::BoostIcons);
   game.routines.Stop(adCheckerRoutine);
   adCheckerRoutine = game.routines.Start(AdCheckerFunction(), "AdCheckerFunction");

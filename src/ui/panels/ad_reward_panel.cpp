@@ -15,7 +15,7 @@ void AdRewardPanel::Build() {
                                TextAlign::Center, FontStyle::Regular, {0, 0.5f});
   Node& gem = w.Group("adRewardGemObject", &card, {0, -430}, {740, 120}, {0, 0.5f});
   w.Image("adRewardGemImage", &gem, {-70, 0}, {110, 110}, "gem", Rgb(0xFFFFFF)).raycast = false;
-  adRewardGemText = &w.Label("adRewardGemText", &gem, {60, 0}, {200, 100}, "", 72, style::kGem, TextAlign::Left,
+  adRewardGemText = &w.Label("adRewardGemText", &gem, {90, 0}, {200, 100}, "", 72, style::kGem, TextAlign::Left,
                              FontStyle::Bold);
   adRewardGemObject = &gem;
   Node& cash = w.Group("adRewardCashObject", &card, {0, -430}, {740, 120}, {0, 0.5f});

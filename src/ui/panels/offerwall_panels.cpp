@@ -14,8 +14,8 @@ void OfferwallCompletePanel::Build() {
   w.Label("offerwallCompleteText", &card, {0, -190}, {740, 60}, ui.Term("ui.offerwallCompleteText"), 38,
           style::kMuted, TextAlign::Center, FontStyle::Regular, {0, 0.5f});
   Node& gems = w.Group("offerwallCompleteGems", &card, {0, -320}, {740, 120}, {0, 0.5f});
-  w.Image("offerwallCompleteGemImage", &gems, {-90, 0}, {110, 110}, "gem", Rgb(0xFFFFFF)).raycast = false;
-  offerwallCompleteGemsText = &w.Label("offerwallCompleteGemsText", &gems, {50, 0}, {260, 100}, "", 72, style::kGem,
+  w.Image("offerwallCompleteGemImage", &gems, {-110, 0}, {110, 110}, "gem", Rgb(0xFFFFFF)).raycast = false;
+  offerwallCompleteGemsText = &w.Label("offerwallCompleteGemsText", &gems, {90, 0}, {260, 100}, "", 72, style::kGem,
                                        TextAlign::Left, FontStyle::Bold);
   w.TextButton("offerwallCompleteOk", &card, {0, 110}, {480, 130}, style::kBuy, style::kBuyBottom, ui.Term("ui.ok"),
                46, [this] { Close(); }, {0, -0.5f});
