@@ -74,7 +74,7 @@ if [ -n "$all" ]; then
   panel help "call UIManager.SettingsPanelOpen" "call UIManager.HelpPanelOpen"
   panel credits "call UIManager.SettingsPanelOpen" "call UIManager.CreditsPanelOpen"
   panel exit "call UIManager.ExitScreenOpen"
-  panel boosts "call UIManager.BoostPanelOpen" "call Boosts.SpawnRateBoostStart" "wait 65"
+  panel boosts "call UIManager.BoostPanelOpen" "call Boosts.SpawnRateBoostStart" "wait 5"
   panel free-gift "call Boosts.AdAvailable" "set Boosts.adRewardIsGemsBool false" "call Boosts.AdRewardPanelOpen"
   panel offerwall-no-connection "call UIManager.BoostPanelOpen" "call Boosts.OfferwallOpen" "wait 5.6"
   panel offerwall-complete "set Boosts.offerwallCompleteGems 12" "call UIManager.OfferwallCompletePanelOpen"
