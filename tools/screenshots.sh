@@ -80,6 +80,10 @@ if [ -n "$all" ]; then
   panel exit "call UIManager.ExitScreenOpen"
   panel prestige-confirm "set Main.cash 4.2e8" "call UIManager.PrestigePanelOpen" "call Prestige.PrestigeAreYouSurePanelOpen"
   panel double-prestige "set Main.cash 4.2e8" "set Main.gems 75" "call UIManager.PrestigePanelOpen" "call Prestige.DoublePrestigePanelOpen"
+  panel boosts "call UIManager.BoostPanelOpen" "call Boosts.SpawnRateBoostStart" "wait 5"
+  panel free-gift "call Boosts.AdAvailable" "set Boosts.adRewardIsGemsBool false" "call Boosts.AdRewardPanelOpen"
+  panel offerwall-no-connection "call UIManager.BoostPanelOpen" "call Boosts.OfferwallOpen" "wait 5.6"
+  panel offerwall-complete "set Boosts.offerwallCompleteGems 12" "call UIManager.OfferwallCompletePanelOpen"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

@@ -69,6 +69,7 @@ void Game::Start() {
   sounds.Start();
   music.Start();
   uiManager.Start();
+  ads.Start();
   if (saveLoad.loadProblem.Any()) uiManager.loadProblemPanel.Open();
 }
 
@@ -143,6 +144,7 @@ void Game::OpenUrl(const std::string& url) {
 
 void Game::Pause(bool paused) {
   if (!ContentIsDamaged()) main.OnApplicationPause(paused);
+  ads.OnApplicationPause(paused);
 }
 
 void Game::Quit() {

@@ -13,10 +13,12 @@
 #include "online/time/world_time_api.h"
 #include "online/tournament/tournament_manager.h"
 #include "persistence/save_load.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/fields.h"
 #include "platform/log.h"
+#include "platform/offerwall.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/routines.h"
@@ -52,6 +54,8 @@ struct PlatformServices {
   std::string dataDir;  // the app's persistent data folder
   AnalyticsSink* analytics = nullptr;
   BuildSettings settings{};
+  OfferwallService* offerwall = nullptr;  // none: the local one, with nothing earned
+  AdService* ads = nullptr;               // none: the local one, with no videos
 };
 
 struct Game {

@@ -19,6 +19,7 @@ enum class View : uint8_t {
   CardPanel,
   BallSpecializationPanel,
   TopIcons,
+  BoostIcons,  // the gift icon and the two boost icons follow the boost state
   Count
 };
 
@@ -34,6 +35,9 @@ enum class Screen : uint8_t {
   PrestigeAreYouSure,
   DoublePrestige,
   Perk,
+  AdReward,
+  OfferwallComplete,
+  OfferwallNoInternet,
   Count
 };
 

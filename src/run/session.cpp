@@ -27,6 +27,8 @@ HeadlessSession::HeadlessSession(const SessionOptions& o)
       fps(o.fps > 0 ? o.fps : 60),
       acceptConsent_(o.acceptConsent) {
   game.deviceClockMover = [this](double seconds) { platform.clock.Advance(seconds); };
+  game.platform.offerwall = &platform.offerwall;
+  game.platform.ads = &platform.ads;
 }
 
 void HeadlessSession::Start() {

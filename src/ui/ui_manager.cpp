@@ -49,6 +49,9 @@ void UIManager::BuildScene() {
   loadProblemPanel.Build();  // a save file could not be read
   saveWarning.Build(game.scene, localization);
   updateNotes.Build();
+  adReward.Build();
+  offerwallComplete.Build();
+  offerwallNoInternet.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -116,6 +119,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::PrestigeAreYouSure: return &prestigeAreYouSure;
     case Screen::DoublePrestige: return &doublePrestige;
     case Screen::Perk: return &perk;
+    case Screen::AdReward: return &adReward;
+    case Screen::OfferwallComplete: return &offerwallComplete;
+    case Screen::OfferwallNoInternet: return &offerwallNoInternet;
     case Screen::Count: break;
   }
   return nullptr;
@@ -135,6 +141,8 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::PerkPanel) && perk.IsOpen()) perk.Update();
   if (v.Take(View::PerkBar)) perkBar.Update();
   if (v.Take(View::TopIcons) && topIconAd) topIconAd->Show(game.boosts.adIconActive);
+  if (v.Take(View::BoostPanel) && boost.IsOpen()) boost.Update();
+  if (v.Take(View::BoostIcons)) boost.TopIconsUpdate();
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -166,6 +174,8 @@ void UIManager::BuildCloseOrder() {
       panel(rate),
       foreignPanel(foreign.adReward),
       foreignPanel(foreign.adReward2),
+      panel(offerwallComplete),
+      panel(offerwallNoInternet),
       {open(ballUpgrade),
        [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),

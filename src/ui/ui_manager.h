@@ -13,17 +13,18 @@
 #include "playfield/camera_controller.h"
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
+#include "ui/panels/ad_reward_panel.h"
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
 #include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/boost_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
 #include "ui/panels/destroy_all_panel.h"
 #include "ui/panels/exit_screen.h"
 #include "ui/panels/flag_panel.h"
-#include "ui/panels/frame_panel.h"
 #include "ui/panels/gdpr_panel.h"
 #include "ui/panels/help_panel.h"
 #include "ui/panels/idle_panel.h"
@@ -33,6 +34,7 @@
 #include "ui/panels/perk_panel.h"
 #include "ui/panels/prestige_confirm_panels.h"
 #include "ui/panels/prestige_panel.h"
+#include "ui/panels/offerwall_panels.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/panels/theme_panel.h"
@@ -85,12 +87,12 @@ class UIManager {
   // The panels, in drawing order; each registers its names under UIManager (see CMakeLists `reflected`).
   BallUpgradePanel ballUpgrade{*this};
   StageUpgradePanel stageUpgrade{*this};
-  FramePanel boost{*this, {"boostPanel", "ui.boosts", style::icon::kBolt, Rgb(0xFF9F1C), true}};
   PrestigePanel prestige{*this};
   PrestigeAreYouSurePanel prestigeAreYouSure{*this};  // over the prestige panel
   DoublePrestigePanel doublePrestige{*this};
   PerkPanel perk{*this};
   PerkBar perkBar{*this};
+  BoostPanel boost{*this};
   DebugConsole console{*this};  // the script language against the running game, above every panel
   // No nodes yet: their contents come with later parts of the game.
   FlagPanel stats{*this, {.soundOnOpen = true, .soundOnClose = true, .major = false}};
@@ -115,6 +117,9 @@ class UIManager {
   GDPRPanel gdpr{*this};
   LoadProblemPanel loadProblemPanel{*this};  // a save file could not be read
   UpdateNotesPanel updateNotes{*this};
+  AdRewardPanel adReward{*this};  // the free gift
+  OfferwallCompletePanel offerwallComplete{*this};
+  OfferwallNoInternetPanel offerwallNoInternet{*this};
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};

@@ -100,13 +100,14 @@ TEST_F(ScreenFaults, TheFrameCapIsChosenInSettingsAndKept) {
   EXPECT_GT(ui.settings.frameCapButton[0]->outlineWidth, 0);
 }
 
-// A top-bar icon explains itself when pressed (the trend icon used to do nothing).
+// A top-bar icon explains itself when pressed (the trend icon used to do nothing). The gift icon opens
+// its gift instead (tests/ui/boost_panels_test.cpp).
 TEST_F(ScreenFaults, TopBarIconsShowWhatTheyMean) {
   struct Case {
     Node* icon;
     const char* term;
   } cases[] = {{ui.topIconAdBoostActive, "2"}, {ui.topIconSpawnBoostActive, "3"}, {ui.topIconBallSpecialization, "4"},
-               {ui.topIconDailyGift, "5"}, {ui.topIconAd, "6"}};
+               {ui.topIconDailyGift, "5"}};
   for (const auto& c : cases) {
     c.icon->Show(true);
     Click(*c.icon);
@@ -119,7 +120,7 @@ TEST_F(ScreenFaults, TopBarIconsShowWhatTheyMean) {
   game.intSelect.tooltipInt = 7;
   ui.tooltips.TopRightIconTooltip();
   Frames(1);
-  EXPECT_EQ(ui.tooltips.toolTipText->text, ui.Term("6")) << "an unknown number shows the last text again";
+  EXPECT_EQ(ui.tooltips.toolTipText->text, ui.Term("5")) << "an unknown number shows the last text again";
 }
 
 }  // namespace

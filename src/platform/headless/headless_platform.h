@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/offerwall.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
@@ -20,6 +22,8 @@ struct HeadlessPlatform {
   Random random;
   Prefs prefs;
   RecordingAnalyticsSink analytics;
+  LocalOfferwall offerwall;
+  LocalAdService ads;
 };
 
 }  // namespace halvane

@@ -2,6 +2,8 @@
 // Ads: the rewarded-video service connection. No reward waits on it; only its counter is reported.
 #include <string>
 
+#include "platform/ads.h"
+
 namespace halvane {
 
 struct Game;
@@ -16,9 +18,17 @@ class Ads {
 
   int adsWatchedTotal = 0;      // reported as "AdsWatched"; nothing in the game raises it
   bool adAvailableBool = false; // the service's last word on a ready video
+  bool adsInitialisedBool = false;  // the service took the app key
 
+  // Set-up, once a run: both ad units with the app key, the integration check, the availability handler.
+  void Start();
+  void OnApplicationPause(bool paused);
   void RewardedVideoAvailabilityChangedEvent(bool available);
 
+ private:
+  AdService& Service();
+  LocalAdService local_;  // when the platform brings no ad service
+  bool started_ = false;
 };
 
 }  // namespace halvane
