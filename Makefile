@@ -10,7 +10,7 @@ PACKAGES := cmake ninja-build g++ pkg-config python3 \
   libfmt-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-inter fonts-material-design-icons-iconfont \
   mono-mcs mono-runtime clang-14 libclang-rt-14-dev \
-  libssl-dev libpqxx-dev postgresql openssl
+  libssl-dev libpqxx-dev postgresql openssl tzdata
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 STAMP := $(BUILD)/.deps-ok
 
@@ -29,7 +29,12 @@ build: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# With no display the game would run unseen: say so, and name the tool that runs without one.
 play: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$SDL_VIDEODRIVER" ]; then \
+	  echo "make play: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); without one, use $(BUILD)/halvane-cli (sim, shot; --help)"; \
+	  exit 1; \
+	fi
 	./$(BUILD)/halvane
 
 test: build

@@ -3,11 +3,15 @@
 
 The debug console and `halvane-cli sim` scripts reach any field or operation by name; reading the
 headers at build time keeps that list complete as controllers grow.
-usage: gen_fields.py OUT.cpp HEADER:Class:member[:Controller.Stem[.fieldStem]]...
+usage: gen_fields.py --root SRC_DIR OUT.cpp HEADER:Class:member[:Controller.Stem[.fieldStem]]...
+
+Includes are written relative to SRC_DIR (the source tree's src/, as CMake gives it), so the folders
+above the clone may have any names, `src` among them.
 
 With a stem, a part of a controller (a panel of UIManager) registers under the controller's name:
 operation Open as StemOpen, field openBool as fieldStemOpenBool (fieldStem: the stem, first letter low).
 """
+import os
 import re
 import sys
 
@@ -106,14 +110,24 @@ def entries(header, cls):
     return fields, ops
 
 
+def include_path(header, root):
+    rel = os.path.relpath(os.path.abspath(header), os.path.abspath(root))
+    if rel.startswith(".."):
+        raise SystemExit(f"gen_fields: {header} is not under {root}")
+    return rel.replace(os.sep, "/")
+
+
 def main():
-    out, classes = sys.argv[1], sys.argv[2:]
+    args = sys.argv[1:]
+    if len(args) < 3 or args[0] != "--root":
+        raise SystemExit(__doc__)
+    root, out, classes = args[1], args[2], args[3:]
     lines = ["// Generated at build time by tools/gen_fields.py from the controllers' headers.",
              '#include "game/game.h"', '#include "platform/fields.h"', "", "namespace halvane {", "",
              "void RegisterAllFields(Game& g, FieldRegistry& r) {"]
     for entry in classes:
         header, cls, member, *named = entry.split(":")
-        include = header.split("/src/", 1)[-1]
+        include = include_path(header, root)
         lines.insert(2, f'#include "{include}"')
         fields, ops = entries(header, cls)
         controller, op_stem, field_stem = cls, "", ""

@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,6 +44,11 @@ Game::Game(PlatformServices services)
   saveLoad.loadErrorPanel = uiManager.loadProblemPanel.root;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
   uiManager.console.runner = [this](const std::string& line) { return RunConsoleLine(line); };
+  uiManager.console.catchUp = [this](double seconds) {
+    // The running game catches up: frames at 60 per second of the slice.
+    long frames = std::lround(seconds * 60);
+    for (long i = 0; i < frames && !quitRequested; ++i) Frame(1.0 / 60);
+  };
   saveLoad.DeclareAllSaved();
   RegisterAllFields(*this, fields);
   main.Reflect(fields);
@@ -123,11 +129,8 @@ void Game::Frame(double realSeconds) {
 
 std::string Game::RunConsoleLine(const std::string& line) {
   ScriptHost host{*this,
-                  [this](double seconds) {
-                    // The running game catches up: frames at 60 per second of the span.
-                    long frames = static_cast<long>(seconds * 60);
-                    for (long i = 0; i < frames && !quitRequested; ++i) Frame(1.0 / 60);
-                  },
+                  // The wait runs a slice a frame, so the window answers (and Escape stops it).
+                  [this](double seconds) { uiManager.console.StartWait(seconds); },
                   [this](double seconds) {
                     if (deviceClockMover) deviceClockMover(seconds);
                   },

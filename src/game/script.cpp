@@ -1,5 +1,6 @@
 #include "game/script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -33,6 +34,39 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+// "unknown field Main.cahs" gains the names it most likely meant.
+std::string Unknown(const char* what, const std::string& name, const std::vector<std::string>& known) {
+  std::string text = std::string("unknown ") + what + " " + name;
+  auto near = NearestNames(name, known);
+  for (size_t k = 0; k < near.size(); ++k) text += (k == 0 ? "; did you mean " : ", ") + near[k];
+  return near.empty() ? text : text + "?";
+}
+
+std::vector<std::string> FieldNames(const FieldRegistry& fields) {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : fields.Fields()) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> OperationNames(const FieldRegistry& fields) {
+  std::vector<std::string> names;
+  for (const auto& [name, op] : fields.Operations()) names.push_back(name);
+  return names;
+}
+
+constexpr std::string_view kRegisterPrefix = "IntSelect.";
+
+std::vector<std::string> RegisterNames(const FieldRegistry& fields) {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : fields.Fields())
+    if (name.starts_with(kRegisterPrefix) && std::holds_alternative<int*>(entry.first))
+      names.push_back(name.substr(kRegisterPrefix.size()));
+  return names;
+}
+
+const std::vector<std::string> kCommands = {"wait", "clock", "set", "select", "call", "print",
+                                            "tap", "camera", "pause", "resume", "quit", "help"};
+
 std::optional<size_t> ParseIndex(std::string_view s) {
   size_t v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -52,7 +86,7 @@ Target ParseTarget(const FieldRegistry& fields, const std::string& text) {
   size_t bracket = text.find('[');
   t.name = text.substr(0, bracket);
   t.entry = fields.FindField(t.name);
-  if (!t.entry) throw std::runtime_error("unknown field " + t.name);
+  if (!t.entry) throw std::runtime_error(Unknown("field", t.name, FieldNames(fields)));
   if (bracket == std::string::npos) return t;
   std::string rest = text.substr(bracket);
   std::vector<std::string> parts;
@@ -110,6 +144,9 @@ void Assign(const FieldRef& ref, const std::string& text) {
         } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
           auto v = ParseRoundTrip(text);
           if (!v) throw std::runtime_error("expected a number, got " + text);
+          // An infinity or NaN would be saved and spread through every figure computed from it.
+          if (!std::isfinite(*v) || !std::isfinite(static_cast<T>(*v)))
+            throw std::runtime_error("expected a finite number, got " + text);
           *p = static_cast<T>(*v);
         } else if constexpr (std::is_same_v<T, std::string>) {
           if (text.size() < 2 || text.front() != '"' || text.back() != '"') throw std::runtime_error("expected \"text\", got " + text);
@@ -196,22 +233,23 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
     } else if (cmd == "select") {
       Expect(w, 3, "select REGISTER N");
       const FieldEntry* e = game.fields.FindField("IntSelect." + w[1]);
-      if (!e || !std::holds_alternative<int*>(e->first)) throw std::runtime_error("unknown register " + w[1]);
+      if (!e || !std::holds_alternative<int*>(e->first))
+        throw std::runtime_error(Unknown("register", w[1], RegisterNames(game.fields)));
       Assign(e->first, w[2]);
     } else if (cmd == "call") {
       Expect(w, 2, "call Controller.Operation");
       const auto* op = game.fields.FindOperation(w[1]);
-      if (!op) throw std::runtime_error("unknown operation " + w[1]);
+      if (!op) throw std::runtime_error(Unknown("operation", w[1], OperationNames(game.fields)));
       (*op)();
     } else if (cmd == "tap") {
       Expect(w, 3, "tap X Y");
       auto x = ParseRoundTrip(w[1]), y = ParseRoundTrip(w[2]);
-      if (!x || !y) throw std::runtime_error("tap takes two numbers");
+      if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) throw std::runtime_error("tap takes two numbers");
       game.playfield.Tap(Vec2{static_cast<float>(*x), static_cast<float>(*y)});
     } else if (cmd == "camera") {
       Expect(w, 2, "camera Y");
       auto y = ParseRoundTrip(w[1]);
-      if (!y) throw std::runtime_error("camera takes a number");
+      if (!y || !std::isfinite(*y)) throw std::runtime_error("camera takes a number");
       // The view scrolls there as it does for the wheel; `wait` lets it arrive.
       game.uiManager.cameraMove.ScrollTo(static_cast<float>(*y));
     } else if (cmd == "pause") {
@@ -224,8 +262,11 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       Expect(w, 1, "quit");
       host.quit();
       if (quit) *quit = true;
+    } else if (cmd == "help") {
+      if (w.size() > 2) throw std::runtime_error("usage: help [WORD]");
+      ListScriptNames(game, out, w.size() == 2 ? std::string_view(w[1]) : std::string_view());
     } else {
-      throw std::runtime_error("unknown command " + cmd);
+      throw std::runtime_error(Unknown("command", cmd, kCommands));
     }
   } catch (const std::exception& e) {
     return e.what();
@@ -234,12 +275,32 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
 }
 
 ScriptResult RunScript(ScriptHost& host, std::string_view text, std::ostream& out, std::ostream& err) {
-  ScriptResult result;
   std::istringstream in{std::string(text)};
+  return RunScript(host, in, out, err);
+}
+
+ScriptResult RunScript(ScriptHost& host, std::istream& in, std::ostream& out, std::ostream& err) {
+  ScriptResult result;
+  std::streambuf* buf = in.rdbuf();
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  for (;;) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = buf ? buf->sbumpc() : EOF) != EOF && c != '\n') {
+      any = true;
+      if (line.size() == kMaxScriptLineLength) break;
+      line += static_cast<char>(c);
+    }
+    if (c == EOF && !any) break;
     ++number;
+    if (line.size() == kMaxScriptLineLength && c != '\n' && c != EOF) {
+      err << "script line " << number << ": longer than " << kMaxScriptLineLength << " characters\n";
+      result.exitCode = 2;
+      return result;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     bool quit = false;
     std::string error = RunCommand(host, line, out, &quit);
     if (!error.empty()) {
@@ -251,8 +312,51 @@ ScriptResult RunScript(ScriptHost& host, std::string_view text, std::ostream& ou
       result.quit = true;
       return result;
     }
+    if (c == EOF) break;
   }
   return result;
+}
+
+namespace {
+
+std::string KindText(const FieldEntry& e) {
+  std::string kind = std::visit(
+      [](auto* p) -> std::string {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) return "bool";
+        else if constexpr (std::is_same_v<T, int>) return "int";
+        else if constexpr (std::is_same_v<T, float>) return "float";
+        else if constexpr (std::is_same_v<T, double>) return "double";
+        else if constexpr (std::is_same_v<T, std::string>) return "text";
+        else if constexpr (std::is_same_v<T, DateTime>) return "date-time";
+        else return "time-span";
+      },
+      e.first);
+  if (e.rows) kind += "[" + std::to_string(e.rows) + "]";
+  if (e.cols) kind += "[" + std::to_string(e.cols) + "]";
+  return kind;
+}
+
+bool Holds(std::string_view name, std::string_view word) {
+  if (word.empty()) return true;
+  auto lower = [](std::string_view v) {
+    std::string s(v);
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  return lower(name).find(lower(word)) != std::string::npos;
+}
+
+}  // namespace
+
+void ListScriptNames(const Game& game, std::ostream& out, std::string_view containing) {
+  const FieldRegistry& fields = game.fields;
+  for (const auto& [name, entry] : fields.Fields())
+    if (Holds(name, containing)) out << name << " field " << KindText(entry) << '\n';
+  for (const std::string& name : RegisterNames(fields))
+    if (Holds(name, containing)) out << name << " register\n";
+  for (const auto& [name, op] : fields.Operations())
+    if (Holds(name, containing)) out << name << " operation\n";
 }
 
 }  // namespace halvane

@@ -63,6 +63,10 @@ class FieldRegistry {
   std::map<std::string, std::function<void()>> operations_;
 };
 
+// The names of `known` nearest to `name` by edit distance (any case), closest first: at most
+// `most`, and none further than about a third of the name's length.
+std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string>& known, size_t most = 3);
+
 // The element of an entry at [i] or [i][j], or nullopt when out of range.
 std::optional<FieldRef> ElementAt(const FieldEntry& e, std::optional<size_t> i, std::optional<size_t> j);
 

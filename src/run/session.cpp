@@ -20,8 +20,21 @@ HeadlessSession::ScratchDir::~ScratchDir() {
   if (owned) std::filesystem::remove_all(path, ec);
 }
 
+namespace {
+
+std::optional<DataDirLock> LockOrThrow(const std::string& dataDir) {
+  if (dataDir.empty()) return std::nullopt;
+  std::string error;
+  auto lock = DataDirLock::Take(dataDir, &error);
+  if (!lock) throw DataDirTaken(error);
+  return lock;
+}
+
+}  // namespace
+
 HeadlessSession::HeadlessSession(const SessionOptions& o)
     : scratch_(o.dataDir),
+      lock_(LockOrThrow(o.dataDir)),
       platform(scratch_.path, o.start.value_or(SystemClock().Now()), o.seed, o.logToStderr),
       game(PlatformServices{platform.clock, platform.log, platform.random, platform.prefs, scratch_.path, &platform.analytics}),
       fps(o.fps > 0 ? o.fps : 60),

@@ -2,12 +2,14 @@
 // A game running on the headless platform, as `halvane-cli sim` and `shot` and the tests run it.
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
 #include "game/game.h"
 #include "game/script.h"
 #include "platform/headless/headless_platform.h"
+#include "run/data_lock.h"
 
 namespace halvane {
 
@@ -20,6 +22,11 @@ struct SessionOptions {
   bool acceptConsent = true;           // close the privacy-consent panel a new game opens (no one is there to click)
 };
 
+// A session on a data folder another process owns; what() names the folder.
+struct DataDirTaken : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class HeadlessSession {
   // Declared first so the folder exists before the platform opens its files, and goes last.
   struct ScratchDir {
@@ -28,6 +35,8 @@ class HeadlessSession {
     std::string path;
     bool owned = false;
   } scratch_;
+  // Taken before the platform reads a file of the folder (a scratch folder is ours alone).
+  std::optional<DataDirLock> lock_;
 
  public:
   explicit HeadlessSession(const SessionOptions& options);

@@ -1,6 +1,7 @@
 #include "run/shot.h"
 
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <sstream>
 
@@ -29,7 +30,14 @@ int RunShot(const ShotOptions& o) {
   so.seed = o.seed;
   so.logToStderr = false;
   so.acceptConsent = false;  // a new game shows its consent panel, as a player would see it
-  HeadlessSession session(so);
+  std::unique_ptr<HeadlessSession> made;
+  try {
+    made = std::make_unique<HeadlessSession>(so);
+  } catch (const DataDirTaken& e) {
+    std::cerr << "shot: " << e.what() << '\n';
+    return 1;
+  }
+  HeadlessSession& session = *made;
   Game& game = session.game;
   FitScreen(screen.Scene(), game, o.width, o.height);
   session.Start();
@@ -40,15 +48,13 @@ int RunShot(const ShotOptions& o) {
 
   session.Advance(1.0 / o.fps);  // the screen's start-up and a first frame
   if (!o.scriptPath.empty()) {
-    std::ifstream in(o.scriptPath);
+    std::ifstream in(o.scriptPath, std::ios::binary);
     if (!in) {
       std::cerr << "shot: cannot read " << o.scriptPath << '\n';
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     ScriptHost host = HostFor(session);
-    ScriptResult r = RunScript(host, text.str(), std::cout, std::cerr);
+    ScriptResult r = RunScript(host, in, std::cout, std::cerr);
     if (r.exitCode != 0) return 2;
   }
   if (o.seconds > 0) session.Advance(o.seconds);

@@ -3,6 +3,11 @@
 
 #include "run/frame_driver.h"
 
+#include <vector>
+
+#include "support/test_game.h"
+#include "ui/panels/settings_panel.h"
+
 namespace halvane {
 namespace {
 
@@ -48,6 +53,109 @@ TEST(FrameCap, PlansEachFrame) {
     EXPECT_EQ(p.draw, c.draw);
     EXPECT_EQ(p.vsync, c.vsync);
     EXPECT_DOUBLE_EQ(p.minFrameSeconds, c.minFrame);
+  }
+}
+
+// A window on a fake clock: nothing sleeps, and every wait the loop asks for moves the clock.
+struct FakeWindow final : FrameWindow {
+  double clock = 100;
+  double presentTakes = 0;   // 0: a present that returns at once
+  double frameWork = 0.001;  // the game frame and the drawing
+  int refreshHz = 0;
+  int framesLeft = 0;
+  std::vector<double> presentedAt;
+  double slept = 0;
+  int finishes = 0;
+
+  void PollEvents(Game&) override {}
+  bool CloseRequested() const override { return framesLeft <= 0; }
+  bool Hidden() const override { return false; }
+  void Fit(Game&) override {}
+  void SetVsync(bool) override {}
+  void Draw(Game&) override { clock += frameWork; }
+  void Present() override {
+    clock += presentTakes;
+    presentedAt.push_back(clock);
+    --framesLeft;
+  }
+  void FinishDrawing() override { ++finishes; }
+  void AfterFrame() override {}
+  int RefreshRate() const override { return refreshHz; }
+  double Now() override { return clock; }
+  void Sleep(double seconds) override {
+    slept += seconds;
+    clock += seconds;
+  }
+};
+
+TEST(FrameLoop, PresentsThatReturnAtOnceArePacedAtTheRefreshRate) {
+  struct Case {
+    const char* what;
+    const char* cap;
+    int refreshHz;
+    double presentTakes;
+    double interval;  // the steady time between presents
+    bool finishes;    // the driver is made to finish each frame
+  } cases[] = {
+      {"vsync, a present that does not block, refresh unknown: 60 Hz", "vsync", 0, 0, 1.0 / 60, true},
+      {"vsync, a present that does not block, a 144 Hz display", "vsync", 144, 0, 1.0 / 144, true},
+      {"vsync that works paces by itself and is not waited on", "vsync", 60, 1.0 / 60 - 0.001, 1.0 / 60, false},
+      {"a cap of 30 keeps its 30", "30", 60, 0, 1.0 / 30, true},
+      {"unlimited is not paced, but the driver may not queue frames", "unlimited", 60, 0, 0.001, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestGame t;
+    t.game.platform.prefs.SetString(kFrameCapPref, c.cap);
+    FakeWindow w;
+    w.refreshHz = c.refreshHz;
+    w.presentTakes = c.presentTakes;
+    w.framesLeft = 40;
+    double gameStart = t.game.GameTime();
+    RunFrames(w, t.game);
+    ASSERT_EQ(w.presentedAt.size(), 40u);
+    // After the first few frames, which find out how presents behave, every frame keeps the interval.
+    for (size_t i = 10; i < w.presentedAt.size(); ++i)
+      EXPECT_NEAR(w.presentedAt[i] - w.presentedAt[i - 1], c.interval, 0.0011) << "frame " << i;
+    EXPECT_EQ(w.finishes > 30, c.finishes) << w.finishes;
+    EXPECT_GT(t.game.GameTime(), gameStart) << "the game ran";
+  }
+}
+
+TEST(FrameLoop, LetsGoWhenPresentsBlockAgain) {
+  test::TestGame t;
+  FakeWindow w;
+  w.framesLeft = 20;
+  RunFrames(w, t.game);
+  double sleptWhileUnpaced = w.slept;
+  EXPECT_GT(sleptWhileUnpaced, 0.2) << "a non-blocking present was paced";
+  // The display paces again: presents take a refresh period, and nothing more is waited out.
+  w.presentTakes = 1.0 / 60;
+  w.framesLeft = 20;
+  t.game.quitRequested = false;
+  RunFrames(w, t.game);
+  EXPECT_NEAR(w.slept, sleptWhileUnpaced, 1e-9);
+}
+
+TEST(FrameLoop, PacerTable) {
+  struct Case {
+    const char* what;
+    bool vsync;
+    double present, since;
+    int frames;
+    bool pacing;
+  } cases[] = {
+      {"two fast frames are not yet a pattern", true, 0, 0.001, 2, false},
+      {"three fast frames are", true, 0, 0.001, 3, true},
+      {"frames a refresh apart are the display's pace", true, 0.001, 1.0 / 60, 10, false},
+      {"without vsync there is nothing to fall back from", false, 0, 0.001, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PresentPacer p;
+    for (int i = 0; i < c.frames; ++i) p.Observe(c.vsync, c.present, c.since, 0);
+    EXPECT_EQ(p.Pacing(), c.pacing);
+    EXPECT_DOUBLE_EQ(p.MinFrameSeconds(), c.pacing ? 1.0 / 60 : 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "frame_bench.h"
 #include "playfield_bench.h"
 #include "save_bench.h"
+#include "window_bench.h"
 
 namespace halvane::cli {
 
@@ -28,6 +29,10 @@ void AddBenchCommand(CLI::App& app) {
   playfield->callback([rounds, balls] { ExitCode() = RunPlayfieldBench(std::cout, *rounds, *balls); });
   bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
       ->callback([] { ExitCode() = RunFrameBench(std::cout); });
+  auto* window = bench->add_subcommand("window", "the window game offscreen under each frame cap: CPU time and peak memory");
+  auto windowSeconds = std::make_shared<double>(5);
+  window->add_option("--seconds", *windowSeconds, "seconds the game runs under each cap")->check(FiniteRange(1, 600));
+  window->callback([windowSeconds] { ExitCode() = RunWindowBench(std::cout, *windowSeconds); });
 }
 
 }  // namespace halvane::cli

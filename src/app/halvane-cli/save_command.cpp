@@ -1,10 +1,13 @@
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 
 #include "commands.h"
 #include "persistence/player_data_text.h"
 #include "persistence/save_file.h"
+#include "run/data_lock.h"
 
 namespace halvane::cli {
 
@@ -60,6 +63,14 @@ void AddSaveCommand(CLI::App& app) {
       return;
     }
     std::string error;
+    // Writing into a data folder a game runs from would be lost at its next save, or undo it.
+    std::optional<DataDirLock> lock;
+    std::string folder = std::filesystem::path(*out).parent_path().string();
+    if (!DataDirLock::TakeIfDataDir(folder.empty() ? "." : folder, lock, &error)) {
+      std::cerr << "save build: " << error << '\n';
+      ExitCode() = 1;
+      return;
+    }
     if (!WriteFileAtomic(*out, bytes, &error)) {
       std::cerr << "save build: " << error << '\n';
       ExitCode() = 1;

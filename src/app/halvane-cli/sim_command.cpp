@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,6 +22,7 @@ struct SimArgs {
   uint32_t seed = 1;
   std::string start;
   std::string script;
+  bool list = false;
 };
 
 void PrintSummary(const Game& g, std::ostream& out) {
@@ -55,7 +57,15 @@ void AddSimCommand(CLI::App& app) {
   cmd->add_option("--seed", a->seed, "random seed");
   cmd->add_option("--start", a->start, "device local time at start, e.g. 2026-05-01T09:30:00; default: the machine's now");
   cmd->add_option("--script", a->script, "script file of commands")->check(CLI::ExistingFile);
+  cmd->add_flag("--list", a->list, "print every field, register and operation a script reaches, with its kind, and quit");
   cmd->callback([a] {
+    if (a->list) {
+      SessionOptions quiet;
+      quiet.logToStderr = false;
+      HeadlessSession session(quiet);
+      ListScriptNames(session.game, std::cout);
+      return;
+    }
     SessionOptions o;
     o.dataDir = a->dataDir;
     // Without --data-dir the session plays in a scratch folder and leaves nothing behind.
@@ -69,14 +79,24 @@ void AddSimCommand(CLI::App& app) {
         return;
       }
     }
-    std::string text;
+    std::ifstream script;
     if (!a->script.empty()) {
-      std::ifstream in(a->script);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
+      script.open(a->script, std::ios::binary);
+      if (!script) {
+        std::cerr << "sim: cannot read " << a->script << '\n';
+        ExitCode() = 2;
+        return;
+      }
     }
-    HeadlessSession session(o);
+    std::unique_ptr<HeadlessSession> made;
+    try {
+      made = std::make_unique<HeadlessSession>(o);
+    } catch (const DataDirTaken& e) {
+      std::cerr << "sim: " << e.what() << '\n';
+      ExitCode() = 1;
+      return;
+    }
+    HeadlessSession& session = *made;
     session.Start();
     if (session.game.ContentIsDamaged()) {
       std::cerr << "sim: the game's content is damaged:\n" << ContentProblemText(session.game) << '\n';
@@ -84,7 +104,8 @@ void AddSimCommand(CLI::App& app) {
       return;
     }
     ScriptHost host = HostFor(session);
-    ScriptResult r = RunScript(host, text, std::cout, std::cerr);
+    // Lines are read as they run: a file with no end of line is refused at its first long line.
+    ScriptResult r = a->script.empty() ? ScriptResult{} : RunScript(host, script, std::cout, std::cerr);
     if (r.exitCode != 0) {
       ExitCode() = r.exitCode;
       return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "game/game.h"
 #include "platform/analytics.h"
@@ -13,31 +14,48 @@
 #include "platform/random.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_window.h"
+#include "run/data_folder.h"
+#include "run/data_lock.h"
 #include "run/frame_driver.h"
-
-namespace {
-
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/halvane";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/halvane";
-  return "halvane-data";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   auto launched = std::chrono::steady_clock::now();
   CLI::App app{"Halvane"};
-  std::string dataDir = DefaultDataDir();
+  std::string dataDir;
   bool timeStartup = false;
   app.add_option("--data-dir", dataDir, "folder of the save files, preferences and log");
   app.add_flag("--time-startup", timeStartup, "print the time from launch to the first frame on screen, then quit");
   CLI11_PARSE(app, argc, argv);
 
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::cerr << "halvane: cannot create " << dataDir << ": " << ec.message() << '\n';
+  if (dataDir.empty()) {
+    std::string error;
+    auto found = halvane::DefaultDataDir(&error);
+    if (!found) {
+      std::cerr << "halvane: " << error << '\n';
+      return 1;
+    }
+    dataDir = *found;
+  }
+  // Without a display the game would run unseen and save a game nobody played.
+  halvane::sdl::SdlLibraries libs;
+  // SDL falls back to a driver with no screen at all unless asked for it by name.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool video = libs.ok && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+  bool screenless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+                    !(asked && SDL_strcasecmp(asked, driver) == 0);
+  if (!video || screenless) {
+    if (screenless) SDL_SetError("only the %s video driver started", driver);
+    std::cerr << "halvane: no display to open a window on (" << SDL_GetError()
+              << "); without one, play with halvane-cli (sim, shot; halvane-cli --help)\n";
+    return 2;
+  }
+  // One game a data folder: a second would overwrite the first one's progress at its next save.
+  std::string lockError;
+  std::optional<halvane::DataDirLock> lock = halvane::DataDirLock::Take(dataDir, &lockError);
+  if (!lock) {
+    std::cerr << "halvane: " << lockError << '\n';
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Halvane", lockError.c_str(), nullptr);
     return 1;
   }
   halvane::OffsetClock clock;  // the machine's clock, which the debug console may move
@@ -46,9 +64,8 @@ int main(int argc, char** argv) {
   halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
   halvane::Prefs prefs(dataDir + "/prefs.json");
 
-  halvane::sdl::SdlLibraries libs;
   halvane::sdl::SdlWindow window;
-  if (!libs.ok || !window.Open("Halvane", 540, 960, dataDir)) {
+  if (!window.Open("Halvane", 540, 960, dataDir)) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }

@@ -39,6 +39,9 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
     error_ = SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strncmp(info.name, "opengl", 6) == 0)
+    glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   scene_ = std::make_unique<SceneRenderer>(renderer_);
   if (!scene_->Init(keepDir, &sprites)) {
     error_ = SDL_GetError();
@@ -107,5 +110,16 @@ void SdlWindow::SetVsync(bool on) {
 }
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+void SdlWindow::FinishDrawing() {
+  if (glFinish_) glFinish_();
+}
+
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
 
 }  // namespace halvane::sdl

@@ -32,6 +32,11 @@ class SdlWindow {
   void OutputSize(int& width, int& height);
   void SetVsync(bool on);
   void Present();
+  // Waits until the driver has drawn what was presented: a present that does not block would
+  // otherwise let a GL driver queue frame after frame (and their memory) without end.
+  void FinishDrawing();
+  // The display's refresh rate in Hz, or 0 when it is not known.
+  int RefreshRate() const;
 
  private:
   Vec2 PointerAt(int x, int y) const;
@@ -43,6 +48,7 @@ class SdlWindow {
   float pixelRatio_ = 1;  // drawable pixels per window coordinate
   bool closeRequested_ = false;
   int vsync_ = -1;
+  void (*glFinish_)() = nullptr;  // the GL renderer's glFinish; none on the software renderer
 };
 
 }  // namespace halvane::sdl
