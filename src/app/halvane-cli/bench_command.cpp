@@ -26,8 +26,10 @@ void AddBenchCommand(CLI::App& app) {
   playfield->add_option("--balls", *balls, "ball counts to run")
       ->check(WholeRange(1, 1200));
   playfield->callback([rounds, balls] { ExitCode() = RunPlayfieldBench(std::cout, *rounds, *balls); });
-  bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
-      ->callback([] { ExitCode() = RunFrameBench(std::cout); });
+  auto* frame = bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen and on the window's renderer");
+  auto frameRounds = std::make_shared<int>(5);
+  frame->add_option("--rounds", *frameRounds, "rounds; each runs the four timings in turn")->check(WholeRange(1, 100));
+  frame->callback([frameRounds] { ExitCode() = RunFrameBench(std::cout, *frameRounds); });
 }
 
 }  // namespace halvane::cli
