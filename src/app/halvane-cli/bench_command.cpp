@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "frame_bench.h"
 #include "playfield_bench.h"
+#include "pool_bench.h"
 #include "save_bench.h"
 
 namespace halvane::cli {
@@ -30,6 +31,10 @@ void AddBenchCommand(CLI::App& app) {
   auto frameRounds = std::make_shared<int>(5);
   frame->add_option("--rounds", *frameRounds, "rounds; each runs the four timings in turn")->check(WholeRange(1, 100));
   frame->callback([frameRounds] { ExitCode() = RunFrameBench(std::cout, *frameRounds); });
+  auto* pool = bench->add_subcommand("pool", "ways to keep free pool balls out of the physics step, weighed in turn");
+  auto poolRounds = std::make_shared<int>(5);
+  pool->add_option("--rounds", *poolRounds, "rounds; each runs the three ways in turn")->check(WholeRange(1, 100));
+  pool->callback([poolRounds] { ExitCode() = RunPoolBench(std::cout, *poolRounds); });
 }
 
 }  // namespace halvane::cli
