@@ -14,6 +14,7 @@
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_window.h"
 #include "run/frame_driver.h"
+#include "startup_timing.h"
 
 namespace {
 
@@ -29,10 +30,15 @@ int main(int argc, char** argv) {
   auto launched = std::chrono::steady_clock::now();
   CLI::App app{"Halvane"};
   std::string dataDir = DefaultDataDir();
-  bool timeStartup = false;
+  bool timeStartup = false, firstFrame = false;
+  int startupRounds = 7;
   app.add_option("--data-dir", dataDir, "folder of the save files, preferences and log");
-  app.add_flag("--time-startup", timeStartup, "print the time from launch to the first frame on screen, then quit");
+  app.add_flag("--time-startup", timeStartup,
+               "time the start-up to the first frame on screen against a minimal SDL program, in turns, then quit");
+  app.add_option("--rounds", startupRounds, "rounds of --time-startup")->check(CLI::Range(1, 100));
+  app.add_flag("--first-frame", firstFrame, "quit after the first frame, saying so")->group("");
   CLI11_PARSE(app, argc, argv);
+  if (timeStartup) return halvane::TimeStartup(dataDir, startupRounds);
 
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -64,9 +70,9 @@ int main(int argc, char** argv) {
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
   halvane::RunWindow(window, game, [&] {
-    if (!timeStartup) return;
+    if (!firstFrame) return;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
-    std::cout << "halvane: first frame " << ms << " ms after launch\n";
+    std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
     game.Quit();
   });
   return 0;
