@@ -1,5 +1,5 @@
 #!/bin/bash
-# Game seconds per wall second of a real game's playfield (bench/scripts/real_game_50.txt, then 600 game
+# Game seconds per wall second of a real game's playfield (bench/scripts/real_game_50.txt, then 1800 game
 # seconds at 60 fps), this build's halvane-cli against another's, the two taking turns round after round.
 #   bench/against_build.sh OTHER/halvane-cli [THIS/halvane-cli] [ROUNDS] [GAME_SECONDS]
 # Each figure is wall time of the whole `sim` run, start-up and the final save included.
@@ -8,7 +8,7 @@ other=${1:?usage: $0 OTHER/halvane-cli [THIS/halvane-cli] [ROUNDS] [GAME_SECONDS
 here=$(cd "$(dirname "$0")/.." && pwd)
 this=${2:-$here/build/halvane-cli}
 rounds=${3:-5}
-seconds=${4:-600}
+seconds=${4:-1800}
 script=$here/bench/scripts/real_game_50.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -136,14 +136,109 @@ BareWorld::BareWorld(const Playfield& field, int stagesOpen) : world_(std::make_
 
 BareWorld::~BareWorld() = default;
 
-void BareWorld::Recycle() {
-  for (b2Body* b : balls_) {
+int BareWorld::Recycle() {
+  int back = 0;
+  for (b2Body*& b : balls_) {
     if (b->GetPosition().y > bottom_) continue;
+    ++back;
+    if (pooled_) {
+      Despawn(b);
+      b = Respawn();
+    }
     Vec2 s = spawns_[next_++ % kBallTypes];
     b->SetTransform(b2Vec2(s.x, s.y), 0);
     b->SetLinearVelocity(b2Vec2(0, 0));
     b->SetAngularVelocity(0);
+    b->SetAwake(true);
   }
+  return back;
+}
+
+namespace {
+// The first ball's body, shapes and mass, to make pool balls like it.
+struct BallTemplate {
+  b2BodyDef def;
+  std::vector<std::pair<b2FixtureDef, b2CircleShape>> fixtures;
+  b2MassData mass{};
+  void From(const b2Body* b) {
+    def.type = b->GetType();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.gravityScale = b->GetGravityScale();
+    def.fixedRotation = b->IsFixedRotation();
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->GetType() != b2Shape::e_circle) continue;
+      b2FixtureDef fd;
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.isSensor = f->IsSensor();
+      fixtures.push_back({fd, *static_cast<const b2CircleShape*>(f->GetShape())});
+    }
+    b->GetMassData(&mass);
+  }
+  b2Body* Make(b2World& w, b2Vec2 at) const {
+    b2BodyDef d = def;
+    d.position = at;
+    b2Body* b = w.CreateBody(&d);
+    for (auto [fd, shape] : fixtures) {
+      fd.shape = &shape;
+      b->CreateFixture(&fd);
+    }
+    b->SetMassData(&mass);
+    return b;
+  }
+};
+BallTemplate& Template() {
+  static BallTemplate t;
+  return t;
+}
+b2Vec2 ParkingPlace(size_t i) { return b2Vec2(1000.f + 2.f * static_cast<float>(i % 100), 1000.f + 2.f * static_cast<float>(i / 100)); }
+}  // namespace
+
+void BareWorld::AddPool(int free, FreeBodies how) {
+  if (balls_.empty()) return;
+  Template() = BallTemplate{};
+  Template().From(balls_.front());
+  how_ = how;
+  pooled_ = true;
+  for (int i = 0; i < free; ++i) {
+    if (how == FreeBodies::Destroyed) {
+      ++destroyed_;
+      continue;
+    }
+    b2Body* b = Template().Make(*world_, ParkingPlace(free_.size()));
+    Despawn(b);
+  }
+}
+
+void BareWorld::Despawn(b2Body* b) {
+  switch (how_) {
+    case FreeBodies::Destroyed:
+      world_->DestroyBody(b);
+      ++destroyed_;
+      return;
+    case FreeBodies::Disabled:
+      b->SetEnabled(false);
+      break;
+    case FreeBodies::Parked:
+      b->SetTransform(ParkingPlace(free_.size()), 0);
+      b->SetLinearVelocity(b2Vec2(0, 0));
+      b->SetAwake(false);
+      break;
+  }
+  free_.push_back(b);
+}
+
+b2Body* BareWorld::Respawn() {
+  if (how_ == FreeBodies::Destroyed || free_.empty()) {
+    --destroyed_;
+    return Template().Make(*world_, b2Vec2(0, 0));
+  }
+  b2Body* b = free_.back();
+  free_.pop_back();
+  if (how_ == FreeBodies::Disabled) b->SetEnabled(true);
+  return b;
 }
 
 void BareWorld::Step() { world_->Step(0.02f, 8, 3); }

@@ -49,13 +49,26 @@ class BareWorld {
   explicit BareWorld(const Playfield& field, int stagesOpen = kStages);
   ~BareWorld();
   size_t Balls() const { return balls_.size(); }
+  // How free pool balls are kept out of the step, for weighing the ways against each other: destroyed and made
+  // again (what the game does), switched off in the world (Box2D's SetEnabled), or parked asleep far away.
+  enum class FreeBodies { Destroyed, Disabled, Parked };
+  // Adds `free` pool balls kept out in that way; from then on Recycle frees a fallen ball and brings a
+  // pool ball in its place, as the game despawns and spawns.
+  void AddPool(int free, FreeBodies how);
   // Balls that dropped out of the last stage come back at the spawn points, as the game would respawn them.
-  void Recycle();
+  // Returns how many came back.
+  int Recycle();
   void Step();  // one step of 0.02 s
 
  private:
   std::unique_ptr<b2World> world_;
   std::vector<b2Body*> balls_;
+  std::vector<b2Body*> free_;  // Disabled or Parked pool balls
+  int destroyed_ = 0;          // Destroyed pool balls: made again from the first ball's template
+  FreeBodies how_ = FreeBodies::Destroyed;
+  bool pooled_ = false;
+  b2Body* Respawn();
+  void Despawn(b2Body* b);
   std::array<Vec2, kBallTypes> spawns_{};
   float bottom_ = -300;
   size_t next_ = 0;

@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench_scene.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_window.h"
 #include "playfield/playfield_view.h"
+#include "rounds.h"
 #include "run/frame_driver.h"
 
 namespace halvane {
@@ -20,20 +23,18 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 double SecondsSince(WallClock::time_point t0) { return std::chrono::duration<double>(WallClock::now() - t0).count(); }
 
-// Keeps each benchmark's mean time per iteration while the console reporter prints them.
-class Keep : public benchmark::ConsoleReporter {
- public:
-  Keep() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> ms;
-};
+constexpr double kBudgetMs = 1000.0 / 60;  // one frame at 60 fps
+
+std::string Range(const std::vector<double>& v, double scale, const char* unit) {
+  char s[120];
+  std::snprintf(s, sizeof s, "%.3f %s [%.3f-%.3f]", bench::Median(v) * scale, unit, bench::Min(v) * scale,
+                bench::Max(v) * scale);
+  return s;
+}
 
 }  // namespace
 
-int RunFrameBench(std::ostream& out) {
+int RunFrameBench(std::ostream& out, int rounds) {
   constexpr int kWidth = 1080, kHeight = 1920;
   sdl::SdlLibraries libs;
   sdl::Offscreen screen(kWidth, kHeight);
@@ -41,6 +42,12 @@ int RunFrameBench(std::ostream& out) {
     out << "bench frame: cannot draw offscreen: " << screen.Error() << '\n';
     return 1;
   }
+  // The window's renderer as a player gets it: on the display when there is one, else SDL's offscreen
+  // video driver (no display needed; it then draws with SDL's software renderer).
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  sdl::SdlWindow window;
+  const bool haveWindow = window.Open("Halvane bench", kWidth / 2, kHeight / 2);
+  if (haveWindow) window.SetVsync(false);  // the present is timed, not the wait for the display
   bench::BenchGame bench(kPoolSize);
   Game& game = bench.game;
   if (!game.playfield.built) {
@@ -53,7 +60,20 @@ int RunFrameBench(std::ostream& out) {
   m.CameraZoom4();
   game.uiManager.StageUpgradePanelOpen();
   for (int i = 0; i < 30; ++i) game.cashPopUp.CashPopUpStart(i * 37, i % kBallTypes, 1234.5 * i);
-  out << "bench frame: " << m.ballsOnScreen << " balls live on the playfield\n";
+  out << "bench frame: " << m.ballsOnScreen << " balls live on the playfield; " << rounds
+      << " rounds, the four runs taking turns\n";
+  out << "bench frame: " << bench::EngineTimerState() << '\n';
+  int windowW = 0, windowH = 0;
+  std::string windowName = "none";
+  if (haveWindow) {
+    window.OutputSize(windowW, windowH);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(window.Renderer().Renderer(), &info);
+    windowName = std::string(info.name ? info.name : "?") + " renderer on SDL's " + SDL_GetCurrentVideoDriver() +
+                 " video driver, " + std::to_string(windowW) + "x" + std::to_string(windowH);
+  } else {
+    out << "bench frame: no window: " << window.Error() << '\n';
+  }
 
   // The balls the physics moves lie over all ten stages; for the drawing every one of them is put in
   // view after the frame, as a crowded screen would show them.
@@ -66,17 +86,30 @@ int RunFrameBench(std::ostream& out) {
       b.position[i] = {(fx * 2 - 1) * (layout.halfWidth - 0.6f), cam.position.y + (fy * 2 - 1) * cam.orthographicSize};
     }
   };
-  benchmark::RegisterBenchmark("frame/draw", [&](benchmark::State& state) {
+  // Each draw lays the scene out for its own output first (the two differ in size), then draws what the game
+  // stepped; only the drawing (and the window's present) is timed.
+  auto timeDraw = [&](benchmark::State& state, sdl::SceneRenderer& r, int w, int h, sdl::SdlWindow* present) {
+    FitScreen(r, game, w, h);
     for (auto _ : state) {
       bench.Frame(1.0 / 60);
       crowd();
       auto t0 = WallClock::now();
-      screen.Scene().Draw(game.scene, m.mainCamera);
+      r.Draw(game.scene, m.mainCamera);
+      if (present) present->Present();
       state.SetIterationTime(SecondsSince(t0));
     }
-    state.counters["balls drawn"] = screen.Scene().Stats().balls;
-    state.counters["draw calls"] = screen.Scene().Stats().drawCalls;
-  })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+    state.counters["balls drawn"] = r.Stats().balls;
+    state.counters["balls covered"] = r.Stats().ballsCovered;
+    state.counters["draw calls"] = r.Stats().drawCalls;
+  };
+  constexpr int kDraws = 60, kSteps = 200;
+  benchmark::RegisterBenchmark("frame/draw_surface", [&](benchmark::State& state) {
+    timeDraw(state, screen.Scene(), kWidth, kHeight, nullptr);
+  })->Iterations(kDraws)->UseManualTime()->Unit(benchmark::kMillisecond);
+  if (haveWindow)
+    benchmark::RegisterBenchmark("frame/draw_window", [&](benchmark::State& state) {
+      timeDraw(state, window.Renderer(), windowW, windowH, &window);
+    })->Iterations(kDraws)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("frame/game_step", [&](benchmark::State& state) {
     for (auto _ : state) {
       auto t0 = WallClock::now();
@@ -84,27 +117,44 @@ int RunFrameBench(std::ostream& out) {
       state.SetIterationTime(SecondsSince(t0));
     }
     state.counters["balls"] = m.ballsOnScreen;
-  })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+  })->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("frame/bare_box2d_step", [&](benchmark::State& state) {
     bench::BareWorld bare(game.playfield);
     bench::TimeBareSteps(state, bare);
-  })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+  })->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-  Keep keep;
-  keep.SetOutputStream(&out);
-  keep.SetErrorStream(&out);
-  benchmark::RunSpecifiedBenchmarks(&keep);
+  bench::Rounds runs;
+  std::vector<std::string> order{"frame/draw_surface", "frame/game_step", "frame/bare_box2d_step"};
+  if (haveWindow) order.insert(order.begin() + 1, "frame/draw_window");
+  runs.Run(order, rounds);
   benchmark::ClearRegisteredBenchmarks();
+  FitScreen(screen.Scene(), game, kWidth, kHeight);
 
-  double draw = keep.ms["frame/draw"], step = keep.ms["frame/bare_box2d_step"], gameStep = keep.ms["frame/game_step"];
-  char line[300];
-  std::snprintf(line, sizeof line, "bench frame: draw %.3f ms, game step %.3f ms, bare Box2D step %.3f ms\n", draw,
-                gameStep, step);
-  out << line;
-  double ratio = step > 0 ? draw / step : 0;
-  std::snprintf(line, sizeof line, "bench frame: draw / bare Box2D step = %.2f (goal at most 2: %s)\n", ratio,
-                ratio <= 2 ? "met" : "not met");
-  out << line;
+  char line[400];
+  auto drawRow = [&](const char* what, const std::string& name) {
+    const auto& r = runs.Of(name);
+    if (r.empty()) return;
+    std::vector<double> s = bench::Seconds(r), share;
+    for (double x : s) share.push_back(x * 1000 / kBudgetMs);
+    const auto& c = r.back().counters;
+    std::snprintf(line, sizeof line,
+                  "bench frame: %s: %s, %.0f%% [%.0f-%.0f%%] of the %.1f ms budget of a frame at 60 fps; "
+                  "%.0f balls drawn, %.0f more in view under the panel (left out), %.0f draw calls\n",
+                  what, Range(s, 1000, "ms").c_str(), bench::Median(share) * 100, bench::Min(share) * 100,
+                  bench::Max(share) * 100, kBudgetMs, c.count("balls drawn") ? c.at("balls drawn") : 0,
+                  c.count("balls covered") ? c.at("balls covered") : 0, c.count("draw calls") ? c.at("draw calls") : 0);
+    out << line;
+  };
+  drawRow("software surface (what `shot` draws)", "frame/draw_surface");
+  drawRow(("the window's " + windowName + ", with its present").c_str(), "frame/draw_window");
+  const auto& game1 = runs.Of("frame/game_step");
+  const auto& bare = runs.Of("frame/bare_box2d_step");
+  std::vector<double> ratio;
+  for (size_t r = 0; r < game1.size() && r < bare.size(); ++r)
+    ratio.push_back(game1[r].secondsPerIteration / bare[r].secondsPerIteration);
+  out << "bench frame: game step " << Range(bench::Seconds(game1), 1000, "ms") << ", bare Box2D step "
+      << Range(bench::Seconds(bare), 1000, "ms") << ", game / bare " << Range(ratio, 1, "x") << '\n';
+  out << "bench frame: " << bench::kBareLeavesOut << '\n';
   return 0;
 }
 

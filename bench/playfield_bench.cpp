@@ -95,9 +95,9 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
   bench::Rounds runs;
   std::vector<std::string> order;
   for (int balls : ballCounts) {
-    // About a second of wall time a run at 50 and at 1200 balls: long enough that a busy machine's
-    // hiccups average out within a round.
-    const int steps = Small(balls) ? 6000 : 1000;
+    // Some seconds of wall time a run: long enough that a busy machine's hiccups average out within a
+    // round (at 200 steps the 1200-ball rounds ranged over a factor of two).
+    const int steps = Small(balls) ? 20000 : 3000;
     benchmark::RegisterBenchmark(Name(balls, "game_step").c_str(), GameStep, balls)
         ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name(balls, "bare_copy").c_str(), BareCopy, balls)
@@ -105,8 +105,8 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
     benchmark::RegisterBenchmark(Name(balls, "game_60fps").c_str(), GameAt60, balls)
         ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
     WarmScene(balls);  // warmed before the clock starts
-    std::snprintf(line, sizeof line, "bench playfield: %d balls on %d open stages (the others locked), %d ball types\n",
-                  balls, StagesOpen(balls), BallTypes(balls));
+    std::snprintf(line, sizeof line, "bench playfield: %d balls on %d open stages%s, %d ball types spawning\n", balls,
+                  StagesOpen(balls), StagesOpen(balls) < kStages ? " (the others locked)" : "", BallTypes(balls));
     out << line;
     for (const char* what : {"game_step", "bare_copy", "game_60fps"}) order.push_back(Name(balls, what));
   }

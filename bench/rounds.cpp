@@ -51,7 +51,7 @@ Rounds::Rounds() {
   static bool initialised = false;
   if (!initialised) {
     int argc = 1;
-    char name[] = "halvane-cli";
+    static char name[] = "halvane-cli";  // the library keeps the pointer
     char* argv[] = {name, nullptr};
     benchmark::Initialize(&argc, argv);
     initialised = true;

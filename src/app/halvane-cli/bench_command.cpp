@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "frame_bench.h"
 #include "playfield_bench.h"
+#include "pool_bench.h"
 #include "save_bench.h"
 #include "window_bench.h"
 
@@ -27,8 +28,14 @@ void AddBenchCommand(CLI::App& app) {
   playfield->add_option("--balls", *balls, "ball counts to run")
       ->check(WholeRange(1, 1200));
   playfield->callback([rounds, balls] { ExitCode() = RunPlayfieldBench(std::cout, *rounds, *balls); });
-  bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen")
-      ->callback([] { ExitCode() = RunFrameBench(std::cout); });
+  auto* frame = bench->add_subcommand("frame", "a full frame with 1200 balls drawn offscreen and on the window's renderer");
+  auto frameRounds = std::make_shared<int>(5);
+  frame->add_option("--rounds", *frameRounds, "rounds; each runs the four timings in turn")->check(WholeRange(1, 100));
+  frame->callback([frameRounds] { ExitCode() = RunFrameBench(std::cout, *frameRounds); });
+  auto* pool = bench->add_subcommand("pool", "ways to keep free pool balls out of the physics step, weighed in turn");
+  auto poolRounds = std::make_shared<int>(5);
+  pool->add_option("--rounds", *poolRounds, "rounds; each runs the three ways in turn")->check(WholeRange(1, 100));
+  pool->callback([poolRounds] { ExitCode() = RunPoolBench(std::cout, *poolRounds); });
   auto* window = bench->add_subcommand("window", "the window game offscreen under each frame cap: CPU time and peak memory");
   auto windowSeconds = std::make_shared<double>(5);
   window->add_option("--seconds", *windowSeconds, "seconds the game runs under each cap")->check(FiniteRange(1, 600));

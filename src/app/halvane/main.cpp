@@ -17,14 +17,19 @@
 #include "run/data_folder.h"
 #include "run/data_lock.h"
 #include "run/frame_driver.h"
+#include "startup_timing.h"
 
 int main(int argc, char** argv) {
   auto launched = std::chrono::steady_clock::now();
   CLI::App app{"Halvane"};
   std::string dataDir;
-  bool timeStartup = false;
+  bool timeStartup = false, firstFrame = false;
+  int startupRounds = 7;
   app.add_option("--data-dir", dataDir, "folder of the save files, preferences and log");
-  app.add_flag("--time-startup", timeStartup, "print the time from launch to the first frame on screen, then quit");
+  app.add_flag("--time-startup", timeStartup,
+               "time the start-up to the first frame on screen against a minimal SDL program, in turns, then quit");
+  app.add_option("--rounds", startupRounds, "rounds of --time-startup")->check(CLI::Range(1, 100));
+  app.add_flag("--first-frame", firstFrame, "quit after the first frame, saying so")->group("");
   CLI11_PARSE(app, argc, argv);
 
   if (dataDir.empty()) {
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
     }
     dataDir = *found;
   }
+  if (timeStartup) return halvane::TimeStartup(dataDir, startupRounds);
   // Without a display the game would run unseen and save a game nobody played.
   halvane::sdl::SdlLibraries libs;
   // SDL falls back to a driver with no screen at all unless asked for it by name.
@@ -81,9 +87,9 @@ int main(int argc, char** argv) {
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
   halvane::RunWindow(window, game, [&] {
-    if (!timeStartup) return;
+    if (!firstFrame) return;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
-    std::cout << "halvane: first frame " << ms << " ms after launch\n";
+    std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
     game.Quit();
   });
   // The window showed what is damaged; the log and standard error have it too.

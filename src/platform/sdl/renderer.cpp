@@ -865,32 +865,37 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
   Flush();
   SDL_Rect clip = ClipArea();
   float pixels = m.ScaleX() * unit_;  // output pixels per unit of the batch
+  enum Outcome { OutOfView, Drawn, Hidden };  // Hidden: under an opaque panel, so left out
   auto copy = [&](const SpriteRegion& r, Vec2 p, float radius, SDL_Color c) {
     Vec2 centre = Device(m.Apply(p));
     float d = 2 * radius * pixels;
-    if (centre.y + d < clip.y || centre.y - d > clip.y + clip.h) return false;
+    if (centre.y + d < clip.y || centre.y - d > clip.y + clip.h) return OutOfView;
     int size = std::max(1, static_cast<int>(d));  // the pixels a quad of that size covers
     SDL_Texture* t = BallPicture(r, c, size);
-    if (!t) return false;
+    if (!t) return OutOfView;
     SDL_Rect dst{static_cast<int>(std::lround(centre.x - size * 0.5f)), static_cast<int>(std::lround(centre.y - size * 0.5f)),
                  size, size};
-    if (!Covered(dst)) SDL_RenderCopy(renderer_, t, nullptr, &dst);
-    return true;
+    if (Covered(dst)) return Hidden;
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    return Drawn;
   };
   int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
   auto region = [&](int id) -> const SpriteRegion* {
     return id >= 0 && id < static_cast<int>(regions.size()) ? regions[id] : nullptr;
   };
-  int drawn = 0;
+  int drawn = 0, hidden = 0;
   for (int i = 0; i < count; ++i) {
     const SpriteRegion* r = region(b.sprite[i]);
     if (!r) continue;
     const Color& c = b.color[i];
-    if (copy(*r, b.position[i], b.radius[i], SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) ++drawn;
+    Outcome o = copy(*r, b.position[i], b.radius[i], SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    drawn += o == Drawn;
+    hidden += o == Hidden;
   }
   for (int i = 0; i < count; ++i)
     if (const SpriteRegion* r = region(b.mark[i])) copy(*r, b.position[i], b.radius[i], SDL_Color{255, 255, 255, 255});
   stats_.balls += drawn;
+  stats_.ballsCovered += hidden;
   stats_.drawCalls += 1;
 }
 

@@ -20,7 +20,8 @@ namespace halvane::sdl {
 struct DrawStats {
   int drawCalls = 0;
   int vertices = 0;
-  int balls = 0;
+  int balls = 0;         // balls copied to the screen
+  int ballsCovered = 0;  // balls in view but under an opaque panel, so not drawn
   int pictures = 0;  // kept pictures copied to the screen
   int covers = 0;    // opaque parts under which earlier drawing is left out
   long blendedPixels = 0;  // pixels of kept pictures laid over the screen by blending, not copied
