@@ -31,6 +31,9 @@ enum class Screen : uint8_t {
   Rate,
   UpdateNotes,
   BallPrestigePopUp,
+  CardPanel,
+  CardDetailPanel,
+  BallSpecializationPanel,
   Count
 };
 

@@ -23,11 +23,13 @@ void UIManager::BuildScene() {
   stageUpgrade.Build();
   boost.Build();
   prestige.Build();
+  card.Build();
   console.Build();
   for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
     p->Build();
   BuildBottomBar();
   ballDetail.Build();
+  cardDetail.Build();
   ballPrestigePopUp.Build();
   settings.Build();
   zoom.Build();
@@ -85,6 +87,7 @@ void UIManager::FrameStep(float frameSeconds) {
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
+  card.Step(frameSeconds);  // long presses on card tiles
 }
 
 // The panels rules may open or close themselves.
@@ -107,6 +110,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::Rate: return &rate;
     case Screen::UpdateNotes: return &updateNotes;
     case Screen::BallPrestigePopUp: return &ballPrestigePopUp;
+    case Screen::CardPanel: return &card;
+    case Screen::CardDetailPanel: return &cardDetail;
+    case Screen::BallSpecializationPanel: return &ballSpecialization;
     case Screen::Count: break;
   }
   return nullptr;
@@ -122,6 +128,8 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::StageUpgradePanel)) stageUpgrade.Update();
   if (v.Take(View::BallDetailPanel)) ballDetail.Update();
   if (v.Take(View::SettingsPanel)) settings.Update();
+  if (v.Take(View::CardPanel) && card.IsOpen()) card.Update();
+  if (v.Take(View::BallSpecializationPanel)) ballSpecialization.Update();
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -163,8 +171,7 @@ void UIManager::BuildCloseOrder() {
          else if (foreign.doublePrestige.Open()) foreign.doublePrestige.Close();
          else prestige.Close();
        }},
-      {[this] { return foreign.cardPanel.Open(); },
-       [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
+      {open(card), [this] { cardDetail.IsOpen() ? cardDetail.Close() : card.Close(); }},
       panel(idle),
       foreignPanel(foreign.perkPanel),
       foreignPanel(foreign.challengeStart),
@@ -177,7 +184,7 @@ void UIManager::BuildCloseOrder() {
        }},
       panel(ballSpecialization),
       panel(offerwallSale),
-      foreignPanel(foreign.cardDetail),
+      panel(cardDetail),
       panel(korvexAd),
       panel(exit),
       {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
@@ -207,7 +214,7 @@ void UIManager::TapAreasDefault() {
 }
 
 void UIManager::BottomButtonColorChanges() {
-  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
+  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), card.IsOpen(),
                                         boost.IsOpen(), prestige.IsOpen()};
   for (int i = 0; i < kBottomButtons; ++i) {
     Node* image = bottomButtonImage[i];
@@ -235,9 +242,7 @@ void UIManager::BottomButtonPressed(int i) {
   switch (i) {
     case 0: ballUpgrade.Open(); break;
     case 1: stageUpgrade.Open(); break;
-    case 2:
-      if (foreign.cardPanelOpen) foreign.cardPanelOpen();
-      break;
+    case 2: card.Open(); break;
     case 3: boost.Open(); break;
     case 4: prestige.Open(); break;
     default: break;
@@ -300,6 +305,7 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("DebugConsoleStart", [this] { console.Open(); });
   r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
   r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
+  r.Operation("BallSpecializationPick", [this] { ballSpecialization.Pick(); });
 }
 
 }  // namespace halvane

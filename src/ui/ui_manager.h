@@ -16,7 +16,10 @@
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
+#include "ui/panels/ball_specialization_panel.h"
 #include "ui/panels/ball_upgrade_panel.h"
+#include "ui/panels/card_detail_panel.h"
+#include "ui/panels/card_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
@@ -62,11 +65,9 @@ struct PanelHook {
 struct ForeignPanels {
   PanelHook adReward, adReward2;                      // the boost controller's reward panels
   PanelHook prestigeAreYouSure, doublePrestige;       // confirmations over the prestige panel
-  PanelHook cardPanel, cardDetail;                    // the card controller's panels
   PanelHook perkPanel;
   PanelHook challengeStart, challengeProgress;
   PanelHook tournament, leaderboard;
-  std::function<void()> cardPanelOpen;                // bottom button 2
   std::function<void()> cardNames;                    // card names again after a language change
   std::function<std::string()> playerId;              // the backend account's player id
 };
@@ -85,16 +86,18 @@ class UIManager {
   StageUpgradePanel stageUpgrade{*this};
   FramePanel boost{*this, {"boostPanel", "ui.boosts", style::icon::kBolt, Rgb(0xFF9F1C), true}};
   FramePanel prestige{*this, {"prestigePanel", "ui.prestige", style::icon::kStar, Rgb(0xF15BB5), false}};
+  CardPanel card{*this};
   DebugConsole console{*this};  // the script language against the running game, above every panel
   // No nodes yet: their contents come with later parts of the game.
   FlagPanel stats{*this, {.soundOnOpen = true, .soundOnClose = true, .major = false}};
   FlagPanel otherGames{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
   FlagPanel rate{*this, {.soundOnOpen = false, .soundOnClose = false, .major = false}};
   FlagPanel offerwallSale{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
-  FlagPanel ballSpecialization{*this, {.soundOnOpen = true, .soundOnClose = true, .major = true}};
+  BallSpecializationPanel ballSpecialization{*this};
   ThemePanel theme{*this};
   KorvexAdPanel korvexAd{*this};
   BallDetailPanel ballDetail{*this};
+  CardDetailPanel cardDetail{*this};
   BallPrestigePopUp ballPrestigePopUp{*this};
   SettingsPanel settings{*this};
   ZoomPanel zoom{*this};
