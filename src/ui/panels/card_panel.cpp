@@ -16,8 +16,6 @@ constexpr int kColumns = 5;
 constexpr float kTileWidth = 184, kColumnStep = 198;
 constexpr float kSlotHeight = 236, kSlotStep = 250, kSlotsTop = -76;
 constexpr float kCardHeight = 262, kCardStep = 276;
-constexpr float kCollectionTitle = -70 - 3 * kSlotStep - 40;
-constexpr float kCardsTop = kCollectionTitle - 44;
 
 float ColumnX(int i) { return -(kColumns - 1) * kColumnStep * 0.5f + (i % kColumns) * kColumnStep; }
 }  // namespace
@@ -60,12 +58,11 @@ void CardPanel::Build() {
   l.size = {1000, 800};
   l.position = {0, -526};
   l.clip = true;
-  l.contentHeight = -(kCardsTop - 3 * kCardStep) + 20;
   list = &l;
-  w.Label("cardSlotsTitle", &l, {-490, -34}, {600, 50}, ui.Term("ui.cardSlots"), 36, style::kMuted, TextAlign::Left,
-          FontStyle::Bold, {0, 0.5f}).position.x = -190;
-  w.Label("cardCollectionTitle", &l, {-190, kCollectionTitle}, {600, 50}, ui.Term("ui.cardCollection"), 36,
-          style::kMuted, TextAlign::Left, FontStyle::Bold, {0, 0.5f});
+  w.Label("cardSlotsTitle", &l, {-190, -34}, {600, 50}, ui.Term("ui.cardSlots"), 36, style::kMuted, TextAlign::Left,
+          FontStyle::Bold, {0, 0.5f});
+  collectionTitle = &w.Label("cardCollectionTitle", &l, {-190, -300}, {600, 50}, ui.Term("ui.cardCollection"), 36,
+                             style::kMuted, TextAlign::Left, FontStyle::Bold, {0, 0.5f});
   for (int s = 0; s < kSlotCount; ++s) BuildSlot(s);
   for (int c = 0; c < kCardSlots; ++c) BuildCard(c);
 
@@ -244,13 +241,18 @@ void CardPanel::Update() {
     slotCardStars[s]->color = card_look::StarColor(level, style::kWhite);
   }
 
+  // The collection starts under the slot rows in view: the owned slots and the next one's lock.
+  const int slotRows = (std::min(owned + 1, kSlotCount) + kColumns - 1) / kColumns;
+  const float titleY = kSlotsTop - slotRows * kSlotStep - 30;
+  collectionTitle->position.y = titleY;
+  const float cardsTop = titleY - 44;
   int place = 0;
   for (int c = 0; c < kCardSlots; ++c) {
     Node* tile = cardObject[c];
     if (!tile) continue;
     tile->Show(cards.cardCodeComplete[c]);
     if (!cards.cardCodeComplete[c]) continue;
-    tile->position = {ColumnX(place), kCardsTop - (place / kColumns) * kCardStep - kCardHeight * 0.5f};
+    tile->position = {ColumnX(place), cardsTop - (place / kColumns) * kCardStep - kCardHeight * 0.5f};
     ++place;
     const bool known = cards.cardUnlocked[c] && cards.cardLevel[c] >= 1;
     const int level = cards.cardLevel[c];
@@ -271,7 +273,7 @@ void CardPanel::Update() {
                                game.converter.GetNumberIntoString(cards.cardCountMax[level], false);
     }
   }
-  list->contentHeight = -(kCardsTop - ((place + kColumns - 1) / kColumns) * kCardStep) + 20;
+  list->contentHeight = -(cardsTop - ((place + kColumns - 1) / kColumns) * kCardStep) + 20;
 }
 
 }  // namespace halvane
