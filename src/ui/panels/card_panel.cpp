@@ -82,6 +82,7 @@ void CardPanel::Build() {
   w.Label("cardIntroGems", &claim, {220, 0}, {70, 60}, game.converter.GetNumberIntoString(kCardIntroBonus, false), 38,
           style::kText, TextAlign::Center, FontStyle::Bold);
   introPanel = &intro;
+  introClaimButton = &claim;
 
   // The card button of the bottom bar leads here.
   ui.bottomButtonAvailable[2] = true;

@@ -22,6 +22,7 @@ class CardPanel : public Panel {
   Node* buyCardText = nullptr;
   Node* buyCardPrice = nullptr;
   Node* introPanel = nullptr;
+  Node* introClaimButton = nullptr;
   Node* collectionTitle = nullptr;
   Node* list = nullptr;
   std::array<TapAndHold, kSlotCount> slotHold{};
