@@ -16,7 +16,7 @@ constexpr float kTile = 180, kStep = 200;
 }  // namespace
 
 void BallSpecializationPanel::Build() {
-  Node& c = ui.BuildModal("ballSpecializationPanel", {900, 1080}, ui.Term("ui.ballSpecialization"), [this] { Close(); },
+  Node& c = ui.BuildModal("ballSpecializationPanel", {900, 940}, ui.Term("ui.ballSpecialization"), [this] { Close(); },
                           false);
   root = c.parent;
   root->raycast = false;  // the top bar stays live over the playfield while the choice is open
