@@ -84,6 +84,16 @@ if [ -n "$all" ]; then
   panel free-gift "call Boosts.AdAvailable" "set Boosts.adRewardIsGemsBool false" "call Boosts.AdRewardPanelOpen"
   panel offerwall-no-connection "call UIManager.BoostPanelOpen" "call Boosts.OfferwallOpen" "wait 5.6"
   panel offerwall-complete "set Boosts.offerwallCompleteGems 12" "call UIManager.OfferwallCompletePanelOpen"
+  cards=("set Main.gems 380" "set Cards.cardFirstOpenBool true" "set Cards.slotsUnlocked 3"
+         "set Cards.cardLevel[0] 3" "set Cards.cardUnlocked[0] true" "set Cards.cardCount[0] 2"
+         "set Cards.cardLevel[17] 2" "set Cards.cardUnlocked[17] true" "set Cards.cardLevel[5] 6"
+         "set Cards.cardUnlocked[5] true" "select cardInt 0" "call Cards.CardPickInventory"
+         "select cardInt 17" "call Cards.CardPickInventory")
+  panel cards "${cards[@]}" "call UIManager.CardPanelOpen"
+  panel card-intro "call UIManager.CardPanelOpen"
+  panel card-detail "${cards[@]}" "call UIManager.CardPanelOpen" "select cardInt 0" "call Cards.CardDetailPanelOpen"
+  panel card-bought "set Main.gems 40" "set Cards.cardFirstOpenBool true" "call Cards.CardPanelOpen" "call Cards.BuyCard"
+  panel ball-specialization "${cards[@]}" "call UIManager.BallSpecializationPanelOpen"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

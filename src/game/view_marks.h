@@ -38,6 +38,9 @@ enum class Screen : uint8_t {
   AdReward,
   OfferwallComplete,
   OfferwallNoInternet,
+  CardPanel,
+  CardDetailPanel,
+  BallSpecializationPanel,
   Count
 };
 

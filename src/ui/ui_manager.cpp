@@ -26,11 +26,13 @@ void UIManager::BuildScene() {
   stageUpgrade.Build();
   boost.Build();
   prestige.Build();
+  card.Build();
   console.Build();
   for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
     p->Build();
   BuildBottomBar();
   ballDetail.Build();
+  cardDetail.Build();
   ballPrestigePopUp.Build();
   prestigeAreYouSure.Build();
   doublePrestige.Build();
@@ -94,6 +96,7 @@ void UIManager::FrameStep(float frameSeconds) {
   cameraMove.Step(game, frameSeconds);
   if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
   StageLockLabels();
+  card.Step(frameSeconds);  // long presses on card tiles
 }
 
 // The panels rules may open or close themselves.
@@ -122,6 +125,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::AdReward: return &adReward;
     case Screen::OfferwallComplete: return &offerwallComplete;
     case Screen::OfferwallNoInternet: return &offerwallNoInternet;
+    case Screen::CardPanel: return &card;
+    case Screen::CardDetailPanel: return &cardDetail;
+    case Screen::BallSpecializationPanel: return &ballSpecialization;
     case Screen::Count: break;
   }
   return nullptr;
@@ -143,6 +149,8 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::TopIcons) && topIconAd) topIconAd->Show(game.boosts.adIconActive);
   if (v.Take(View::BoostPanel) && boost.IsOpen()) boost.Update();
   if (v.Take(View::BoostIcons)) boost.TopIconsUpdate();
+  if (v.Take(View::CardPanel) && card.IsOpen()) card.Update();
+  if (v.Take(View::BallSpecializationPanel)) ballSpecialization.Update();
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -186,8 +194,7 @@ void UIManager::BuildCloseOrder() {
          else if (doublePrestige.IsOpen()) doublePrestige.Close();
          else prestige.Close();
        }},
-      {[this] { return foreign.cardPanel.Open(); },
-       [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
+      {open(card), [this] { cardDetail.IsOpen() ? cardDetail.Close() : card.Close(); }},
       panel(idle),
       panel(perk),
       foreignPanel(foreign.challengeStart),
@@ -200,7 +207,7 @@ void UIManager::BuildCloseOrder() {
        }},
       panel(ballSpecialization),
       panel(offerwallSale),
-      foreignPanel(foreign.cardDetail),
+      panel(cardDetail),
       panel(korvexAd),
       panel(exit),
       {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
@@ -230,7 +237,7 @@ void UIManager::TapAreasDefault() {
 }
 
 void UIManager::BottomButtonColorChanges() {
-  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
+  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), card.IsOpen(),
                                         boost.IsOpen(), prestige.IsOpen()};
   for (int i = 0; i < kBottomButtons; ++i) {
     Node* image = bottomButtonImage[i];
@@ -258,9 +265,7 @@ void UIManager::BottomButtonPressed(int i) {
   switch (i) {
     case 0: ballUpgrade.Open(); break;
     case 1: stageUpgrade.Open(); break;
-    case 2:
-      if (foreign.cardPanelOpen) foreign.cardPanelOpen();
-      break;
+    case 2: card.Open(); break;
     case 3: boost.Open(); break;
     case 4: prestige.Open(); break;
     default: break;
@@ -323,6 +328,7 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("DebugConsoleStart", [this] { console.Open(); });
   r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
   r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
+  r.Operation("BallSpecializationPick", [this] { ballSpecialization.Pick(); });
 }
 
 }  // namespace halvane

@@ -17,8 +17,11 @@
 #include "ui/panels/ball_detail_panel.h"
 #include "ui/panels/ball_intro_panel.h"
 #include "ui/panels/ball_prestige_pop_up.h"
+#include "ui/panels/ball_specialization_panel.h"
 #include "ui/panels/ball_upgrade_panel.h"
 #include "ui/panels/boost_panel.h"
+#include "ui/panels/card_detail_panel.h"
+#include "ui/panels/card_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
@@ -67,10 +70,8 @@ struct PanelHook {
 // The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
 struct ForeignPanels {
   PanelHook adReward, adReward2;                      // the boost controller's reward panels
-  PanelHook cardPanel, cardDetail;                    // the card controller's panels
   PanelHook challengeStart, challengeProgress;
   PanelHook tournament, leaderboard;
-  std::function<void()> cardPanelOpen;                // bottom button 2
   std::function<void()> cardNames;                    // card names again after a language change
   std::function<std::string()> playerId;              // the backend account's player id
 };
@@ -93,16 +94,18 @@ class UIManager {
   PerkPanel perk{*this};
   PerkBar perkBar{*this};
   BoostPanel boost{*this};
+  CardPanel card{*this};
   DebugConsole console{*this};  // the script language against the running game, above every panel
   // No nodes yet: their contents come with later parts of the game.
   FlagPanel stats{*this, {.soundOnOpen = true, .soundOnClose = true, .major = false}};
   FlagPanel otherGames{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
   FlagPanel rate{*this, {.soundOnOpen = false, .soundOnClose = false, .major = false}};
   FlagPanel offerwallSale{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
-  FlagPanel ballSpecialization{*this, {.soundOnOpen = true, .soundOnClose = true, .major = true}};
+  BallSpecializationPanel ballSpecialization{*this};
   ThemePanel theme{*this};
   KorvexAdPanel korvexAd{*this};
   BallDetailPanel ballDetail{*this};
+  CardDetailPanel cardDetail{*this};
   BallPrestigePopUp ballPrestigePopUp{*this};
   SettingsPanel settings{*this};
   ZoomPanel zoom{*this};

@@ -33,6 +33,14 @@ inline constexpr Color kDisabled = Rgb(0x3A3F62);
 inline constexpr Color kDisabledText = Rgb(0x7C82A8);
 inline constexpr Color kCheck = Rgb(0x2FBF71);
 inline constexpr Color kWhite = Rgb(0xFFFFFF);
+// Card rarities, and the stars of a card at its top level.
+inline constexpr Color kCardCommon = Rgb(0x3D8BFF);
+inline constexpr Color kCardRare = Rgb(0xC77DFF);
+inline constexpr Color kCardEpic = Rgb(0xFF9F1C);
+inline constexpr Color kStar = Rgb(0xFFD166);
+inline constexpr Color kStarMax = Rgb(0xFF7B00);
+inline constexpr Color kTileActive = Rgb(0x2FBF71);
+inline constexpr Color kTileInactive = Rgb(0x272C52);
 
 // Material icon code points used on the screen.
 namespace icon {

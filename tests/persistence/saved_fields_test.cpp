@@ -102,6 +102,10 @@ PlayerData DistinctRecord() {
     d.cardCount[c] = c % 3;
   }
   for (int s = 0; s < 15; ++s) d.slotCardInt[s] = s;
+  // Only a discovered card in play works, and only from a slot that is owned.
+  for (int c = 0; c < 30; ++c) d.cardActive[c] = d.cardActive[c] && d.cardLevel[c] >= 1 && (c <= 9 || (c >= 15 && c <= 19));
+  for (int s = 0; s < 15; ++s) d.slotCardAssignedBool[s] = s < d.slotsUnlocked && d.cardActive[d.slotCardInt[s]];
+  d.ballSpecializationInt = 4;  // a ball type
   d.perksAvailableInt = {1, 4, 7};
   for (int p = 0; p < 20; ++p) d.perkCount[p] = p < 12 ? p % 3 : 0;
   d.perkTier = 2;

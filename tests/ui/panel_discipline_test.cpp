@@ -48,9 +48,8 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
                        closed.push_back(name);
                      }};
   };
-  bool adReward = false, card = false, leaderboard = false;
+  bool adReward = false, leaderboard = false;
   ui.foreign.adReward = hook("adReward", adReward);
-  ui.foreign.cardPanel = hook("cardPanel", card);
   ui.foreign.leaderboard = hook("leaderboard", leaderboard);
 
   ui.RatePanelOpen();
@@ -64,11 +63,11 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
   ui.CloseAll();
   EXPECT_FALSE(ui.stageUpgrade.openBool);
 
-  card = true;
+  ui.card.Open();
   ui.idle.openBool = true;
   game.perks.perkPanelOpenBool = true;
   ui.CloseAll();
-  EXPECT_EQ(closed.back(), "cardPanel");
+  EXPECT_FALSE(ui.card.IsOpen()) << "the card panel before idle";
   EXPECT_TRUE(ui.idle.openBool);
   ui.CloseAll();
   EXPECT_FALSE(ui.idle.openBool) << "idle before perks";

@@ -1,10 +1,12 @@
 #include "progression/cards/cards.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/game.h"
 #include "progression/cards/card_catalogue.h"
 #include "persistence/saved_fields.h"
+#include "progression/kinds.h"
 
 namespace halvane {
 
@@ -18,11 +20,10 @@ void Cards::Initialization() {
     game.Log("Resetting slots unlocked to 1 in card script");
     slotsUnlocked = 1;
   }
-  for (int& level : cardLevel)
-    if (level > kCardMaxLevel) level = kCardMaxLevel;
   static constexpr int kCopiesToLeave[] = {3, 5, 8, 12, 20};  // levels 1..5
   for (int level = 1; level <= 5; ++level) cardCountMax[level] = kCopiesToLeave[level - 1];
   LoadCardCatalogue(*this);
+  ClampLoaded();
   CalculateBenefits();
   CardNames();
 
@@ -47,11 +48,8 @@ void Cards::CalculateBenefits() {
   qualityControlBallSpeedReduction = cardActive[8] ? 0.5f : 1.0f;
   BallSizeCheckAll();
 
-  if (Node* icon = game.uiManager.topIconBallSpecialization) {
-    icon->Show(cardActive[17]);
-    if (cardActive[17] && ballSpecializationInt >= 0 && ballSpecializationInt < static_cast<int>(m.ballColor.size()))
-      icon->color = m.ballColor[ballSpecializationInt];
-  }
+  // The top-bar icon follows card 17; the specialization panel shows and tints it.
+  game.view.Mark(View::BallSpecializationPanel);
 
   m.CalculateMultiballChance();
   m.BallValueCalc();
@@ -83,7 +81,7 @@ void Cards::CalculateCardsBought() {
 }
 
 void Cards::BallSizeCheckAll() {
-  const int level = cardLevel[9];
+  const int level = cardLevel[kCardBallSize];
   const bool on = cardActive[9] && level >= 0 && level < kCardLevels;
   const float s = on ? 1.0f - cardBenefit[9][level] : 1.0f;
   BallPool& pool = game.main.ball;
@@ -107,6 +105,57 @@ void Cards::DeclareSaved(SavedFields& s) {
   s.Field(&D::cardPanelOpenCount, cardPanelOpenCount).ResetOn(R::Full);
   s.Field(&D::cardTapAndHoldTip, cardTapAndHoldTip);
   s.OnReset(R::Full, [this] { Initialization(); });
+}
+
+// A damaged or hand-made save may hold anything; each value outside its range is put back and named in the log.
+void Cards::ClampLoaded() {
+  auto note = [this](const std::string& what, int from, int to) {
+    game.Log("Cards: " + what + " " + std::to_string(from) + " out of range, set to " + std::to_string(to));
+  };
+  for (int c = 0; c < kCardSlots; ++c) {
+    const std::string card = "card " + std::to_string(c);
+    if (cardLevel[c] < 0 || cardLevel[c] > kCardMaxLevel) {
+      const int to = std::clamp(cardLevel[c], 0, kCardMaxLevel);
+      note(card + " level", cardLevel[c], to);
+      cardLevel[c] = to;
+    }
+    if (cardCount[c] < 0) {
+      note(card + " count", cardCount[c], 0);
+      cardCount[c] = 0;
+    }
+  }
+  if (slotsUnlocked > kSlotCount) {
+    note("slots unlocked", slotsUnlocked, kSlotCount);
+    slotsUnlocked = kSlotCount;
+  }
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (!slotCardAssignedBool[s]) continue;
+    const int c = slotCardInt[s];
+    if (c < 0 || c >= kCardSlots) {
+      note("slot " + std::to_string(s) + " card", c, 0);
+      slotCardInt[s] = 0;
+      slotCardAssignedBool[s] = false;
+    } else if (s >= slotsUnlocked) {
+      game.Log("Cards: slot " + std::to_string(s) + " is not owned, card " + std::to_string(c) + " taken out");
+      slotCardAssignedBool[s] = false;
+    }
+  }
+  // A card works only at a level that has a value; level 0 would multiply every ball value by nothing.
+  for (int c = 0; c < kCardSlots; ++c) {
+    if (!cardActive[c] || (cardLevel[c] >= 1 && cardCodeComplete[c])) continue;
+    game.Log("Cards: card " + std::to_string(c) + " cannot be active, taken out");
+    cardActive[c] = false;
+    for (int s = 0; s < kSlotCount; ++s)
+      if (slotCardAssignedBool[s] && slotCardInt[s] == c) slotCardAssignedBool[s] = false;
+  }
+  if (ballSpecializationInt < 0 || ballSpecializationInt >= kBallTypes) {
+    note("ball specialization", ballSpecializationInt, 0);
+    ballSpecializationInt = 0;
+  }
+  if (cardPanelOpenCount < 0) {
+    note("card panel open count", cardPanelOpenCount, 0);
+    cardPanelOpenCount = 0;
+  }
 }
 
 }  // namespace halvane

@@ -14,6 +14,8 @@ constexpr int kCardSlots = 30;   // card numbers 0..29
 constexpr int kCardLevels = 7;   // levels 0..6; level 0 is undiscovered
 constexpr int kCardMaxLevel = 6;
 constexpr int kSlotCount = 15;
+constexpr int kCardPrice = 20;   // gems a card
+constexpr int kCardIntroBonus = 40;
 
 enum CardRarity { kCommon = 0, kRare = 1, kEpic = 2 };
 
@@ -68,7 +70,36 @@ class Cards {
   void CardNames();
   void CalculateCardsBought();
   void BallSizeCheckAll();
+  void CardDescriptionLoad();
 
+  // Buying and slotting; the selected card (or slot) is IntSelect.cardInt.
+  void BuyCard();
+  void CardPickInventory();
+  void CardPickActive();
+  void DetectEarliestSlot();
+  void SlotUnlock();
+  void CalculateNewSlotCost();
+  void CardClaimIntroBonus();
+  void BallSpecializationPick();  // IntSelect.ballSpecializationInt becomes card 17's ball type
+  void CardsMaxedCheck();         // the three maxed flags, from the levels now
+
+  // The panels, opened and closed by the screen.
+  void CardPanelOpen();
+  void CardPanelClose();
+  void CardPanelUpdate();
+  void CardDetailPanelOpen();
+  void CardDetailPanelClose();
+
+  // Gem price of the next slot with `slots` owned (0 past the last slot).
+  static int SlotPrice(int slots);
+  // A card that exists in play and has been discovered: it may be shown, slotted and detailed.
+  bool Showable(int card) const;
+  // Some card in play can still be drawn (it is below the top level).
+  bool AnyCardDrawable() const;
+
+ private:
+  void ClampLoaded();  // saved values back inside their ranges, each change logged
+  int DrawRarity();
 };
 
 }  // namespace halvane
