@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
   bench->add_option("--connections", benchOptions.connections, "concurrent client connections")->capture_default_str();
   bench->add_option("--seconds", benchOptions.seconds, "seconds per figure")->capture_default_str();
   bench->add_option("--pg", benchOptions.pg, "measure a PostgreSQL database instead (its Tournaments node is emptied)");
+  bench->add_option("--peer-port", benchOptions.peerPort,
+                    "also measure another store on 127.0.0.1 at this port (e.g. firebase-server --rest)");
   bench->add_option("--dir", benchOptions.dir, "folder for the throwaway database (default: a new one under /tmp)");
 
   CLI11_PARSE(app, argc, argv);

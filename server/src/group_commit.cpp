@@ -26,6 +26,11 @@ GroupCommitter::~GroupCommitter() {
   }
 }
 
+CommitFigures GroupCommitter::Figures() const {
+  std::lock_guard lock(mutex_);
+  return figures_;
+}
+
 void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
   Job job;
   job.fn = &fn;
@@ -109,6 +114,12 @@ void GroupCommitter::Loop() {
       } catch (...) {
       }
     }
+    {
+      std::lock_guard lock(mutex_);
+      figures_.writes += static_cast<int64_t>(batch.size());
+      figures_.commits += 1;
+      if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
+    }
     if (hooks_.sync && !batchError) {
       {
         std::lock_guard lock(mutex_);
@@ -134,6 +145,8 @@ void GroupCommitter::SyncLoop() {
     std::exception_ptr error;
     try {
       hooks_.sync();
+      std::lock_guard lock(mutex_);
+      figures_.syncs += 1;
     } catch (...) {
       error = std::current_exception();
     }

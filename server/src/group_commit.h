@@ -29,6 +29,7 @@ class GroupCommitter {
   ~GroupCommitter();
 
   void Submit(const std::function<void(Tx&)>& fn);
+  CommitFigures Figures() const;
 
  private:
   struct Job {
@@ -46,7 +47,8 @@ class GroupCommitter {
 
   Hooks hooks_;
   size_t maxBatch_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  CommitFigures figures_;
   std::condition_variable wake_, syncWake_;
   std::deque<Job*> queue_;
   std::vector<Job*> unsynced_;

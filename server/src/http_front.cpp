@@ -15,8 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -51,30 +49,21 @@ struct Conn {
   std::string in, out;
   size_t outSent = 0;
   RequestReader reader;
-  bool busy = false;             // a request of this connection is with a worker
   bool closeAfterWrite = false;  // the last answer said Connection: close
   bool peerDone = false;         // the client sent all it will send
-  bool sslWantsWrite = false;
   bool bodyClock = false;        // the body's own deadline is set
-  uint32_t events = 0;           // what epoll watches now
-  bool watched = false;
+  bool closed = false;
   SteadyClock::time_point deadline;
-  Conn(size_t maxBody) : reader(kMaxHeaderBytes, maxBody) {}
-};
-
-struct Task {
-  uint64_t conn;
-  HttpRequest request;
-};
-
-struct Done {
-  uint64_t conn;
-  std::string bytes;
-  bool keepAlive;
+  // Held by the thread moving the connection along; epoll hands a connection to one thread at a time.
+  std::mutex mutex;
+  explicit Conn(size_t maxBody) : reader(kMaxHeaderBytes, maxBody) {}
 };
 
 }  // namespace
 
+// Every socket waits on one epoll set, armed one-shot: a thread takes a ready connection, reads,
+// answers every whole request it holds in order, writes, and arms it again. An idle or half-sent
+// socket holds a descriptor and a little memory, never a thread.
 struct HttpFront::Impl {
   Config config;
   Storage& storage;
@@ -89,17 +78,10 @@ struct HttpFront::Impl {
   std::atomic<bool> stopping{false};
   size_t maxConnections = 0;
 
-  // Owned by the loop thread.
-  std::unordered_map<uint64_t, std::unique_ptr<Conn>> conns;
+  std::mutex connsMutex;
+  std::unordered_map<uint64_t, std::shared_ptr<Conn>> conns;
   std::unordered_map<std::string, int> perAddress;
   uint64_t nextId = 2;
-
-  std::mutex taskMutex;
-  std::condition_variable taskWake;
-  std::deque<Task> tasks;
-  std::vector<std::thread> workers;
-  std::mutex doneMutex;
-  std::vector<Done> done;
 
   Impl(const Config& c, Storage& s, std::string operatorKey)
       : config(c),
@@ -113,27 +95,17 @@ struct HttpFront::Impl {
   }
 
   ~Impl() {
-    {
-      std::lock_guard lock(taskMutex);
-      stopping = true;
+    for (auto& [id, c] : conns) {
+      if (c->ssl) SSL_free(c->ssl);
+      if (c->fd >= 0) close(c->fd);
     }
-    taskWake.notify_all();
-    for (auto& w : workers) w.join();
-    for (auto& [id, c] : conns) CloseQuietly(*c);
     if (listenFd >= 0) close(listenFd);
     if (epollFd >= 0) close(epollFd);
     if (wakeFd >= 0) close(wakeFd);
     if (tls) SSL_CTX_free(tls);
   }
 
-  static void CloseQuietly(Conn& c) {
-    if (c.ssl) SSL_free(c.ssl);
-    c.ssl = nullptr;
-    if (c.fd >= 0) close(c.fd);
-    c.fd = -1;
-  }
-
-  // ---- routing: what each request is answered, on a worker thread -------------------------
+  // ---- routing: what each request is answered ---------------------------------------------
 
   static bool IsBackendPath(const std::string& path) { return path.rfind("/Client/", 0) == 0; }
 
@@ -173,83 +145,62 @@ struct HttpFront::Impl {
     return store.Handle(r);
   }
 
-  void WorkerLoop() {
-    while (true) {
-      Task task;
-      {
-        std::unique_lock lock(taskMutex);
-        taskWake.wait(lock, [&] { return stopping || !tasks.empty(); });
-        if (stopping) return;
-        task = std::move(tasks.front());
-        tasks.pop_front();
-      }
-      Reply reply;
-      try {
-        reply = Route(task.request);
-      } catch (const std::exception&) {
-        reply = StoreErrorReply(500, "Internal error");
-      }
-      bool keep = task.request.keepAlive;
-      std::string bytes = WriteReply(reply, keep, task.request.method == "HEAD");
-      {
-        std::lock_guard lock(doneMutex);
-        done.push_back({task.conn, std::move(bytes), keep});
-      }
-      uint64_t one = 1;
-      (void)!write(wakeFd, &one, sizeof one);
-    }
-  }
+  // ---- connections --------------------------------------------------------------------------
 
-  // ---- the loop: every socket on one epoll, no thread waits on a socket -------------------
-
-  void Watch(Conn& c, uint32_t events) {
-    if (c.watched && events == c.events) return;
+  void Arm(Conn& c, uint32_t events) {
     epoll_event ev{};
-    ev.events = events;
+    ev.events = events | EPOLLONESHOT;
     ev.data.u64 = c.id;
-    epoll_ctl(epollFd, c.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, c.fd, &ev);
-    c.events = events;
-    c.watched = true;
+    epoll_ctl(epollFd, EPOLL_CTL_MOD, c.fd, &ev);
   }
 
-  void Close(uint64_t id) {
-    auto it = conns.find(id);
-    if (it == conns.end()) return;
-    Conn& c = *it->second;
+  // With c.mutex held.
+  void Close(Conn& c) {
+    if (c.closed) return;
+    c.closed = true;
     epoll_ctl(epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
-    if (c.ssl) SSL_shutdown(c.ssl);
-    CloseQuietly(c);
+    if (c.ssl) {
+      SSL_shutdown(c.ssl);
+      SSL_free(c.ssl);
+      c.ssl = nullptr;
+    }
+    close(c.fd);
+    c.fd = -1;
+    ERR_clear_error();
+    std::lock_guard lock(connsMutex);
     if (--perAddress[c.addr] <= 0) perAddress.erase(c.addr);
-    conns.erase(it);
+    conns.erase(c.id);
   }
 
   void Accept() {
-    while (true) {
+    // A bounded round, so one flood of connects does not keep this thread from the others.
+    for (int round = 0; round < 512; ++round) {
       sockaddr_storage sa{};
       socklen_t len = sizeof sa;
       int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) {
-        // Out of descriptors: the pending connection stays queued until one frees.
-        return;
-      }
+      // Out of descriptors, or none waiting: what is queued stays queued until the next round.
+      if (fd < 0) return;
       char host[INET6_ADDRSTRLEN] = "";
       getnameinfo(reinterpret_cast<sockaddr*>(&sa), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
-      std::string addr = host;
-      int& count = perAddress[addr];
-      // One address cannot hold every slot: past its share, or past the total, a connection is shut at once.
-      if (count >= config.maxConnectionsPerAddress || conns.size() >= maxConnections) {
-        if (count == 0) perAddress.erase(addr);
-        close(fd);
-        continue;
+      auto c = std::make_shared<Conn>(config.maxBodyBytes);
+      c->fd = fd;
+      c->addr = host;
+      c->deadline = SteadyClock::now() + std::chrono::seconds(config.headerTimeoutSeconds);
+      {
+        std::lock_guard lock(connsMutex);
+        int& count = perAddress[c->addr];
+        // One address cannot hold every slot: past its share, or past the total, a connection is shut at once.
+        if (count >= config.maxConnectionsPerAddress || conns.size() >= maxConnections) {
+          if (count == 0) perAddress.erase(c->addr);
+          close(fd);
+          continue;
+        }
+        ++count;
+        c->id = nextId++;
+        conns.emplace(c->id, c);
       }
-      ++count;
       int yes = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-      auto c = std::make_unique<Conn>(config.maxBodyBytes);
-      c->id = nextId++;
-      c->fd = fd;
-      c->addr = std::move(addr);
-      c->deadline = SteadyClock::now() + std::chrono::seconds(config.headerTimeoutSeconds);
       if (tls) {
         c->ssl = SSL_new(tls);
         SSL_set_fd(c->ssl, fd);
@@ -257,18 +208,20 @@ struct HttpFront::Impl {
         SSL_set_mode(c->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         c->handshaken = false;
       }
-      Conn& ref = *c;
-      conns.emplace(ref.id, std::move(c));
-      Watch(ref, EPOLLIN | EPOLLRDHUP);
-      Pump(ref);
+      epoll_event ev{};
+      ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+      ev.data.u64 = c->id;
+      epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev);
     }
   }
 
-  // Reads what the socket holds; false when the connection is broken.
-  bool ReadIn(Conn& c) {
+  size_t InputCap() const { return config.maxBodyBytes + kMaxHeaderBytes * 4; }
+
+  // Reads what the socket holds; false when the connection is broken. wantWrite: TLS needs to send first.
+  bool ReadIn(Conn& c, bool& wantWrite) {
     char buf[16384];
     // Past a few requests' worth waiting, stop reading until they are answered.
-    while (c.in.size() < config.maxBodyBytes + kMaxHeaderBytes * 4 && !c.peerDone) {
+    while (c.in.size() < InputCap() && !c.peerDone) {
       ssize_t n;
       if (c.ssl) {
         int r = SSL_read(c.ssl, buf, sizeof buf);
@@ -276,7 +229,7 @@ struct HttpFront::Impl {
           int e = SSL_get_error(c.ssl, r);
           if (e == SSL_ERROR_WANT_READ) return true;
           if (e == SSL_ERROR_WANT_WRITE) {
-            c.sslWantsWrite = true;
+            wantWrite = true;
             return true;
           }
           if (e == SSL_ERROR_ZERO_RETURN) {
@@ -294,7 +247,7 @@ struct HttpFront::Impl {
         }
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
       }
-      if (c.in.empty() && !c.busy && c.out.size() == c.outSent)
+      if (c.in.empty() && c.out.empty())
         c.deadline = SteadyClock::now() + std::chrono::seconds(config.headerTimeoutSeconds);
       c.in.append(buf, static_cast<size_t>(n));
     }
@@ -309,8 +262,7 @@ struct HttpFront::Impl {
         int r = SSL_write(c.ssl, c.out.data() + c.outSent, static_cast<int>(c.out.size() - c.outSent));
         if (r <= 0) {
           int e = SSL_get_error(c.ssl, r);
-          if (e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ) return true;
-          return false;
+          return e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ;
         }
         n = r;
       } else {
@@ -322,161 +274,137 @@ struct HttpFront::Impl {
     }
     c.out.clear();
     c.outSent = 0;
+    c.deadline = SteadyClock::now() +
+                 std::chrono::seconds(c.in.empty() ? config.idleTimeoutSeconds : config.headerTimeoutSeconds);
     return true;
   }
 
-  void Answer(Conn& c, const Reply& reply) {
-    c.out += WriteReply(reply, false);
+  void AnswerAndClose(Conn& c, int status, const std::string& message) {
+    c.out += WriteReply(StoreErrorReply(status, message), false);
     c.closeAfterWrite = true;
     c.in.clear();
   }
 
-  // Takes the next whole request off the connection, when none is being answered.
-  void NextRequest(Conn& c) {
-    if (c.busy || c.closeAfterWrite || c.in.empty()) return;
+  // Answers the whole request at the front of the input, if there is one; false when none is whole yet.
+  bool AnswerNext(Conn& c) {
+    if (c.closeAfterWrite || c.in.empty()) return false;
     HttpRequest req;
     size_t used = 0;
     int bad = 0;
     auto state = c.reader.Read(c.in, req, used, bad);
     if (state == RequestReader::State::Bad) {
-      std::string message = bad == 413 ? "Request body too large" : bad == 431 ? "Request headers too large" : "Bad request";
-      Answer(c, StoreErrorReply(bad, message));
-      return;
+      AnswerAndClose(c, bad, bad == 413 ? "Request body too large" : bad == 431 ? "Request headers too large" : "Bad request");
+      return true;
     }
     if (state == RequestReader::State::Incomplete) {
       if (c.reader.WantsContinue()) {
         c.out += "HTTP/1.1 100 Continue\r\n\r\n";
         c.reader.ContinueSent();
       }
-      if (c.reader.headerDone() && c.deadline < SteadyClock::now() + std::chrono::seconds(config.bodyTimeoutSeconds) &&
-          !c.bodyClock) {
+      if (c.reader.headerDone() && !c.bodyClock) {
         c.deadline = SteadyClock::now() + std::chrono::seconds(config.bodyTimeoutSeconds);
         c.bodyClock = true;
       }
-      return;
+      return false;
     }
     c.bodyClock = false;
     c.in.erase(0, used);
     req.remoteAddr = c.addr;
-    c.busy = true;
-    {
-      std::lock_guard lock(taskMutex);
-      tasks.push_back({c.id, std::move(req)});
+    Reply reply;
+    try {
+      reply = Route(req);
+    } catch (const std::exception&) {
+      reply = StoreErrorReply(500, "Internal error");
     }
-    taskWake.notify_one();
+    c.out += WriteReply(reply, req.keepAlive, req.method == "HEAD");
+    if (!req.keepAlive) c.closeAfterWrite = true;
+    return true;
   }
 
-  // Moves a connection along as far as it goes now, then watches for what it waits on.
+  // Moves a connection along as far as it goes now, then arms it for what it waits on. With c.mutex held.
   void Pump(Conn& c) {
-    uint64_t id = c.id;
     if (!c.handshaken) {
       int r = SSL_do_handshake(c.ssl);
-      if (r == 1) {
-        c.handshaken = true;
-      } else {
+      if (r != 1) {
         int e = SSL_get_error(c.ssl, r);
-        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
-          Watch(c, EPOLLIN | EPOLLRDHUP | (e == SSL_ERROR_WANT_WRITE ? EPOLLOUT : 0u));
-        } else {
-          ERR_clear_error();
-          Close(id);
-        }
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE)
+          Arm(c, EPOLLRDHUP | (e == SSL_ERROR_WANT_WRITE ? EPOLLOUT : EPOLLIN));
+        else
+          Close(c);
         return;
       }
+      c.handshaken = true;
     }
-    c.sslWantsWrite = false;
-    if (!ReadIn(c)) {
-      ERR_clear_error();
-      Close(id);
-      return;
+    bool wantWrite = false;
+    if (!ReadIn(c, wantWrite)) return Close(c);
+    while (true) {
+      if (!WriteOut(c)) return Close(c);
+      if (!c.out.empty()) return Arm(c, EPOLLOUT | EPOLLRDHUP);
+      if (c.closeAfterWrite) return Close(c);
+      if (!AnswerNext(c)) break;
     }
-    NextRequest(c);
-    if (!WriteOut(c)) {
-      ERR_clear_error();
-      Close(id);
-      return;
+    if (!c.out.empty()) {  // a 100 Continue
+      if (!WriteOut(c)) return Close(c);
+      if (!c.out.empty()) return Arm(c, EPOLLOUT | EPOLLRDHUP);
     }
-    bool idle = !c.busy && c.out.empty();
-    if (idle && c.closeAfterWrite) {
-      Close(id);
-      return;
-    }
-    // The client is gone and nothing it sent remains to be answered.
-    if (idle && c.peerDone && (c.in.empty() || !c.reader.headerDone())) {
-      if (!c.in.empty() && c.reader.started(c.in)) {
-        // A request cut off in the middle is answered as bad before the close.
-        RequestReader probe(kMaxHeaderBytes, config.maxBodyBytes);
-        HttpRequest req;
-        size_t used;
-        int bad;
-        if (probe.Read(c.in, req, used, bad) != RequestReader::State::Complete) {
-          Answer(c, StoreErrorReply(400, "Bad request"));
-          WriteOut(c);
-        }
+    if (c.peerDone) {
+      // The client is gone; a request it cut off in the middle is answered as bad before the close.
+      if (!c.in.empty()) {
+        AnswerAndClose(c, 400, "Bad request");
+        WriteOut(c);
       }
-      Close(id);
-      return;
+      return Close(c);
     }
-    uint32_t want = EPOLLRDHUP;
-    if (!c.peerDone && c.in.size() < config.maxBodyBytes + kMaxHeaderBytes * 4) want |= EPOLLIN;
-    if (!c.out.empty() || c.sslWantsWrite) want |= EPOLLOUT;
-    if (c.peerDone && !(want & EPOLLOUT)) want &= ~static_cast<uint32_t>(EPOLLRDHUP);
-    Watch(c, want);
+    Arm(c, (c.in.size() < InputCap() ? EPOLLIN : 0u) | EPOLLRDHUP | (wantWrite ? EPOLLOUT : 0u));
   }
 
-  void TakeDone() {
-    uint64_t count;
-    (void)!read(wakeFd, &count, sizeof count);
-    std::vector<Done> ready;
-    {
-      std::lock_guard lock(doneMutex);
-      ready.swap(done);
-    }
-    for (Done& d : ready) {
-      auto it = conns.find(d.conn);
-      if (it == conns.end()) continue;  // closed meanwhile
-      Conn& c = *it->second;
-      c.busy = false;
-      c.out += d.bytes;
-      if (!d.keepAlive) c.closeAfterWrite = true;
-      c.deadline = SteadyClock::now() + std::chrono::seconds(config.idleTimeoutSeconds);
-      Pump(c);
-    }
-  }
-
-  void ExpireIdle() {
-    auto now = SteadyClock::now();
-    std::vector<uint64_t> expired;
-    for (auto& [id, c] : conns)
-      if (!c->busy && c->deadline < now) expired.push_back(id);
-    for (uint64_t id : expired) Close(id);
-  }
-
-  void Loop() {
-    std::vector<epoll_event> events(1024);
-    auto nextSweep = SteadyClock::now();
+  void Serve() {
+    epoll_event ev{};
     while (!stopping) {
-      int n = epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), 200);
-      for (int i = 0; i < n; ++i) {
-        uint64_t id = events[i].data.u64;
-        if (id == kListenerId) {
-          Accept();
-        } else if (id == kWakeId) {
-          TakeDone();
-        } else {
-          auto it = conns.find(id);
-          if (it == conns.end()) continue;
-          if (events[i].events & (EPOLLERR | EPOLLHUP)) {
-            Close(id);
-            continue;
-          }
-          Pump(*it->second);
-        }
+      // One event at a time: a thread that blocks in a write's sync holds no other ready connection.
+      int n = epoll_wait(epollFd, &ev, 1, 500);
+      if (n <= 0 || stopping) continue;
+      uint64_t id = ev.data.u64;
+      if (id == kWakeId) continue;
+      if (id == kListenerId) {
+        Accept();
+        epoll_event again{};
+        again.events = EPOLLIN | EPOLLONESHOT;
+        again.data.u64 = kListenerId;
+        epoll_ctl(epollFd, EPOLL_CTL_MOD, listenFd, &again);
+        continue;
+      }
+      std::shared_ptr<Conn> c;
+      {
+        std::lock_guard lock(connsMutex);
+        auto it = conns.find(id);
+        if (it == conns.end()) continue;
+        c = it->second;
+      }
+      std::lock_guard lock(c->mutex);
+      if (c->closed) continue;
+      if (ev.events & EPOLLERR) {
+        Close(*c);
+        continue;
+      }
+      Pump(*c);
+    }
+  }
+
+  // Closes connections past their deadline; one being answered is left to its thread.
+  void Sweep() {
+    while (!stopping) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      std::vector<std::shared_ptr<Conn>> all;
+      {
+        std::lock_guard lock(connsMutex);
+        all.reserve(conns.size());
+        for (auto& [id, c] : conns) all.push_back(c);
       }
       auto now = SteadyClock::now();
-      if (now >= nextSweep) {
-        ExpireIdle();
-        nextSweep = now + std::chrono::milliseconds(250);
+      for (auto& c : all) {
+        std::unique_lock lock(c->mutex, std::try_to_lock);
+        if (lock.owns_lock() && !c->closed && c->deadline < now) Close(*c);
       }
     }
   }
@@ -548,9 +476,11 @@ int HttpFront::Bind() {
   m.epollFd = epoll_create1(EPOLL_CLOEXEC);
   m.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
-  ev.events = EPOLLIN;
+  ev.events = EPOLLIN | EPOLLONESHOT;
   ev.data.u64 = kListenerId;
   epoll_ctl(m.epollFd, EPOLL_CTL_ADD, fd, &ev);
+  // Never read: once written, it wakes every thread so they all see the stop.
+  ev.events = EPOLLIN;
   ev.data.u64 = kWakeId;
   epoll_ctl(m.epollFd, EPOLL_CTL_ADD, m.wakeFd, &ev);
   return bound;
@@ -560,8 +490,11 @@ void HttpFront::Run() {
   Impl& m = *impl_;
   if (m.listenFd < 0) Bind();
   m.rivals.StartUpdating();
-  for (int i = 0; i < m.config.threads; ++i) m.workers.emplace_back([&m] { m.WorkerLoop(); });
-  m.Loop();
+  std::vector<std::thread> threads;
+  for (int i = 1; i < m.config.threads; ++i) threads.emplace_back([&m] { m.Serve(); });
+  threads.emplace_back([&m] { m.Sweep(); });
+  m.Serve();
+  for (auto& t : threads) t.join();
 }
 
 void HttpFront::Stop() {
