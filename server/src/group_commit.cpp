@@ -1,5 +1,7 @@
 #include "group_commit.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace halvane::server {
@@ -103,6 +105,7 @@ void GroupCommitter::Loop() {
         batch.push_back(queue_.front());
         queue_.pop_front();
       }
+      committing_ = true;
     }
     std::exception_ptr batchError;
     try {
@@ -116,6 +119,7 @@ void GroupCommitter::Loop() {
     }
     {
       std::lock_guard lock(mutex_);
+      committing_ = false;
       figures_.writes += static_cast<int64_t>(batch.size());
       figures_.commits += 1;
       if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
@@ -135,14 +139,33 @@ void GroupCommitter::Loop() {
 
 void GroupCommitter::SyncLoop() {
   std::vector<Job*> committed;
+  // What one sync took lately; the writers answered by one sync come back within a fraction of it.
+  double syncSeconds = 0.0005;
   while (true) {
     {
       std::unique_lock lock(mutex_);
       syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
       if (unsynced_.empty() && syncStopping_) return;
+      // Let the writers that the last sync answered come back and ride on this one: wait while
+      // commits keep coming (or are under way), for at most two syncs' time, and stop at the
+      // first pause of half a sync, so a lone writer waits little.
+      auto start = std::chrono::steady_clock::now();
+      auto most = std::chrono::duration<double>(std::min(0.005, syncSeconds * 2));
+      auto quiet = std::chrono::duration<double>(std::min(0.001, syncSeconds / 2));
+      size_t seen = unsynced_.size();
+      while (!syncStopping_) {
+        auto left = most - (std::chrono::steady_clock::now() - start);
+        if (left <= std::chrono::duration<double>::zero()) break;
+        bool more = syncWake_.wait_for(lock, std::min<std::chrono::duration<double>>(quiet, left), [&] {
+          return syncStopping_ || unsynced_.size() != seen;
+        });
+        if (!more && queue_.empty() && !committing_) break;
+        seen = unsynced_.size();
+      }
       committed.swap(unsynced_);
     }
     std::exception_ptr error;
+    auto began = std::chrono::steady_clock::now();
     try {
       hooks_.sync();
       std::lock_guard lock(mutex_);
@@ -150,6 +173,8 @@ void GroupCommitter::SyncLoop() {
     } catch (...) {
       error = std::current_exception();
     }
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    syncSeconds = 0.7 * syncSeconds + 0.3 * took;
     Finish(committed, error);
     committed.clear();
   }

@@ -53,6 +53,7 @@ class GroupCommitter {
   std::deque<Job*> queue_;
   std::vector<Job*> unsynced_;
   bool stopping_ = false, syncStopping_ = false;
+  bool committing_ = false;  // a batch is between its BEGIN and COMMIT
   std::thread thread_, syncThread_;
 };
 
