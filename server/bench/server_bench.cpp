@@ -228,7 +228,7 @@ void IdleFigure(std::ostream& out, int port) {
   IdleClients one, many;
   int heldOne = one.Open(port, "127.0.0.1", fromOne);
   int heldMany = 0;
-  for (int a = 0; a < 100; ++a) heldMany += many.Open(port, "127.0.1." + std::to_string(a + 2), spread / 100);
+  for (int a = 0; a < 100; ++a) heldMany += many.Open(port, "127.0.0." + std::to_string(a + 2), spread / 100);
   std::vector<double> waits;
   for (int i = 0; i < 20; ++i) waits.push_back(TimeOneRequest(port, "127.0.2." + std::to_string(1 + i)));
   std::sort(waits.begin(), waits.end());

@@ -40,8 +40,10 @@ void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
     std::unique_lock lock(mutex_);
     if (stopping_) throw std::runtime_error("storage is shutting down");
     queue_.push_back(&job);
+    peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
     wake_.notify_one();
     job.wake.wait(lock, [&] { return job.done; });
+    --inFlight_;
   }
   if (job.error) std::rethrow_exception(job.error);
 }
@@ -105,7 +107,6 @@ void GroupCommitter::Loop() {
         batch.push_back(queue_.front());
         queue_.pop_front();
       }
-      committing_ = true;
     }
     std::exception_ptr batchError;
     try {
@@ -119,7 +120,6 @@ void GroupCommitter::Loop() {
     }
     {
       std::lock_guard lock(mutex_);
-      committing_ = false;
       figures_.writes += static_cast<int64_t>(batch.size());
       figures_.commits += 1;
       if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
@@ -146,22 +146,15 @@ void GroupCommitter::SyncLoop() {
       std::unique_lock lock(mutex_);
       syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
       if (unsynced_.empty() && syncStopping_) return;
-      // Let the writers that the last sync answered come back and ride on this one: wait while
-      // commits keep coming (or are under way), for at most two syncs' time, and stop at the
-      // first pause of half a sync, so a lone writer waits little.
-      auto start = std::chrono::steady_clock::now();
-      auto most = std::chrono::duration<double>(std::min(0.005, syncSeconds * 2));
-      auto quiet = std::chrono::duration<double>(std::min(0.001, syncSeconds / 2));
-      size_t seen = unsynced_.size();
-      while (!syncStopping_) {
-        auto left = most - (std::chrono::steady_clock::now() - start);
-        if (left <= std::chrono::duration<double>::zero()) break;
-        bool more = syncWake_.wait_for(lock, std::min<std::chrono::duration<double>>(quiet, left), [&] {
-          return syncStopping_ || unsynced_.size() != seen;
-        });
-        if (!more && queue_.empty() && !committing_) break;
-        seen = unsynced_.size();
-      }
+      // Let the writers that the last sync answered come back and ride on this one: wait until as
+      // many writes wait as were under way at once since the last sync, for at most half a sync,
+      // so the writers in flight stop splitting into halves that take turns at the disk. A lone
+      // writer waits for nobody.
+      size_t company = std::max<size_t>(1, peakInFlight_);
+      peakInFlight_ = inFlight_;
+      auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(std::min(0.005, syncSeconds / 2)));
+      syncWake_.wait_until(lock, until, [&] { return syncStopping_ || unsynced_.size() >= company; });
       committed.swap(unsynced_);
     }
     std::exception_ptr error;

@@ -53,7 +53,8 @@ class GroupCommitter {
   std::deque<Job*> queue_;
   std::vector<Job*> unsynced_;
   bool stopping_ = false, syncStopping_ = false;
-  bool committing_ = false;  // a batch is between its BEGIN and COMMIT
+  size_t inFlight_ = 0;      // writes submitted and not yet answered
+  size_t peakInFlight_ = 0;  // the most at once since the last sync began
   std::thread thread_, syncThread_;
 };
 

@@ -92,7 +92,7 @@ TEST(ServerFront, IdleAndHalfSentConnectionsDoNotKeepAPlayerOut) {
   IdleClients one, many;
   EXPECT_EQ(one.Open(server.port(), "127.0.0.1", fromOne), fromOne);
   int opened = 0;
-  for (int a = 0; a < 100; ++a) opened += many.Open(server.port(), "127.0.1." + std::to_string(a + 2), spread / 100);
+  for (int a = 0; a < 100; ++a) opened += many.Open(server.port(), "127.0.0." + std::to_string(a + 2), spread / 100);
   EXPECT_EQ(opened, spread);
   double waited = TimeOneRequest(server.port(), "127.0.2.1");
   EXPECT_GE(waited, 0) << "the normal client was not answered";
