@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
   app.add_option("--rivals", config.rivals, "simulated rivals added to each group a player joins (0 = off, the LAN default)")
       ->check(CLI::Range(0, 99))->capture_default_str();
   app.add_option("--rivals-seed", config.rivalsSeed, "seed of the rivals' names and curves")->capture_default_str();
+  app.add_option("--title-skew", config.titleSkewSeconds, "seconds a new group's title may be dated away from the server's clock")
+      ->capture_default_str();
   app.add_option("--rivals-interval", config.rivalsIntervalSeconds, "seconds between updates of the rivals' values")
       ->check(CLI::PositiveNumber)->capture_default_str();
   app.add_option("--max-body", config.maxBodyBytes, "largest request body in bytes (larger: 413)")->capture_default_str();
@@ -133,7 +135,16 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber)->capture_default_str();
   app.add_option("--rate-burst", config.rateBurst, "requests a client may send at once before the limit applies")
       ->check(CLI::PositiveNumber)->capture_default_str();
-  app.add_option("--threads", config.threads, "connections served at once")->check(CLI::Range(2, 4096))->capture_default_str();
+  app.add_option("--threads", config.threads, "requests handled at once (idle connections hold no thread)")
+      ->check(CLI::Range(2, 4096))->capture_default_str();
+  app.add_option("--max-connections", config.maxConnections, "open connections in all")->check(CLI::Range(16, 10000000))
+      ->capture_default_str();
+  app.add_option("--max-per-address", config.maxConnectionsPerAddress, "open connections from one client address")
+      ->check(CLI::Range(1, 1000000))->capture_default_str();
+  app.add_option("--header-timeout", config.headerTimeoutSeconds, "seconds for a request's headers")
+      ->check(CLI::Range(1, 3600))->capture_default_str();
+  app.add_option("--idle-timeout", config.idleTimeoutSeconds, "seconds a kept-alive connection may sit idle")
+      ->check(CLI::Range(1, 3600))->capture_default_str();
   app.add_option("--ticket-seconds", config.ticketSeconds, "session ticket lifetime")->check(CLI::PositiveNumber)->capture_default_str();
 
   auto* admin = app.add_subcommand("admin", "operator tools against the same database, also while the server runs");
@@ -157,6 +168,8 @@ int main(int argc, char** argv) {
   bench->add_option("--connections", benchOptions.connections, "concurrent client connections")->capture_default_str();
   bench->add_option("--seconds", benchOptions.seconds, "seconds per figure")->capture_default_str();
   bench->add_option("--pg", benchOptions.pg, "measure a PostgreSQL database instead (its Tournaments node is emptied)");
+  bench->add_option("--peer-port", benchOptions.peerPort,
+                    "also measure another store on 127.0.0.1 at this port (e.g. firebase-server --rest)");
   bench->add_option("--dir", benchOptions.dir, "folder for the throwaway database (default: a new one under /tmp)");
 
   CLI11_PARSE(app, argc, argv);

@@ -17,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include <algorithm>
+
 #include "config.h"
+#include "idle_clients.h"
 #include "http_front.h"
 #include "storage.h"
 #include "store_path.h"
@@ -34,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 class RawClient {
  public:
   explicit RawClient(int port) : port_(port) {}
+  RawClient(const RawClient&) = delete;
   ~RawClient() {
     if (fd_ >= 0) close(fd_);
   }
@@ -48,6 +52,27 @@ class RawClient {
     size_t length = 0;
     size_t at = buf_.find("Content-Length: ");
     if (at != std::string::npos && at < headerEnd) length = std::strtoul(buf_.c_str() + at + 16, nullptr, 10);
+    size_t chunked = buf_.find("Transfer-Encoding: chunked");
+    if (chunked != std::string::npos && chunked < headerEnd) {
+      // A peer may send its answers in chunks; this server never does.
+      std::string joined;
+      size_t pos = headerEnd + 4;
+      while (true) {
+        size_t lineEnd;
+        while ((lineEnd = buf_.find("\r\n", pos)) == std::string::npos)
+          if (!ReadMore()) return Fail();
+        size_t size = std::strtoul(buf_.c_str() + pos, nullptr, 16);
+        size_t need = lineEnd + 2 + size + 2;
+        while (buf_.size() < need)
+          if (!ReadMore()) return Fail();
+        joined.append(buf_, lineEnd + 2, size);
+        pos = need;
+        if (size == 0) break;
+      }
+      if (body) *body = std::move(joined);
+      buf_.erase(0, pos);
+      return status;
+    }
     size_t total = headerEnd + 4 + length;
     while (buf_.size() < total)
       if (!ReadMore()) return Fail();
@@ -187,6 +212,36 @@ void Print(std::ostream& out, const std::string& what, const Figure& f, int conn
   out.flush();
 }
 
+// A player's wait while 10,000 silent or half-sent sockets come from one address and 2,000 from
+// a hundred others; the descriptor limit may make the counts smaller, and the line says so.
+void IdleFigure(std::ostream& out, int port) {
+  long limit = RaiseDescriptorLimit();
+  // Both ends are in this process: up to two descriptors a held connection.
+  int fromOne = 10000, spread = 2000;
+  // Past its cap the server shuts one address's sockets at once, so those cost one descriptor here.
+  long need = fromOne + 2L * spread + 1000;
+  if (limit < need) {
+    double scale = static_cast<double>(std::max(0L, limit - 1000)) / static_cast<double>(need - 1000);
+    fromOne = static_cast<int>(fromOne * scale);
+    spread = static_cast<int>(spread * scale);
+  }
+  IdleClients one, many;
+  int heldOne = one.Open(port, "127.0.0.1", fromOne);
+  int heldMany = 0;
+  for (int a = 0; a < 100; ++a) heldMany += many.Open(port, "127.0.0." + std::to_string(a + 2), spread / 100);
+  std::vector<double> waits;
+  for (int i = 0; i < 20; ++i) waits.push_back(TimeOneRequest(port, "127.0.2." + std::to_string(1 + i)));
+  std::sort(waits.begin(), waits.end());
+  int kept = heldOne - one.ClosedByServer();
+  char line[300];
+  std::snprintf(line, sizeof line,
+                "%-50s median %.2f ms, worst %.2f ms of 20   (%d idle/half-sent from 127.0.0.1, %d kept by its cap; "
+                "%d from 100 other addresses)\n",
+                "a new client's GET with idle sockets held", waits[10] * 1e3, waits.back() * 1e3, heldOne, kept, heldMany);
+  if (waits.front() < 0) std::snprintf(line, sizeof line, "a new client's GET with idle sockets held: NOT ANSWERED\n");
+  out << line;
+}
+
 }  // namespace
 
 int RunBench(const BenchOptions& options, std::ostream& out) {
@@ -207,6 +262,7 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
   config.port = 0;
   config.rateLimit = 0;  // every connection comes from 127.0.0.1
   config.threads = options.connections + 16;
+  config.maxConnectionsPerAddress = options.connections + 64;
   config.operatorKeyFile = keyFile;
   int connections = options.connections;
   {
@@ -240,16 +296,37 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
         });
       for (auto& t : logins) t.join();
     }
-    const std::string today = DayTitle(20000, 0, "Bench");
-    Figure patch = Drive(port, connections, options.seconds, [&](int t, RawClient& c) {
+    // Groups opened now: a new group must be dated near the server's clock.
+    const std::time_t openedAt = std::time(nullptr);
+    auto groupNow = [&](int g) {
+      std::tm tm{};
+      std::time_t t = openedAt - g;
+      gmtime_r(&t, &tm);
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "tournament_%04d_%02d_%02d_%02d_%02d_%02d_Bench_%d_%d", tm.tm_year + 1900,
+                    tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1 + g % 3, 417 + g);
+      return std::string(buf);
+    };
+    CommitFigures before = storage->Commits();
+    auto patchEntry = [&](int t, RawClient& c) {
       thread_local int64_t level = 0;
       const auto& [ticket, id] = players[static_cast<size_t>(t)];
-      std::string group = DayTitle(20000, t % 8, "Bench");
+      std::string group = groupNow(t % 8);
       // Plain concatenation keeps the client's own work small; the server parses a real JSON body.
       std::string entry = "{\"name\":\"" + id + "\",\"playerID\":\"" + id + "\",\"level\":" + std::to_string(++level) + ".5}";
       return c.Exchange(Request("PATCH", "/Tournaments/" + group + "/" + id + ".json?auth=" + ticket, entry)) == 200;
-    });
+    };
+    Figure patch = Drive(port, connections, options.seconds, patchEntry);
     Print(out, "entry PATCH, durable (answered after its WAL sync)", patch, connections);
+    CommitFigures after = storage->Commits();
+    {
+      double syncs = static_cast<double>(after.syncs - before.syncs), writes = static_cast<double>(after.writes - before.writes);
+      char line[200];
+      std::snprintf(line, sizeof line, "  %.1f writes per disk sync, %.0f syncs/s, %.1f writes per transaction\n",
+                    syncs > 0 ? writes / syncs : 0.0, syncs / patch.seconds,
+                    after.commits > before.commits ? writes / static_cast<double>(after.commits - before.commits) : 0.0);
+      out << line;
+    }
 
     // A full group of 100 members.
     std::string hundred = DayTitle(20001, 0, "Hundred");
@@ -262,11 +339,33 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
     });
     const std::string& reader = players[0].first;
     std::string groupRequest = Request("GET", "/Tournaments/" + hundred + ".json?auth=" + reader);
-    Figure get = Drive(port, connections, options.seconds, [&](int, RawClient& c) {
+    auto getGroup = [&](int, RawClient& c) {
       thread_local std::string body;
       return c.Exchange(groupRequest, &body) == 200 && body.size() > 5000;
-    });
+    };
+    Figure get = Drive(port, connections, options.seconds, getGroup);
     Print(out, "GET of a 100-entry group", get, connections);
+
+    // The same two against another store speaking the same REST calls (an in-memory peer), for scale.
+    if (options.peerPort > 0) {
+      Figure peerPatch = Drive(options.peerPort, connections, options.seconds, patchEntry);
+      Print(out, "  peer: entry PATCH (in memory)", peerPatch, connections);
+      nlohmann::json group = nlohmann::json::object();
+      for (int m = 0; m < 100; ++m) {
+        std::string name = "Player" + std::to_string(m);
+        group[name] = {{"name", name}, {"playerID", "ID" + std::to_string(m)}, {"level", 1e6 * (m + 1) + 0.5}};
+      }
+      RawClient seed(options.peerPort);
+      if (seed.Exchange(Request("PUT", "/Tournaments/" + hundred + ".json", group.dump())) != 200)
+        out << "  peer: did not take the 100-entry group\n";
+      Figure peerGet = Drive(options.peerPort, connections, options.seconds, getGroup);
+      Print(out, "  peer: GET of a 100-entry group", peerGet, connections);
+      char line[160];
+      std::snprintf(line, sizeof line, "  against the peer: PATCH %.2fx, group GET %.2fx\n",
+                    peerPatch.perSecond() > 0 ? patch.perSecond() / peerPatch.perSecond() : 0.0,
+                    peerGet.perSecond() > 0 ? get.perSecond() / peerGet.perSecond() : 0.0);
+      out << line;
+    }
 
     // The day's groups by key range, at 10 and at 10,000 days of history before today.
     storage->Write([&](Tx& tx) { SetNode(tx, {"Tournaments"}, nullptr); });
@@ -294,6 +393,8 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
     char note[160];
     std::snprintf(note, sizeof note, "(history of 10,000 days = 30,000 groups, 450,000 rows; written in %.1f s)\n", fillSeconds);
     out << note;
+
+    IdleFigure(out, port);
 
     front.Stop();
     serving.join();

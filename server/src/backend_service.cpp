@@ -6,6 +6,7 @@
 #include <climits>
 #include <ctime>
 
+#include "names.h"
 #include "security.h"
 #include "store_path.h"
 
@@ -137,6 +138,13 @@ std::string DisplayNameProblem(const std::string& name) {
 }
 
 Reply BackendService::Handle(const std::string& operation, const std::string& body, const std::string& ticket) {
+  Reply reply = Answer(operation, body, ticket);
+  // Every answer of 200 read or wrote the storage.
+  if (reply.status == 200) outage_.Succeeded();
+  return reply;
+}
+
+Reply BackendService::Answer(const std::string& operation, const std::string& body, const std::string& ticket) {
   json request = body.empty() ? json::object() : json::parse(body, nullptr, false);
   if (request.is_discarded() || !request.is_object()) return Invalid("The request body is not a JSON object");
 
@@ -294,10 +302,11 @@ Reply BackendService::Handle(const std::string& operation, const std::string& bo
     if (operation == "UpdateUserTitleDisplayName") {
       auto name = request.find("DisplayName");
       if (name == request.end() || !name->is_string()) return Invalid("DisplayName is required");
-      std::string n = name->get<std::string>();
-      if (std::string why = DisplayNameProblem(n); !why.empty()) return Invalid(why);
+      DisplayName normal = NormalizeDisplayName(name->get<std::string>());
+      if (!normal.problem.empty()) return Invalid(normal.problem);
+      const std::string& n = normal.name;
       try {
-        storage_.Write([&](Tx& tx) { tx.SetDisplayName(caller->playerId, n, NameKey(n)); });
+        storage_.Write([&](Tx& tx) { tx.SetDisplayName(caller->playerId, n, normal.key); });
       } catch (const ConflictError&) {
         return PlayFabError(400, "NameNotAvailable", NameNotAvailable, "Name not available");
       }
@@ -309,7 +318,7 @@ Reply BackendService::Handle(const std::string& operation, const std::string& bo
   } catch (const json::exception& e) {
     return Invalid("The request does not have the expected fields");
   } catch (const std::exception& e) {
-    spdlog::error("backend {}: {}", operation.substr(0, 64), e.what());
+    outage_.Failed("backend " + operation.substr(0, 64) + ": " + e.what());
     return PlayFabError(503, "ServiceUnavailable", ServiceUnavailable, "The service is unavailable");
   }
   return PlayFabError(404, "InvalidParams", InvalidParams, "No operation");

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "outage_log.h"
 #include "reply.h"
 #include "sessions.h"
 #include "storage.h"
@@ -21,6 +22,8 @@ class BackendService {
   Reply Handle(const std::string& operation, const std::string& body, const std::string& ticket);
 
  private:
+  Reply Answer(const std::string& operation, const std::string& body, const std::string& ticket);
+  OutageLog outage_{"backend"};
   Storage& storage_;
   Sessions& sessions_;
   std::string titleId_;

@@ -23,8 +23,14 @@ struct Config {
   size_t maxBodyBytes = 256 * 1024;
   double rateLimit = 50;   // requests a second per client address; 0 switches the limit off
   double rateBurst = 200;  // requests a client may send at once before the limit applies
-  int threads = 256;       // connections served at once (keep-alive connections hold a thread each)
+  int threads = 64;        // requests handled at once; an idle connection holds no thread
+  int maxConnections = 100000;         // open connections in all (also bounded by the descriptor limit)
+  int maxConnectionsPerAddress = 64;   // open connections from one client address
+  int headerTimeoutSeconds = 5;        // for a request's line and headers, from its first byte
+  int bodyTimeoutSeconds = 10;         // for its body, once the headers are in
+  int idleTimeoutSeconds = 15;         // a kept-alive connection with no request under way
   int64_t ticketSeconds = 24 * 3600;
+  int64_t titleSkewSeconds = 300;  // a new group's title must be dated this close to the server's clock
 };
 
 }  // namespace halvane::server

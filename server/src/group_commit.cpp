@@ -1,5 +1,7 @@
 #include "group_commit.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace halvane::server {
@@ -26,6 +28,11 @@ GroupCommitter::~GroupCommitter() {
   }
 }
 
+CommitFigures GroupCommitter::Figures() const {
+  std::lock_guard lock(mutex_);
+  return figures_;
+}
+
 void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
   Job job;
   job.fn = &fn;
@@ -33,8 +40,10 @@ void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
     std::unique_lock lock(mutex_);
     if (stopping_) throw std::runtime_error("storage is shutting down");
     queue_.push_back(&job);
+    peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
     wake_.notify_one();
     job.wake.wait(lock, [&] { return job.done; });
+    --inFlight_;
   }
   if (job.error) std::rethrow_exception(job.error);
 }
@@ -109,6 +118,12 @@ void GroupCommitter::Loop() {
       } catch (...) {
       }
     }
+    {
+      std::lock_guard lock(mutex_);
+      figures_.writes += static_cast<int64_t>(batch.size());
+      figures_.commits += 1;
+      if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
+    }
     if (hooks_.sync && !batchError) {
       {
         std::lock_guard lock(mutex_);
@@ -124,19 +139,35 @@ void GroupCommitter::Loop() {
 
 void GroupCommitter::SyncLoop() {
   std::vector<Job*> committed;
+  // What one sync took lately; the writers answered by one sync come back within a fraction of it.
+  double syncSeconds = 0.0005;
   while (true) {
     {
       std::unique_lock lock(mutex_);
       syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
       if (unsynced_.empty() && syncStopping_) return;
+      // Let the writers that the last sync answered come back and ride on this one: wait until as
+      // many writes wait as were under way at once since the last sync, for at most half a sync,
+      // so the writers in flight stop splitting into halves that take turns at the disk. A lone
+      // writer waits for nobody.
+      size_t company = std::max<size_t>(1, peakInFlight_);
+      peakInFlight_ = inFlight_;
+      auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(std::min(0.005, syncSeconds / 2)));
+      syncWake_.wait_until(lock, until, [&] { return syncStopping_ || unsynced_.size() >= company; });
       committed.swap(unsynced_);
     }
     std::exception_ptr error;
+    auto began = std::chrono::steady_clock::now();
     try {
       hooks_.sync();
+      std::lock_guard lock(mutex_);
+      figures_.syncs += 1;
     } catch (...) {
       error = std::current_exception();
     }
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    syncSeconds = 0.7 * syncSeconds + 0.3 * took;
     Finish(committed, error);
     committed.clear();
   }

@@ -29,6 +29,7 @@ class GroupCommitter {
   ~GroupCommitter();
 
   void Submit(const std::function<void(Tx&)>& fn);
+  CommitFigures Figures() const;
 
  private:
   struct Job {
@@ -46,11 +47,14 @@ class GroupCommitter {
 
   Hooks hooks_;
   size_t maxBatch_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  CommitFigures figures_;
   std::condition_variable wake_, syncWake_;
   std::deque<Job*> queue_;
   std::vector<Job*> unsynced_;
   bool stopping_ = false, syncStopping_ = false;
+  size_t inFlight_ = 0;      // writes submitted and not yet answered
+  size_t peakInFlight_ = 0;  // the most at once since the last sync began
   std::thread thread_, syncThread_;
 };
 

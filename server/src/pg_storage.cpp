@@ -298,6 +298,7 @@ class PgStorage final : public Storage {
   void Write(const std::function<void(Tx&)>& fn) override { committer_->Submit(fn); }
 
   std::string Describe() const override { return "PostgreSQL"; }
+  CommitFigures Commits() const override { return committer_->Figures(); }
 
  private:
   std::string conninfo_;

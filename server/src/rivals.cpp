@@ -102,7 +102,7 @@ void Rivals::OnPlayerEntry(const std::string& title) {
     if (filled_.count(title)) return;
   }
   auto started = TitleStart(title);
-  if (!started) return;
+  if (!started || *started > clock_() + 3600) return;
   double hours = static_cast<double>(clock_() - *started) / 3600.0;
   std::vector<std::string> group = {"Tournaments", title};
   std::string base = JoinPath(group);
@@ -158,7 +158,8 @@ void Rivals::UpdateAll() {
       json id = json::parse(r.value, nullptr, false);
       if (!id.is_string() || id.get<std::string>().rfind(kRivalIdPrefix, 0) != 0) continue;
       auto start = TitleStart(segs[1]);
-      if (!start) continue;
+      // A group dated ahead of the clock has not begun: its rivals wait for it.
+      if (!start || *start > now) continue;
       int index = std::atoi(id.get<std::string>().c_str() + 6);
       double level = Level(segs[1], index, seed_, static_cast<double>(now - *start) / 3600.0);
       updates.push_back({JoinPath({segs[0], segs[1], segs[2], "level"}), level});
@@ -180,8 +181,9 @@ void Rivals::StartUpdating() {
       lock.unlock();
       try {
         UpdateAll();
+        outage_.Succeeded();
       } catch (const std::exception& e) {
-        spdlog::warn("rivals: update failed: {}", e.what());
+        outage_.Failed(std::string("rivals: update failed: ") + e.what());
       }
       lock.lock();
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "outage_log.h"
 #include "storage.h"
 
 namespace halvane::server {
@@ -45,6 +46,7 @@ class Rivals {
   std::set<std::string> filled_;
   std::condition_variable stopWake_;
   bool stopping_ = false;
+  OutageLog outage_{"rivals"};
   std::thread thread_;
 };
 

@@ -329,6 +329,7 @@ class SqliteStorage final : public Storage {
   void Write(const std::function<void(Tx&)>& fn) override { committer_->Submit(fn); }
 
   std::string Describe() const override { return "SQLite " + file_; }
+  CommitFigures Commits() const override { return committer_->Figures(); }
 
  private:
   // The WAL keeps its file (and inode) while a connection is open, so one descriptor serves throughout.

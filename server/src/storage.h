@@ -80,6 +80,11 @@ class Tx {
   virtual std::optional<int64_t> Position(const std::string& stat, int64_t playerSeq) = 0;
 };
 
+// How the writes so far shared their transactions and disk syncs.
+struct CommitFigures {
+  int64_t writes = 0, commits = 0, syncs = 0;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -90,6 +95,7 @@ class Storage {
   // rethrown here.
   virtual void Write(const std::function<void(Tx&)>& fn) = 0;
   virtual std::string Describe() const = 0;
+  virtual CommitFigures Commits() const { return {}; }
 };
 
 std::unique_ptr<Storage> OpenSqliteStorage(const std::string& file);

@@ -1,6 +1,10 @@
 #include "store_rules.h"
 
 #include <cmath>
+#include <set>
+
+#include "rivals.h"
+#include "store_path.h"
 
 namespace halvane::server {
 
@@ -22,7 +26,45 @@ void CheckField(const Caller& caller, const std::string& field, const json& valu
   }
 }
 
+bool AllDigits(const std::string& s, size_t most) {
+  return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
+
+std::optional<int64_t> GroupTitleStart(const std::string& title) {
+  if (title.rfind("tournament_", 0) != 0) return std::nullopt;
+  auto start = Rivals::TitleStart(title);
+  if (!start) return std::nullopt;
+  size_t league = title.rfind('_', title.rfind('_') - 1) + 1;
+  std::string leaguePart = title.substr(league, title.rfind('_') - league);
+  std::string randomPart = title.substr(title.rfind('_') + 1);
+  if (leaguePart.size() != 1 || leaguePart[0] < '1' || leaguePart[0] > '3' || !AllDigits(randomPart, 5))
+    return std::nullopt;
+  return start;
+}
+
+void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>& targets, int64_t now,
+                    int64_t skewSeconds) {
+  if (caller.kind == Caller::Kind::Operator) return;
+  const std::string mine = JsonEscape(caller.playerId);
+  std::set<std::string> groups, entries;
+  for (const WriteTarget& t : targets) {
+    groups.insert(t.path[1]);
+    entries.insert(JoinPath({t.path[0], t.path[1], t.path[2]}));
+  }
+  for (const std::string& title : groups) {
+    std::string group = JoinPath({kGroupsNode, title});
+    if (tx.FirstPath(group, SubtreeEnd(group))) continue;
+    // Only a group that is opened now may be opened: invented dates would feed the rivals for years.
+    auto start = GroupTitleStart(title);
+    if (!start || *start > now + skewSeconds || *start < now - skewSeconds) Deny();
+  }
+  for (const std::string& entry : entries) {
+    auto holder = tx.Get(ChildPath(entry, "playerID"));
+    if (holder && *holder != mine) Deny();
+  }
+}
 
 void CheckWrite(const Caller& caller, const std::vector<WriteTarget>& targets) {
   if (caller.kind == Caller::Kind::Operator) return;

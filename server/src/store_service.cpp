@@ -103,6 +103,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
         else
           body = ReadAssembled(tx, joined);
       });
+      outage_.Succeeded();
       Reply reply{200, std::move(body), {}};
       if (request.wantETag) reply.headers.emplace_back("ETag", ETagOf(reply.body));
       if (silent) reply = Reply{204, "", {}};
@@ -149,6 +150,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
     bool preconditionFailed = false;
     std::string current;
     storage_.Write([&](Tx& tx) {
+      CheckOwnership(tx, *caller, targets, sessions_.Now(), titleSkewSeconds_);
       if (request.ifMatch) {
         current = Assemble(joined, ReadSubtree(tx, joined));
         std::string tag = ETagOf(current);
@@ -165,6 +167,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
       else
         SetNode(tx, *path, value);
     });
+    outage_.Succeeded();
     if (preconditionFailed) {
       Reply reply{412, current, {}};
       reply.headers.emplace_back("ETag", ETagOf(current));
@@ -177,7 +180,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
   } catch (const StoreError& e) {
     return StoreErrorReply(e.status, e.what());
   } catch (const std::exception& e) {
-    spdlog::error("store {}: {}", request.method, e.what());
+    outage_.Failed(std::string("store ") + request.method + ": " + e.what());
     return StoreErrorReply(503, "Service unavailable");
   }
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "outage_log.h"
 #include "reply.h"
 #include "sessions.h"
 #include "storage.h"
@@ -26,6 +27,8 @@ class StoreService {
       : storage_(storage), sessions_(sessions), onPlayerEntry_(std::move(onPlayerEntry)) {}
 
   Reply Handle(const StoreRequest& request);
+  // How far from the server's clock a new group's title may be dated.
+  void SetTitleSkew(int64_t seconds) { titleSkewSeconds_ = seconds; }
 
  private:
   std::string PushId();
@@ -33,6 +36,8 @@ class StoreService {
   Storage& storage_;
   Sessions& sessions_;
   std::function<void(const std::string&)> onPlayerEntry_;
+  int64_t titleSkewSeconds_ = 300;
+  OutageLog outage_{"store"};
   std::mutex pushMutex_;
   int64_t lastPushMs_ = 0;
   unsigned char lastRandom_[12] = {};

@@ -190,5 +190,46 @@ TEST_F(ServerBackend, DisplayNamesFollowTheRulesAndAreUnique) {
   EXPECT_EQ(info["data"]["AccountInfo"]["TitleInfo"]["DisplayName"], "Marble");
 }
 
+TEST_F(ServerBackend, LookAlikeNamesAreOneNameOrRefused) {
+  Account alice = server.Join("alice");
+  Account other = server.Join("other");
+  ASSERT_FALSE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Alice"}}, alice.ticket).contains("error"));
+  ASSERT_FALSE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Zoé"}}, alice.ticket).contains("error"));
+  ASSERT_FALSE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Alice"}}, other.ticket).contains("error"));
+  // Other holds "Alice", Alice holds "Zoé" (precomposed).
+  struct Case {
+    std::string name;
+    const char* error;   // nullptr: accepted
+    std::string stored;  // the name as kept, when accepted
+  } cases[] = {
+      {"\xD0\x90lice", "InvalidParams", ""},                  // Cyrillic A, Latin rest
+      {"Al\xE2\x80\x8Bice", "InvalidParams", ""},            // zero-width space
+      {"\xE2\x80\xAE" "ecilA", "InvalidParams", ""},         // right-to-left override
+      {"Ali\xE2\x80\x8D" "ce", "InvalidParams", ""},            // zero-width joiner
+      {"Alice\xE2\x81\xA6", "InvalidParams", ""},            // left-to-right isolate
+      {"Zoe\xCC\x81", "NameNotAvailable", ""},                // e + combining acute is Alice's "Zoé"
+      {"\xEF\xBC\xA1lice", "NameNotAvailable", ""},          // full-width A is Other's "Alice"
+      {"ALICE", "NameNotAvailable", ""},
+      {"Zoe\xCC\x81\xCC\x81\xCC\x81", "InvalidParams", ""},  // the same mark stacked
+      {"Pa\xCE\xB1l", "InvalidParams", ""},                   // Greek alpha among Latin
+      {"\xD0\x90\xD0\xBB\xD0\xB8\xD1\x81\xD0\xB0", nullptr, "\xD0\x90\xD0\xBB\xD0\xB8\xD1\x81\xD0\xB0"},  // all Cyrillic
+      {"Re\xCC\x81my", nullptr, "R\xC3\xA9my"},                // composed on the way in
+      {"\xEF\xBC\xAD\xEF\xBD\x81\xEF\xBD\x98", nullptr, "Max"},  // full-width letters
+      {"\xE3\x82\x86\xE3\x81\x8D\xE9\x9B\xAA", nullptr, "\xE3\x82\x86\xE3\x81\x8D\xE9\x9B\xAA"},  // kana with kanji
+  };
+  Account tries = server.Join("tries");
+  for (const auto& c : cases) {
+    json r = server.Call("UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, tries.ticket);
+    if (!c.error) {
+      EXPECT_FALSE(r.contains("error")) << c.name << " " << r.dump();
+      EXPECT_EQ(r["data"]["DisplayName"], c.stored) << c.name;
+    } else {
+      EXPECT_EQ(r.value("error", ""), c.error) << c.name << " " << r.dump();
+    }
+  }
+  json info = server.Call("GetAccountInfo", json::object(), tries.ticket);
+  EXPECT_EQ(info["data"]["AccountInfo"]["TitleInfo"]["DisplayName"], "\xE3\x82\x86\xE3\x81\x8D\xE9\x9B\xAA");
+}
+
 }  // namespace
 }  // namespace halvane::server::testing

@@ -12,7 +12,7 @@
 namespace halvane::server::testing {
 namespace {
 
-const std::string kGroup = "/Tournaments/tournament_2021_05_22_09_03_07_Ann_2_417";
+const std::string kGroup = GroupOpenedNow("Ann");
 
 // Sends raw bytes on a fresh connection and reads whatever comes back until the server closes or 2 s pass.
 std::string RawExchange(int port, const std::string& bytes, bool halfClose = true) {

@@ -1,6 +1,8 @@
 // PostgreSQL storage: a throwaway cluster on loopback, and two server processes' worth of fronts on it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -130,7 +132,7 @@ class ServerPg : public ::testing::Test {
   Config config;
 };
 
-const std::string kGroup = "/Tournaments/tournament_2021_05_22_09_03_07_Ann_2_417";
+const std::string kGroup = GroupOpenedNow("Ann");
 
 TEST_F(ServerPg, TheServicesWorkOnPostgres) {
   LiveServer server(config);
@@ -155,13 +157,18 @@ TEST_F(ServerPg, TheServicesWorkOnPostgres) {
 }
 
 TEST_F(ServerPg, KeyRangesKeepByteOrder) {
+  // Keys that are no group titles, so the operator writes them.
+  TempDir keyDir;
+  const std::string opKey = "ranges-operator-key-0123456789";
+  config.operatorKeyFile = keyDir.File("operator.key");
+  std::ofstream(config.operatorKeyFile) << opKey;
   LiveServer server(config);
   Account a = server.Join("ranges", "Ranger");
   // Raw URL segments; the space in the third is the byte that sorts between "b" and "b/..." keys.
   for (const char* segment : {"tournament_2021_05_21_x", "tournament_2021_05_22_a", "tournament_2021_05_22_b%20b",
                               "tournament_2021_05_23_c"}) {
     json entry = {{"name", "Ranger"}, {"playerID", a.id}, {"level", 1}};
-    std::string target = std::string("/Tournaments/") + segment + "/Ranger.json?auth=" + a.ticket;
+    std::string target = std::string("/Tournaments/") + segment + "/Ranger.json?auth=" + opKey;
     auto r = server.Client().Patch(target.c_str(), entry.dump(), "application/json");
     ASSERT_EQ(r->status, 200) << segment;
   }

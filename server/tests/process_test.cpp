@@ -62,7 +62,7 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesKill9) {
     auto c = Local(server->port());
     for (int i = 0; i < 8; ++i) players.push_back(Login(c, "burst-" + std::to_string(i)));
   }
-  const std::string group = "/Tournaments/tournament_2021_05_22_09_03_07_burst_1_1/";
+  const std::string group = GroupOpenedNow("burst") + "/";
   std::mutex mutex;
   std::map<std::string, double> acked;  // entry key -> the last level the server acknowledged
   std::atomic<bool> stop{false};

@@ -89,5 +89,18 @@ TEST(ServerRivals, AnEntryWriteThroughTheServerBringsTheRivals) {
   EXPECT_EQ(members.size(), 4u) << members.dump();
 }
 
+TEST(ServerRivals, InventedTitlesBringNoRivals) {
+  Config c = LiveServer::QuietConfig();
+  c.rivals = 30;
+  LiveServer server(c);
+  Account a = server.Join("inventor", "Inventor");
+  for (int i = 0; i < 20; ++i) {
+    std::string group = "/Tournaments/tournament_2099_01_01_00_00_" + std::to_string(10 + i) + "_Inventor_1_5";
+    json entry = {{"name", "Inventor"}, {"playerID", a.id}, {"level", 10}};
+    EXPECT_EQ(server.Store("PATCH", group + "/Inventor", a.ticket, entry.dump())->status, 401);
+  }
+  EXPECT_EQ(server.Store("GET", "/Tournaments", a.ticket, "", "shallow=true")->body, "null");
+}
+
 }  // namespace
 }  // namespace halvane::server::testing

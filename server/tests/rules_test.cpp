@@ -1,6 +1,7 @@
 // Who may write what: a player only its own entry in a group, the schedule only the operator.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "server_fixture.h"
@@ -9,7 +10,7 @@ namespace halvane::server::testing {
 namespace {
 
 const std::string kOperatorKey = "rules-operator-key-abcdefghijkl";
-const std::string kGroup = "/Tournaments/tournament_2021_05_22_09_03_07_Ann_2_417";
+const std::string kGroup = GroupOpenedNow("Ann");
 
 Config WithOperator(const TempDir& dir) {
   Config c = LiveServer::QuietConfig();
@@ -74,6 +75,72 @@ TEST_F(ServerRules, APlayerWritesItsOwnEntryAndNothingElse) {
   EXPECT_EQ(json::parse(entry->body), Entry("Ann", ann, 9));
   EXPECT_EQ(json::parse(server.Store("GET", kGroup + "/Bob", bob.ticket)->body), json(nullptr));
   EXPECT_EQ(json::parse(server.Store("GET", "/Tournament%20Info/Tournament%20Enabled", ann.ticket)->body), json(1));
+}
+
+TEST_F(ServerRules, AFreedNameDoesNotBringTheOldEntries) {
+  const std::string older = GroupOpenedNow("Bob");
+  ASSERT_EQ(Status("PATCH", kGroup + "/Ann", ann.ticket, Entry("Ann", ann, 50)), 200);
+  ASSERT_EQ(Status("PATCH", older, ann.ticket, {{"Ann", Entry("Ann", ann, 40)}}), 200);
+  // Ann renames; Bob claims the freed name and goes after both of Ann's entries.
+  ASSERT_FALSE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Annette"}}, ann.ticket).contains("error"));
+  ASSERT_FALSE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Ann"}}, bob.ticket).contains("error"));
+  struct Case {
+    std::string method, path;
+    json body;
+  } refused[] = {
+      {"PATCH", kGroup + "/Ann", {{"level", 0}}},
+      {"PUT", kGroup + "/Ann", Entry("Ann", bob, 1)},
+      {"PUT", kGroup + "/Ann/level", 0},
+      {"PATCH", kGroup, {{"Ann/level", 0}}},
+      {"PATCH", older, {{"Ann", Entry("Ann", bob, 1)}}},
+      {"PATCH", kGroup + "/Ann", {{"playerID", nullptr}}},
+      {"DELETE", older + "/Ann", nullptr},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(Status(c.method, c.path, bob.ticket, c.body), 401) << c.method << " " << c.path << " " << c.body.dump();
+  EXPECT_EQ(json::parse(server.Store("GET", kGroup + "/Ann", bob.ticket)->body), Entry("Ann", ann, 50));
+  EXPECT_EQ(json::parse(server.Store("GET", older + "/Ann", bob.ticket)->body), Entry("Ann", ann, 40));
+  // The name itself is Bob's now: a group without Ann's old entry takes his.
+  EXPECT_EQ(Status("PATCH", GroupOpenedNow("Cid") + "/Ann", bob.ticket, Entry("Ann", bob, 2)), 200);
+}
+
+TEST_F(ServerRules, ANewGroupIsDatedNow) {
+  auto titleAt = [](int64_t offsetSeconds, const std::string& tail) {
+    std::time_t t = std::time(nullptr) + offsetSeconds;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "/Tournaments/tournament_%Y_%m_%d_%H_%M_%S_Ann", &tm);
+    return std::string(buf) + tail;
+  };
+  struct Case {
+    std::string group;
+    int status;
+  } cases[] = {
+      {titleAt(0, "_2_417"), 200},
+      {titleAt(-120, "_1_99999"), 200},  // a clock a little behind
+      {titleAt(120, "_3_0"), 200},       // or a little ahead
+      {"/Tournaments/tournament_2099_01_01_00_00_00_Ann_2_417", 401},
+      {titleAt(-3600, "_2_417"), 401},
+      {titleAt(3600, "_2_417"), 401},
+      {titleAt(0, "_4_417"), 401},       // no such league
+      {titleAt(0, "_2_x"), 401},
+      {titleAt(0, "_2_123456"), 401},
+      {titleAt(0, "_2"), 401},
+      {"/Tournaments/tournament_2021_13_40_09_03_07_Ann_2_417", 401},
+      {"/Tournaments/g", 401},
+      {"/Tournaments/Ann%20group", 401},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Status("PATCH", c.group + "/Ann", ann.ticket, Entry("Ann", ann, 1)), c.status) << c.group;
+    if (c.status != 200) {
+      EXPECT_EQ(json::parse(server.Store("GET", c.group, kOperatorKey)->body), json(nullptr)) << c.group;
+    }
+  }
+  // A group the operator opened takes players' entries whatever its date.
+  const std::string old = "/Tournaments/tournament_2021_05_22_09_03_07_Op_2_417";
+  ASSERT_EQ(Status("PUT", old + "/Op", kOperatorKey, {{"name", "Op"}, {"playerID", "op"}, {"level", 1}}), 200);
+  EXPECT_EQ(Status("PATCH", old + "/Ann", ann.ticket, Entry("Ann", ann, 1)), 200);
 }
 
 TEST_F(ServerRules, APlayerWithoutANamePlaysUnderItsId) {

@@ -1,5 +1,7 @@
 #include "server_fixture.h"
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +18,15 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string GroupOpenedNow(const std::string& creator) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char title[64];
+  std::strftime(title, sizeof title, "tournament_%Y_%m_%d_%H_%M_%S_", &tm);
+  return "/Tournaments/" + std::string(title) + creator + "_2_417";
 }
 
 Config LiveServer::QuietConfig() {

@@ -33,6 +33,9 @@ struct Account {
   std::string id;
 };
 
+// "/Tournaments/<title>" of a group opened now by creator, as the game names it.
+std::string GroupOpenedNow(const std::string& creator);
+
 class LiveServer {
  public:
   // config.db and config.port are set here; the rate limit is off unless the test sets it.
