@@ -43,6 +43,7 @@
   X(stage)                     \
   X(perks)                     \
   X(boosts)                    \
+  X(converter)                 \
   X(uiManager)                 \
   X(ads)                       \
   X(cards)                     \

@@ -40,6 +40,7 @@ void Game::Start() {
   HALVANE_START_ORDER(HALVANE_START_STEP)
 #undef HALVANE_START_STEP
   if (saveLoad.loadProblem.Any()) uiManager.loadProblemPanel.Open();
+  uiManager.ApplyViewMarks();  // the first frame shows the started game
 }
 
 void Game::InitialiseLoadedGame() {

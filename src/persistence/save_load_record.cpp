@@ -26,7 +26,7 @@ void SaveLoad::DeclareSaved(SavedFields& s) {
   s.Field(&D::batterySaverBool, batterySaverBool).ResetOn(ResetBy::Full);
   s.Field(&D::betaRewardClaimedBool, betaRewardClaimedBool);
   s.OnReset(ResetBy::Full, [this] {
-    game.uiManager.GDPRPanelOpen();
+    game.view.Show(Screen::GDPR);
     loadingBool = false;
     game.main.SetUpWalls();
   });
@@ -43,7 +43,7 @@ void SaveLoad::SaveFailed(const std::string& reason) {
   game.Log("Save failed: " + reason);
   lastSaveFailedBool = true;
   lastSaveError = reason;
-  game.uiManager.saveWarning.Refresh(true);
+  game.view.Mark(View::SaveWarning);
 }
 
 void SaveLoad::Save() {
@@ -73,7 +73,7 @@ void SaveLoad::Save() {
   if (lastSaveFailedBool) {
     lastSaveFailedBool = false;
     lastSaveError.clear();
-    game.uiManager.saveWarning.Refresh(false);
+    game.view.Mark(View::SaveWarning);
   }
   ChangeSaveLocationToNormal();
 }
@@ -93,7 +93,7 @@ bool SaveLoad::ReadRecord(std::string* error) {
   loadingBool = true;
   versionNumber = d.versionNumber;
   saved_->Load(d, d.versionNumber);
-  if (d.versionNumber <= 168 && game.prestige.prestigeCount > 1) game.uiManager.UpdateNotesPanelOpen();
+  if (d.versionNumber <= 168 && game.prestige.prestigeCount > 1) game.view.Show(Screen::UpdateNotes);
   return true;
 }
 

@@ -90,6 +90,13 @@ void UIManager::FrameStep(float frameSeconds) {
 // The panels rules may open or close themselves.
 void UIManager::InstallScreens() {
   game.view.shower = [this](Screen s, bool on) {
+    if (s == Screen::Tip) {
+      if (on) {
+        tip.Start();
+        tip.SetTerm(game.view.tipTerm);
+      }
+      return;
+    }
     if (Panel* p = ScreenPanel(s)) on ? p->Open() : p->Close();
   };
   game.view.shownQuery = [this](Screen s) {
@@ -107,6 +114,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::Rate: return &rate;
     case Screen::UpdateNotes: return &updateNotes;
     case Screen::BallPrestigePopUp: return &ballPrestigePopUp;
+    case Screen::DestroyAll: return &destroyAll;
+    case Screen::Settings: return &settings;
+    case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
   }
   return nullptr;
@@ -122,6 +132,12 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::StageUpgradePanel)) stageUpgrade.Update();
   if (v.Take(View::BallDetailPanel)) ballDetail.Update();
   if (v.Take(View::SettingsPanel)) settings.Update();
+  if (v.Take(View::BuyMultipliers)) ShowBuyMultipliers();
+  if (v.Take(View::GateLabels)) GateTextLocations();
+  if (v.Take(View::BallsOnScreen) && maxBallsActiveTextObject)
+    maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
+  if (v.Take(View::PassiveIncome)) PassiveIncomeUpdate();
+  if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -300,6 +316,14 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("DebugConsoleStart", [this] { console.Open(); });
   r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
   r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
+  // Settings and switches the screen shows and the rules own, under the names scripts know.
+  r.Field("sciNotationBool", game.converter.sciNotationBool);
+  r.Field("buyMultiplierBallInt", game.main.buyMultiplierBallInt);
+  r.Field("buyMultiplierBall", game.main.buyMultiplierBall);
+  r.Field("buyMultiplierStageInt", game.stage.buyMultiplierStageInt);
+  r.Field("buyMultiplierStage", game.stage.buyMultiplierStage);
+  r.Field("prestigePanelPopUpValueBefore", game.main.prestigePanelPopUpValueBefore);
+  r.Field("prestigePanelPopUpTimeBefore", game.main.prestigePanelPopUpTimeBefore);
 }
 
 }  // namespace halvane

@@ -147,9 +147,11 @@ class UIManager {
   void BuyMultiplierBallCheck();
   void BuyMultiplierStageTap();
   void BuyMultiplierStageCheck();
+  void ShowBuyMultipliers();
 
   // HUD.
   void CashUpdate();
+  void PassiveIncomeUpdate();  // the passive income line from Main
   void CashCounterStep(float frameSeconds);
   void GemUpdate();
   void GateTextLocations();
@@ -187,8 +189,6 @@ class UIManager {
   Node* topIconChallenge = nullptr;
   Node* topIconTournament = nullptr;
   Node* topIconStats = nullptr;
-  double prestigePanelPopUpValueBefore = 0;
-  float prestigePanelPopUpTimeBefore = 0;
 
   // The camera and pointer of the playfield; the notification switch, owned by Notifications.
   CameraMove cameraMove;
@@ -231,11 +231,6 @@ class UIManager {
 
   // Saved with the world; the fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);
-  bool sciNotationBool = false;
-  int buyMultiplierBallInt = 0;
-  int buyMultiplierBall = 1;
-  int buyMultiplierStageInt = 0;
-  int buyMultiplierStage = 1;
   int KorvexAdShownCount = 0;
   DateTime KorvexAdShownDate;
 

@@ -41,17 +41,17 @@ TEST_F(Hud, BuyMultiplierSwitchCyclesAndKeepsUnknownPositions) {
   const char* texts[] = {"x 5", "x 10", "x 1"};
   for (int i = 0; i < 3; ++i) {
     ui.BuyMultiplierBallTap();
-    EXPECT_EQ(ui.buyMultiplierBall, levels[i]);
+    EXPECT_EQ(game.main.buyMultiplierBall, levels[i]);
     EXPECT_EQ(ui.ballUpgrade.buyMultiplierBallText->text, texts[i]);
     ui.BuyMultiplierStageTap();
-    EXPECT_EQ(ui.buyMultiplierStage, levels[i]);
+    EXPECT_EQ(game.stage.buyMultiplierStage, levels[i]);
     EXPECT_EQ(ui.stageUpgrade.buyMultiplierStageText->text, texts[i]);
   }
-  EXPECT_EQ(ui.buyMultiplierBallInt, 0);
-  ui.buyMultiplierBallInt = 7;  // a damaged save
-  ui.buyMultiplierBall = 5;
+  EXPECT_EQ(game.main.buyMultiplierBallInt, 0);
+  game.main.buyMultiplierBallInt = 7;  // a damaged save
+  game.main.buyMultiplierBall = 5;
   ui.BuyMultiplierBallCheck();
-  EXPECT_EQ(ui.buyMultiplierBall, 5);
+  EXPECT_EQ(game.main.buyMultiplierBall, 5);
 }
 
 TEST_F(Hud, MaxBallsStepsBy25WithinItsLimits) {
@@ -181,6 +181,7 @@ TEST_F(Hud, UnmutingSoundClicksOnceAndMutingStaysSilent) {
   EXPECT_EQ(game.sounds.clicksHeard, heard + 1);
   ui.settings.Open();
   game.music.MuteMusic();
+  ui.ApplyViewMarks();  // the screen's next step
   EXPECT_FALSE(ui.settings.musicCheckMarkObject->shown);
 }
 
