@@ -26,7 +26,7 @@ void UIManager::BuildScene() {
   console.Build();
   for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
     p->Build();
-  BuildBottomBar();
+  bottomBar.Build();
   ballDetail.Build();
   ballPrestigePopUp.Build();
   settings.Build();
@@ -54,7 +54,9 @@ void UIManager::Start() {
   ColorsApply();
   GateTextLocations();
   GemUpdate();
+  bottomBar.AvailabilityCheck();
   BottomButtonColorChanges();
+  bottomBar.availabilityRoutine = game.routines.Start(bottomBar.AvailabilityFunction(), "BottomButtonAvailabilityFunction");
   CashUpdate();
   displayedCash = static_cast<float>(game.main.cash);
   savedDisplayedCash = displayedCash;
@@ -163,14 +165,9 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.leaderboard),
       panel(language),
   };
-  closeOrder_ = {
-      // Above everything; while it asks new game or quit, back leaves it open.
-      panel(loadProblemPanel),
-      panel(rate),
-      foreignPanel(foreign.adReward),
-      foreignPanel(foreign.adReward2),
-      {open(ballUpgrade),
-       [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
+  // The bottom panels, each closing what sits over it first.
+  bottomPanels_ = {
+      {open(ballUpgrade), [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
       {open(boost), [this] { theme.IsOpen() ? theme.Close() : boost.Close(); }},
       {open(prestige),
@@ -181,6 +178,16 @@ void UIManager::BuildCloseOrder() {
        }},
       {[this] { return foreign.cardPanel.Open(); },
        [this] { foreign.cardDetail.Open() ? foreign.cardDetail.Close() : foreign.cardPanel.Close(); }},
+  };
+  closeOrder_ = {
+      // Above everything; while it asks new game or quit, back leaves it open.
+      panel(loadProblemPanel),
+      panel(rate),
+      foreignPanel(foreign.adReward),
+      foreignPanel(foreign.adReward2),
+  };
+  closeOrder_.insert(closeOrder_.end(), bottomPanels_.begin(), bottomPanels_.end());
+  closeOrder_.insert(closeOrder_.end(), {
       panel(idle),
       foreignPanel(foreign.perkPanel),
       foreignPanel(foreign.challengeStart),
@@ -197,7 +204,7 @@ void UIManager::BuildCloseOrder() {
       panel(korvexAd),
       panel(exit),
       {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
-  };
+  });
 }
 
 bool UIManager::CloseFirstOpen(const std::vector<PanelHook>& order) {
@@ -217,47 +224,16 @@ void UIManager::CloseAll() {
   TapAreasDefault();
 }
 
+void UIManager::CloseBottomPanels() {
+  // CloseAll takes only the topmost panel: with the ball detail panel over the ball upgrade panel,
+  // the upgrade panel would stay open beside the one opening.
+  for (const PanelHook& p : bottomPanels_)
+    for (int inner = 0; inner < 4 && p.Open(); ++inner) p.Close();
+}
+
 void UIManager::TapAreasDefault() {
   if (tapArea0) tapArea0->Show(true);
   if (tapArea1) tapArea1->Show(false);
-}
-
-void UIManager::BottomButtonColorChanges() {
-  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), foreign.cardPanel.Open(),
-                                        boost.IsOpen(), prestige.IsOpen()};
-  for (int i = 0; i < kBottomButtons; ++i) {
-    Node* image = bottomButtonImage[i];
-    Node* icon = bottomButtonIconImage[i];
-    if (!image) continue;
-    if (open[i]) {
-      image->color = bottomButtonActiveColors[i];
-      image->color2 = {bottomButtonActiveColors[i].r * 0.7f, bottomButtonActiveColors[i].g * 0.7f,
-                       bottomButtonActiveColors[i].b * 0.7f, 1};
-      if (icon) icon->text = bottomButtonIconActiveSprites[i];
-      image->outlineColor = whiteColor;
-    } else {
-      image->color = bottomButtonInactiveColor;
-      image->color2 = {bottomButtonInactiveColor.r * 0.8f, bottomButtonInactiveColor.g * 0.8f,
-                       bottomButtonInactiveColor.b * 0.8f, 1};
-      if (icon) icon->text = bottomButtonIconInactiveSprites[i];
-      image->outlineColor = bottomButtonOutlineInactiveColor;
-    }
-    image->interactable = bottomButtonAvailable[i];
-    image->alpha = bottomButtonAvailable[i] ? 1.f : 0.45f;
-  }
-}
-
-void UIManager::BottomButtonPressed(int i) {
-  switch (i) {
-    case 0: ballUpgrade.Open(); break;
-    case 1: stageUpgrade.Open(); break;
-    case 2:
-      if (foreign.cardPanelOpen) foreign.cardPanelOpen();
-      break;
-    case 3: boost.Open(); break;
-    case 4: prestige.Open(); break;
-    default: break;
-  }
 }
 
 void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
@@ -267,6 +243,7 @@ void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, cons
     return;
   }
   CloseAll();
+  CloseBottomPanels();
   if (usesTapArea1) {
     if (tapArea0) tapArea0->Show(false);
     if (tapArea1) tapArea1->Show(true);

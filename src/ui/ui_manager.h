@@ -11,6 +11,7 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
+#include "ui/bottom_bar.h"
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
 #include "ui/panels/ball_detail_panel.h"
@@ -130,19 +131,10 @@ class UIManager {
   bool menuScrollingBool = false;
   bool backButtonBool = false;
 
-  // Bottom bar.
-  void BottomButtonColorChanges();
-  void BottomButtonPressed(int i);
-  std::array<Node*, kBottomButtons> bottomButtons{};
-  std::array<Node*, kBottomButtons> bottomButtonImage{};
-  std::array<Node*, kBottomButtons> bottomButtonIconImage{};
-  std::array<Color, kBottomButtons> bottomButtonActiveColors{};
-  Color bottomButtonInactiveColor;
-  std::array<std::string, kBottomButtons> bottomButtonIconActiveSprites{};
-  std::array<std::string, kBottomButtons> bottomButtonIconInactiveSprites{};
-  Color bottomButtonOutlineInactiveColor;
-  Color whiteColor{1, 1, 1, 1};
-  std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, false};
+  // Closes every open bottom panel with what sits over it, so the one opening is the only one.
+  void CloseBottomPanels();
+  BottomBar bottomBar{*this};
+  void BottomButtonColorChanges() { bottomBar.Paint(); }
   void BuyMultiplierBallTap();
   void BuyMultiplierBallCheck();
   void BuyMultiplierStageTap();
@@ -243,11 +235,11 @@ class UIManager {
   static bool CloseFirstOpen(const std::vector<PanelHook>& order);  // closes the first open entry, if any
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
-  void BuildBottomBar();
   void SetPanelShown(Node* panel, bool on);
   void TapAreasDefault();
 
   std::vector<PanelHook> closeOrder_, settingsInner_;
+  std::vector<PanelHook> bottomPanels_;  // the five bottom panels' entries of the close order
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;

@@ -133,6 +133,14 @@ TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
   EXPECT_FALSE(pop.cashPopUpText[0]->shown);
 }
 
+// Two pop-up texts cover each other: their boxes (text width, a line of the 42 px font) meet.
+bool PopUpsCover(Game& game, const Node& a, const Node& b) {
+  const float scale = game.main.zoomLabelScale;
+  const float line = 42 * 1.2f * scale;
+  const float apart = (game.cashPopUp.TextWidth(a.text) + game.cashPopUp.TextWidth(b.text)) * 0.5f;
+  return std::abs(a.position.x - b.position.x) < apart && std::abs(a.position.y - b.position.y) < line;
+}
+
 // Pop-ups stay between the bars and inside the sides, and a busy gate shows a short stack, not a heap.
 TEST_F(Hud, CashPopUpsStayOnThePlayfieldAndDoNotPileUp) {
   auto& pop = game.cashPopUp;
@@ -163,12 +171,38 @@ TEST_F(Hud, CashPopUpsStayOnThePlayfieldAndDoNotPileUp) {
   EXPECT_LE(shown.size(), static_cast<size_t>(CashPopUp::kMaxSteps + 1));
   for (size_t a = 0; a < shown.size(); ++a)
     for (size_t b = a + 1; b < shown.size(); ++b)
-      EXPECT_FALSE(std::abs(shown[a]->position.x - shown[b]->position.x) < CashPopUp::kSpacingX &&
-                   std::abs(shown[a]->position.y - shown[b]->position.y) < CashPopUp::kSpacingY)
-          << "pop-ups " << a << " and " << b << " cover each other";
+      EXPECT_FALSE(PopUpsCover(game, *shown[a], *shown[b])) << "pop-ups " << a << " and " << b << " cover each other";
   for (const Node* n : pop.cashPopUpTextObject) {
     EXPECT_GT(n->outlineColor.a, 0) << "an outline for every gate colour";
     EXPECT_GT(n->outlineWidth, 0);
+  }
+}
+
+// Gates below the screen all pay at its bottom edge: side by side there, the amounts stay apart.
+TEST_F(Hud, CashPopUpsPinnedToTheBottomEdgeDoNotCoverEachOther) {
+  auto& pop = game.cashPopUp;
+  const Camera& cam = game.main.mainCamera;
+  const float w = static_cast<float>(cam.pixelWidth);
+  for (float zoom : {1.0f, 0.5f}) {
+    game.main.zoomLabelScale = zoom;
+    for (int k = 0; k < 6; ++k) {
+      const int ball = 10 + k;
+      game.main.ball.position[ball] = cam.ScreenToWorld({w / 2 - 400 + 160 * zoom * k, -3000});
+      pop.CashPopUpStart(ball, 3, 1.234e13);
+    }
+    std::vector<const Node*> shown;
+    for (const Node* n : pop.cashPopUpTextObject)
+      if (n->shown) shown.push_back(n);
+    ASSERT_FALSE(shown.empty());
+    for (size_t a = 0; a < shown.size(); ++a) {
+      EXPECT_GE(shown[a]->position.y, CashPopUp::kBottomBarHeight) << "above the bottom bar";
+      for (size_t b = a + 1; b < shown.size(); ++b)
+        EXPECT_FALSE(PopUpsCover(game, *shown[a], *shown[b]))
+            << "at zoom " << zoom << ", \"" << shown[a]->text << "\" at " << shown[a]->position.x << ","
+            << shown[a]->position.y << " covers \"" << shown[b]->text << "\" at " << shown[b]->position.x << ","
+            << shown[b]->position.y;
+    }
+    Seconds(1);  // gone before the next zoom
   }
 }
 

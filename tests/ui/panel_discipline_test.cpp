@@ -95,16 +95,16 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
 }
 
 TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
-  Node& balls = *ui.bottomButtons[0];
-  Node& stages = *ui.bottomButtons[1];
+  Node& balls = *ui.bottomBar.buttons[0];
+  Node& stages = *ui.bottomBar.buttons[1];
   Click(balls);
   EXPECT_TRUE(ui.ballUpgrade.openBool);
-  EXPECT_FLOAT_EQ(balls.color.b, ui.bottomButtonActiveColors[0].b);
-  EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.whiteColor.r);
+  EXPECT_FLOAT_EQ(balls.color.b, ui.bottomBar.activeColors[0].b);
+  EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.bottomBar.whiteColor.r);
   Click(stages);
   EXPECT_FALSE(ui.ballUpgrade.openBool) << "opening the stage panel closes the ball panel first";
   EXPECT_TRUE(ui.stageUpgrade.openBool);
-  EXPECT_FLOAT_EQ(balls.color.r, ui.bottomButtonInactiveColor.r);
+  EXPECT_FLOAT_EQ(balls.color.r, ui.bottomBar.inactiveColor.r);
   Click(stages);
   EXPECT_FALSE(ui.stageUpgrade.openBool) << "pressing an open panel's button closes it";
   EXPECT_FALSE(ui.menuOpen);
