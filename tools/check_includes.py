@@ -27,6 +27,36 @@ RULES = [
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
+# Rules never call the view: these folders mark what the screen refreshes (game.view) instead of
+# including ui/ or naming the screen controller.
+RULE_FOLDERS = ["core/", "persistence/", "stage/", "progression/"]
+SCREEN_NAME = re.compile(r"\buiManager\b")
+# Files still reaching the screen directly, until their panels land.
+VIEW_EXEMPT: set = set()
+
+
+def code_only(line, in_comment):
+    """The line without its comments and string literals; whether a block comment continues."""
+    out, i = "", 0
+    while i < len(line):
+        if in_comment:
+            end = line.find("*/", i)
+            if end < 0:
+                return out, True
+            in_comment, i = False, end + 2
+        elif line.startswith("//", i):
+            break
+        elif line.startswith("/*", i):
+            in_comment, i = True, i + 2
+        elif line[i] == '"':
+            j = i + 1
+            while j < len(line) and line[j] != '"':
+                j += 2 if line[j] == "\\" else 1
+            out, i = out + '""', j + 1
+        else:
+            out, i = out + line[i], i + 1
+    return out, in_comment
+
 
 def rule_for(rel):
     for prefix, allowed, banned, external in RULES:
@@ -48,10 +78,19 @@ def main():
             if rule is None:
                 continue
             allowed, banned, external = rule
+            rules_side = any(rel.startswith(r) for r in RULE_FOLDERS) and rel not in VIEW_EXEMPT
+            in_comment = False
             with open(path, encoding="utf-8") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
+                    if rules_side and not m:
+                        code, in_comment = code_only(line, in_comment)
+                        if SCREEN_NAME.search(code):
+                            faults.append(f"{rel}:{number}: rules do not call the view: mark it with game.view instead of uiManager")
                     if not m:
+                        continue
+                    if rules_side and m.group(2).startswith("ui/"):
+                        faults.append(f"{rel}:{number}: {m.group(2)}: rules do not include ui/ headers")
                         continue
                     kind, target = m.groups()
                     if kind == "<" or not os.path.exists(os.path.join(dirpath, target)) and not os.path.exists(os.path.join(src, target)):

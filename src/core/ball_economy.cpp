@@ -65,7 +65,7 @@ void Main::BallTimeCalc() {
 }
 
 void Main::BallValueUpgradeCostCalc() {
-  int k = LevelsPerPress(game.uiManager.buyMultiplierBallInt);
+  int k = LevelsPerPress(buyMultiplierBallInt);
   if (k == 0) return;
   double perk = game.perks.perkBenefit[2];
   for (int i = 0; i < kTypeSlots; ++i) {
@@ -77,7 +77,7 @@ void Main::BallValueUpgradeCostCalc() {
 
 void Main::BallTimeUpgradeCostCalc() {
   ballTimeUpgradeIncreaseFactor = game.prestige.prestigeCount < 2 ? 1.75f : 1.78f;
-  int k = LevelsPerPress(game.uiManager.buyMultiplierBallInt);
+  int k = LevelsPerPress(buyMultiplierBallInt);
   if (k == 0) return;
   double growth = ballTimeUpgradeIncreaseFactor;
   double perk = game.perks.perkBenefit[3];
@@ -105,8 +105,9 @@ void Main::BallValueUpgrade() {
   int s = game.intSelect.ballUpgradeInt;
   if (s < 0 || s >= kTypeSlots || !ballUnlocked[s]) return;
   if (!SpendCash(ballValueUpgradeCost[s], &cashSpentOnBallValueUpgrades)) return;  // whatever the panel showed
-  ballValueLevel[s] += game.uiManager.buyMultiplierBall;
-  game.uiManager.BallUpgradePanelUpdate();
+  ballValueLevel[s] += buyMultiplierBall;
+  BallFiguresCalc();
+  game.view.Mark(View::BallUpgradePanel);
   int prestigeCount = game.prestige.prestigeCount;
   if (prestigeCount == 0 && s == 1 && ballValueLevel[1] == 4) {
     game.routines.Stop(vipIntroRoutine);
@@ -118,7 +119,7 @@ void Main::BallValueUpgrade() {
   }
   if (s == 2 && ballValueLevel[2] == 5 && !ratedBool &&
       (prestigeCount == 0 || prestigeCount == 1 || prestigeCount == 3 || prestigeCount == 10))
-    game.uiManager.RatePanelOpen();
+    game.view.Show(Screen::Rate);
   game.sounds.Sound0();
 }
 
@@ -126,8 +127,9 @@ void Main::BallTimeUpgrade() {
   int s = game.intSelect.ballUpgradeInt;
   if (s < 0 || s >= kTypeSlots || !ballUnlocked[s]) return;
   if (!SpendCash(ballTimeUpgradeCost[s], &cashSpentOnBallTimeUpgrades)) return;
-  ballTimeLevel[s] += game.uiManager.buyMultiplierBall;
-  game.uiManager.BallUpgradePanelUpdate();
+  ballTimeLevel[s] += buyMultiplierBall;
+  BallFiguresCalc();
+  game.view.Mark(View::BallUpgradePanel);
   if (s == 1 && ballTimeLevel[1] == 2 && game.prestige.prestigeCount == 0) game.dailyGift.dailyGiftAvailableBool = true;
   game.sounds.Sound0();
 }
@@ -139,13 +141,13 @@ void Main::BallUnlock() {
   if (!SpendCash(ballBaseTimeUpgradeCost[s], &cashSpentOnBallUnlocks)) return;
   ballUnlocked[s] = true;
   ballDeactivatedBool[s] = false;
-  game.uiManager.BallUpgradePanelUpdate();
+  BallFiguresCalc();
+  game.view.Mark(View::BallUpgradePanel);
   if (ballFillTimerObject[s]) ballFillTimerObject[s]->Show(true);
   MoveSpawnCircles();
   if (s >= 1) StartSpawnFunction(s);
   if (s == 1 && ballsTappedTotal == 0 && game.prestige.prestigeCount == 0) {
-    game.uiManager.TipPanelStart();
-    game.uiManager.SetTipTerm("41");
+    game.view.ShowTip("41");
   }
   SpawnSpeedAdjustment();
   game.sounds.Sound0();
@@ -164,11 +166,26 @@ void Main::BallPrestige() {
   const float timeBefore = ballTime[s];
   if (!SpendCash(ballPrestigeCost[s])) return;
   game.sounds.Sound0();
-  game.uiManager.prestigePanelPopUpValueBefore = valueBefore;
-  game.uiManager.prestigePanelPopUpTimeBefore = timeBefore;
+  prestigePanelPopUpValueBefore = valueBefore;
+  prestigePanelPopUpTimeBefore = timeBefore;
   ballPrestigeInt[s] += 1;
-  game.uiManager.BallUpgradePanelUpdate();
-  game.uiManager.BallPrestigePopUpOpen();
+  BallFiguresCalc();
+  game.view.Mark(View::BallUpgradePanel);
+  game.view.Show(Screen::BallPrestigePopUp);
+}
+
+void Main::BuyMultiplierBallCheck() {
+  if (int levels = LevelsPerPress(buyMultiplierBallInt)) buyMultiplierBall = levels;
+  game.view.Mark(View::BuyMultipliers);
+}
+
+void Main::BallFiguresCalc() {
+  BallValueCalc();
+  BallTimeCalc();
+  BuyMultiplierBallCheck();
+  BallValueUpgradeCostCalc();
+  BallTimeUpgradeCostCalc();
+  BallPrestigeFiguresCalc();
 }
 
 }  // namespace halvane

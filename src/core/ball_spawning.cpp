@@ -109,7 +109,7 @@ void Main::BallSpawn(int n) {
     pool.picture[slot] = BallPicture::Vip;
     pool.vipBallBool[slot] = true;
     vipFirstTimeBoolSave = true;
-    game.uiManager.BallIntroPanelOpen();
+    game.view.Show(Screen::BallIntro);
   }
 
   if (!pool.vipBallBool[slot] && !pool.promotionBallBool[slot] && gemFirstTimeBoolSave) {
@@ -128,7 +128,7 @@ void Main::BallSpawn(int n) {
     gemBallsSpawnedThisWorld += 1;
     gemBallsSpawnedTotal += 1;
     gemFirstTimeBoolSave = true;
-    game.uiManager.BallIntroPanelOpen();
+    game.view.Show(Screen::BallIntro);
   }
   if (!pool.vipBallBool[slot] && !pool.gemBallBool[slot] && !pool.promotionBallBool[slot])
     pool.picture[slot] = BallPicture::Plain;
@@ -146,7 +146,7 @@ void Main::BallSpawn(int n) {
   auto strength = static_cast<float>(random.Range(0, 30));
   field.PushBall(slot, {right ? strength : -strength, 0});
 
-  if (Node* indicator = game.uiManager.maxBallsActiveTextObject) indicator->Show(ballsOnScreen >= maxBallsOnScreen);
+  game.view.Mark(View::BallsOnScreen);
 
   if (game.themes.themeActive == 3) {
     pool.picture[slot] = pool.vipBallBool[slot]         ? BallPicture::ThemeVip
@@ -325,7 +325,7 @@ void Main::CountBallsOnScreen() {
     ++count;
   }
   ballsOnScreen = count;
-  if (Node* indicator = game.uiManager.maxBallsActiveTextObject) indicator->Show(ballsOnScreen >= maxBallsOnScreen);
+  game.view.Mark(View::BallsOnScreen);
 }
 
 void Main::DestroyAllBalls() {
@@ -341,8 +341,8 @@ void Main::DestroyAllBalls() {
   }
   // The panels close once, not once per ball.
   if (any) {
-    game.uiManager.DestroyAllPanelClose();
-    game.uiManager.SettingsPanelClose();
+    game.view.Show(Screen::DestroyAll, false);
+    game.view.Show(Screen::Settings, false);
   }
 }
 
@@ -359,7 +359,7 @@ void Main::BallActivateButton() {
     if (ballFillTimerObject[s]) ballFillTimerObject[s]->Show(false);
     game.routines.Stop(spawnRoutine[s]);
   }
-  game.uiManager.BallDetailPanelUpdate();
+  game.view.Mark(View::BallDetailPanel);
 }
 
 // ---- Introductions --------------------------------------------------------------------------------

@@ -8,7 +8,7 @@ Routine Main::CashBallFunction() {
   for (;;) {
     co_await Wait(7);
     bool gapPassed = game.Now() >= cashBallLastTime.AddMinutes(5);
-    bool panelShown = game.uiManager.cashBall.openBool;
+    bool panelShown = game.view.IsShown(Screen::CashBall);
     if (gapPassed && bestBallUnlockedEver > 0 && !cashBallActiveBool && !panelShown &&
         game.platform.random.Range(0, 100) <= 10) {
       game.Log("Cash Ball Spawning");
@@ -26,14 +26,14 @@ void Main::CashBallSpawn() {
   cashBallActiveBool = true;
   if (cashBallsTappedTotal == 0) {
     cashBallFirstTime = true;
-    game.uiManager.BallIntroPanelOpen();
+    game.view.Show(Screen::BallIntro);
   }
 }
 
 void Main::CashBallRewardClaimAd() {
   game.sounds.Sound0();
   EarnCash(cashBallReward);
-  game.uiManager.CashBallPanelClose();
+  game.view.Show(Screen::CashBall, false);
   cashBallCashEarnedThisWorld += cashBallReward;
   cashBallCashEarnedTotal += cashBallReward;
 }

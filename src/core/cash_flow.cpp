@@ -50,8 +50,8 @@ void Main::IdleCalcs() {
   if (secondsSinceClose > 14400) secondsSinceClose = 14400;
   CalculateCashPerSec();
   // While the panel still offers an earlier absence, this one joins it, so nothing is paid twice.
-  if (secondsSinceClose > 180 || game.uiManager.idle.openBool) {
-    game.uiManager.IdlePanelOpen();
+  if (secondsSinceClose > 180 || game.view.IsShown(Screen::Idle)) {
+    game.view.Show(Screen::Idle);
   } else {
     EarnCash(cashEarnedWhileAway);
     cashEarnedWhileAway = 0;
@@ -62,11 +62,12 @@ void Main::IdleCashClaimDouble() {
   EarnCash(cashEarnedWhileAwayDouble);
   cashEarnedWhileAway = 0;
   cashEarnedWhileAwayDouble = 0;
-  game.uiManager.IdlePanelClose();
+  game.view.Show(Screen::Idle, false);
 }
 
 void Main::PassiveCashStart() {
-  if (game.uiManager.cashPerSecObject) game.uiManager.cashPerSecObject->Show(true);
+  passiveCashRunningBool = true;
+  game.view.Mark(View::PassiveIncome);
   game.routines.Stop(passiveCashRoutine);
   passiveCashRoutine = game.routines.Start(PassiveCashFunction(), "PassiveCashFunction");
 }
@@ -77,13 +78,13 @@ Routine Main::PassiveCashFunction() {
   for (;;) {
     const Cards& cards = game.cards;
     if (!cards.cardActive[7]) {
-      if (game.uiManager.cashPerSecObject) game.uiManager.cashPerSecObject->Show(false);
+      passiveCashRunningBool = false;
+      game.view.Mark(View::PassiveIncome);
       co_return;
     }
     passiveIncome = activeCashPerSec * static_cast<double>(cards.cardBenefit[7][cards.cardLevel[7]] / 100.0f);
     EarnCash(passiveIncome * kPassiveStep);
-    if (game.uiManager.cashPerSecText)
-      game.uiManager.cashPerSecText->text = "+ $ " + game.converter.GetNumberIntoString(passiveIncome, false) + " /sec";
+    game.view.Mark(View::PassiveIncome);
     co_await Wait(0.1);
   }
 }

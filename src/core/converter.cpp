@@ -2,14 +2,19 @@
 
 #include "core/number_format.h"
 #include "game/game.h"
+#include "persistence/saved_fields.h"
 
 namespace halvane {
 
-Converter::Converter(Game& game) : game(game), uiManager(&game.uiManager) {}
+Converter::Converter(Game& game) : game(game) {}
 
 std::string Converter::GetNumberIntoString(double valueToConvert, bool twoDecimals) const {
-  bool sci = uiManager && uiManager->sciNotationBool;
-  return FormatNumberText(valueToConvert, twoDecimals, sci);
+  return FormatNumberText(valueToConvert, twoDecimals, sciNotationBool);
+}
+
+void Converter::DeclareSaved(SavedFields& s) {
+  s.Controller("Converter");
+  s.Field(&PlayerData::sciNotationBool, sciNotationBool).ResetOn(ResetBy::Full);
 }
 
 }  // namespace halvane

@@ -5,13 +5,14 @@
 namespace halvane {
 
 struct Game;
-class UIManager;
+class SavedFields;
 
 class Converter {
  public:
   explicit Converter(Game& game);
   Game& game;
-  UIManager* uiManager = nullptr;  // read for the scientific-notation setting
+  bool sciNotationBool = false;  // the player's choice in settings; saved
+  void DeclareSaved(SavedFields& s);
 
   // The game has exactly one formatter, reached through the scene as `game.converter`.
   std::string GetNumberIntoString(double valueToConvert, bool twoDecimals) const;

@@ -59,8 +59,8 @@ void Main::Initialization() {
 
   MoveSpawnCircles();
   PlaceAllBalls();
-  game.uiManager.BuyMultiplierBallCheck();
-  game.uiManager.BuyMultiplierStageCheck();
+  BuyMultiplierBallCheck();
+  game.stage.BuyMultiplierStageCheck();
   BallValueCalc();
   BallTimeCalc();
   CountBallsOnScreen();
@@ -95,7 +95,7 @@ void Main::ApplyZoom(int zoomInt, float halfHeight, float labelScale) {
   for (Node* n : ballFillTimerObject)
     if (n) n->scale = {labelScale, labelScale};
   cameraZoomInt = zoomInt;
-  game.uiManager.GateTextLocations();
+  game.view.Mark(View::GateLabels);
   MoveSpawnCircles();
   game.sounds.Sound0();
 }

@@ -82,6 +82,16 @@ class Main {
   double cashEarnedWhileAwayDouble = 0;
   double activeCashFromStageUpgrades = 1;
   double passiveIncome = 0;
+  bool passiveCashRunningBool = false;  // the passive income line shows while it pays
+  // Levels one press of the ball upgrade buttons buys: switch 0, 1, 2 is 1, 5 or 10; saved with the world.
+  int buyMultiplierBallInt = 0;
+  int buyMultiplierBall = 1;
+  void BuyMultiplierBallCheck();
+  // Values, times, prices and prestige offers of every type again, after a level, unlock or reset changed.
+  void BallFiguresCalc();  // the levels from the switch; a position outside 0 to 2 leaves them
+  // A ball prestige's figures before it, for the pop-up that compares them.
+  double prestigePanelPopUpValueBefore = 0;
+  float prestigePanelPopUpTimeBefore = 0;
 
   // Statistics of this world and of the whole game.
   double cashSpentOnBallValueUpgrades = 0;

@@ -10,6 +10,8 @@ void Main::DeclareSaved(SavedFields& s) {
   using D = PlayerData;
   auto now = [this] { return game.Now(); };
   s.Controller("Main");
+  s.Field(&D::buyMultiplierBallInt, buyMultiplierBallInt).ResetOn(R::Full);
+  s.OnReset(R::Full, [this] { buyMultiplierBall = 1; });
   s.Field(&D::cash, cash).ResetOn(R::Common);
   s.Field(&D::gems, gems).ResetOn(R::Full);
   s.Field(&D::cameraZoomInt, cameraZoomInt).ResetOn(R::Full);
@@ -102,7 +104,7 @@ void Main::DeclareSaved(SavedFields& s) {
     // Ball prestige buttons follow ballPrestigeAvailableInt, so clearing it hides them.
     ballPrestigeAvailableInt.fill(0);
   });
-  s.OnReset(R::Full, [this] { game.uiManager.GemUpdate(); });
+  s.OnReset(R::Full, [this] { game.view.Mark(View::Gems); });
 }
 
 }  // namespace halvane

@@ -13,32 +13,11 @@ namespace halvane {
 void RegisterAllFields(Game& g, FieldRegistry& r);
 
 Game::Game(PlatformServices services)
-    : platform(services),
-      saveLoad(*this),
-      converter(*this),
-      intSelect(*this),
-      main(*this),
-      uiManager(*this),
-      stage(*this),
-      prestige(*this),
-      perks(*this),
-      boosts(*this),
-      cards(*this),
-      themes(*this),
-      dailyGift(*this),
-      codes(*this),
-      challenge(*this),
-      worldTimeAPI(*this),
-      playfabMisc(*this),
-      tournamentManager(*this),
-      ads(*this),
-      notifications(*this),
-      music(*this),
-      sounds(*this),
-      cashPopUp(*this),
-      splatter(*this),
-      gameAnalytic(*this),
-      playfield(*this) {
+    : platform(services)
+#define HALVANE_CONTROLLER_INIT(Class, member, header, scripted) , member(*this)
+      HALVANE_CONTROLLERS(HALVANE_CONTROLLER_INIT)
+#undef HALVANE_CONTROLLER_INIT
+{
   routines.Log([this](const std::string& line) { Log(line); });
   // Scene references the screen builds for the other controllers.
   saveLoad.loadErrorPanel = uiManager.loadProblemPanel.root;
@@ -70,27 +49,19 @@ void Game::Start() {
   }
   saveLoad.FinishStartUp();
   // The start behaviours, in this order; each starts its controller's routines.
-  saveLoad.StartAutoSave();
-  main.Start();
-  sounds.Start();
-  music.Start();
-  uiManager.Start();
-  ads.Start();
+#define HALVANE_START_STEP(member, operation) member.operation();
+  HALVANE_START_ORDER(HALVANE_START_STEP)
+#undef HALVANE_START_STEP
   if (saveLoad.loadProblem.Any()) uiManager.loadProblemPanel.Open();
+  uiManager.ApplyViewMarks();  // the first frame shows the started game
 }
 
-// Prestige, perks and cards come before the game core, whose ball values and spawn times use them.
 void Game::InitialiseLoadedGame() {
   main.SetUpWalls();
   saveLoad.idleCalcFromSaveLoadBool = true;
-  prestige.Initialization();
-  perks.Initialization();
-  cards.Initialization();
-  main.Initialization();
-  stage.Initialization();
-  boosts.Initialization();
-  main.IdleCalcs();
-  themes.ThemesInitialization();
+#define HALVANE_LOAD_STEP(member, operation) member.operation();
+  HALVANE_LOAD_ORDER(HALVANE_LOAD_STEP)
+#undef HALVANE_LOAD_STEP
   saveLoad.loadingBool = false;
 }
 
@@ -139,6 +110,8 @@ std::string Game::RunConsoleLine(const std::string& line) {
   std::string error = RunCommand(host, line, out);
   return error.empty() ? out.str() : error;
 }
+
+const std::string& Game::Term(const std::string& key) const { return uiManager.Term(key); }
 
 void Game::OpenUrl(const std::string& url) {
   if (urlOpener) urlOpener(url);

@@ -5,14 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "challenge/challenge.h"
-#include "core/converter.h"
-#include "core/int_select.h"
-#include "core/main.h"
-#include "online/backend/playfab_misc.h"
-#include "online/time/world_time_api.h"
-#include "online/tournament/tournament_manager.h"
-#include "persistence/save_load.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
@@ -24,23 +16,8 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
-#include "playfield/cash_pop_up.h"
-#include "playfield/playfield.h"
-#include "playfield/splatter.h"
-#include "progression/boosts/boosts.h"
-#include "progression/cards/cards.h"
-#include "progression/gifts/codes.h"
-#include "progression/gifts/daily_gift.h"
-#include "progression/perks/perks.h"
-#include "progression/prestige/prestige.h"
-#include "progression/themes/themes.h"
-#include "services/ads/ads.h"
-#include "services/analytics/game_analytic.h"
-#include "services/audio/music.h"
-#include "services/audio/sounds.h"
-#include "services/notifications/notifications.h"
-#include "stage/stage.h"
-#include "ui/ui_manager.h"
+#include "controller_headers.h"  // every controller's header, written by CMake from game/controllers.h
+#include "game/controllers.h"
 #include "game/view_marks.h"
 
 namespace halvane {
@@ -75,32 +52,10 @@ struct Game {
   void ContentDamaged(const std::string& problem);
   bool ContentIsDamaged() const { return !contentProblems.empty(); }
 
-  // The controllers, in the order the scene holds them.
-  SaveLoad saveLoad;
-  Converter converter;
-  IntSelect intSelect;
-  Main main;
-  UIManager uiManager;
-  Stage stage;
-  Prestige prestige;
-  Perks perks;
-  Boosts boosts;
-  Cards cards;
-  Themes themes;
-  DailyGift dailyGift;
-  Codes codes;
-  Challenge challenge;
-  WorldTimeAPI worldTimeAPI;
-  PlayfabMisc playfabMisc;
-  TournamentManager tournamentManager;
-  Ads ads;
-  Notifications notifications;
-  Music music;
-  Sounds sounds;
-  CashPopUp cashPopUp;
-  Splatter splatter;
-  GameAnalytic gameAnalytic;
-  Playfield playfield;
+  // The controllers, in the order the scene holds them (game/controllers.h).
+#define HALVANE_CONTROLLER_MEMBER(Class, member, header, scripted) Class member;
+  HALVANE_CONTROLLERS(HALVANE_CONTROLLER_MEMBER)
+#undef HALVANE_CONTROLLER_MEMBER
 
   FieldRegistry fields;  // every controller's fields and operations by name
 
@@ -126,6 +81,8 @@ struct Game {
   std::function<void(double)> deviceClockMover;
 
   void Log(std::string_view line) { platform.log.Write(line); }
+  // A text of the localization table in the player's language (rules that build texts read it here).
+  const std::string& Term(const std::string& key) const;
   DateTime Now() const { return platform.clock.Now(); }
   DateTime UtcNow() const { return platform.clock.UtcNow(); }
   double GameTime() const { return routines.Time(); }

@@ -2,6 +2,8 @@
 // What a rule changed that the screen shows: rules mark it, the screen refreshes it once, at its next step.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace halvane {
 
@@ -20,6 +22,11 @@ enum class View : uint8_t {
   BallSpecializationPanel,
   TopIcons,
   BoostIcons,  // the gift icon and the two boost icons follow the boost state
+  BuyMultipliers,  // the "x 1/5/10" switches of the upgrade panels
+  BallsOnScreen,   // the ball-limit marker
+  PassiveIncome,   // the passive income line under the cash figure
+  GateLabels,      // placed and written again
+  SaveWarning,     // the last save failed, or a save succeeded after one that failed
   Count
 };
 
@@ -41,6 +48,9 @@ enum class Screen : uint8_t {
   CardPanel,
   CardDetailPanel,
   BallSpecializationPanel,
+  DestroyAll,
+  Settings,
+  Tip,  // the tip banner, with the text of `tipTerm`
   Count
 };
 
@@ -51,6 +61,12 @@ class ViewMarks {
     if (shower) shower(s, on);
   }
   bool IsShown(Screen s) const { return shownQuery && shownQuery(s); }
+  // The tip banner with the localized text of `termKey`.
+  void ShowTip(std::string termKey) {
+    tipTerm = std::move(termKey);
+    Show(Screen::Tip);
+  }
+  std::string tipTerm;
   std::function<void(Screen, bool)> shower;
   std::function<bool(Screen)> shownQuery;
 

@@ -189,7 +189,8 @@ void SaveLoad::ResetCommon() {
   saved_->Reset(ResetBy::Common);
   // Last: ball values and spawn times come from the prestige, perks and cards just set.
   game.main.Initialization();
-  game.uiManager.BallUpgradePanelUpdate();  // the new world's rows: no ball prestige buttons left over
+  game.main.BallFiguresCalc();
+  game.view.Mark(View::BallUpgradePanel);  // the new world's rows: no ball prestige buttons left over
 }
 
 void SaveLoad::ResetFull() {
@@ -200,7 +201,7 @@ void SaveLoad::ResetFull() {
 
 void SaveLoad::ChangeFrameRate() {
   batterySaverBool = !batterySaverBool;
-  game.uiManager.SettingsPanelUpdate();
+  game.view.Mark(View::SettingsPanel);
   SetGameFrameRate();
 }
 

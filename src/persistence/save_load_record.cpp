@@ -1,5 +1,6 @@
 // Saving and loading: the record is filled from, and copied into, the fields every controller
 // declares; SaveLoad itself holds no copy of anyone's fields.
+#include "game/controllers.h"
 #include "game/game.h"
 #include "persistence/player_data.h"
 #include "persistence/save_file.h"
@@ -8,30 +9,13 @@
 
 namespace halvane {
 
-// The controllers in the order the resets walk them: the common reset clears the world before
-// the prestige, stage and perk initialisations; the full reset ends with the themes and the online
-// state.
+// Every controller declares its saved fields, in the resets' order (game/controllers.h).
 void SaveLoad::DeclareAllSaved() {
   saved_ = std::make_unique<SavedFields>();
   SavedFields& s = *saved_;
-  game.main.DeclareSaved(s);
-  game.prestige.DeclareSaved(s);
-  game.stage.DeclareSaved(s);
-  game.perks.DeclareSaved(s);
-  game.boosts.DeclareSaved(s);
-  game.uiManager.DeclareSaved(s);
-  game.ads.DeclareSaved(s);
-  game.cards.DeclareSaved(s);
-  game.challenge.DeclareSaved(s);
-  game.codes.DeclareSaved(s);
-  game.music.DeclareSaved(s);
-  game.sounds.DeclareSaved(s);
-  game.dailyGift.DeclareSaved(s);
-  DeclareSaved(s);
-  game.notifications.DeclareSaved(s);
-  game.themes.DeclareSaved(s);
-  game.tournamentManager.DeclareSaved(s);
-  game.playfabMisc.DeclareSaved(s);
+#define HALVANE_DECLARE_SAVED(member) game.member.DeclareSaved(s);
+  HALVANE_SAVED_ORDER(HALVANE_DECLARE_SAVED)
+#undef HALVANE_DECLARE_SAVED
 }
 
 void SaveLoad::DeclareSaved(SavedFields& s) {
@@ -42,7 +26,7 @@ void SaveLoad::DeclareSaved(SavedFields& s) {
   s.Field(&D::batterySaverBool, batterySaverBool).ResetOn(ResetBy::Full);
   s.Field(&D::betaRewardClaimedBool, betaRewardClaimedBool);
   s.OnReset(ResetBy::Full, [this] {
-    game.uiManager.GDPRPanelOpen();
+    game.view.Show(Screen::GDPR);
     loadingBool = false;
     game.main.SetUpWalls();
   });
@@ -59,7 +43,7 @@ void SaveLoad::SaveFailed(const std::string& reason) {
   game.Log("Save failed: " + reason);
   lastSaveFailedBool = true;
   lastSaveError = reason;
-  game.uiManager.saveWarning.Refresh(true);
+  game.view.Mark(View::SaveWarning);
 }
 
 void SaveLoad::Save() {
@@ -89,7 +73,7 @@ void SaveLoad::Save() {
   if (lastSaveFailedBool) {
     lastSaveFailedBool = false;
     lastSaveError.clear();
-    game.uiManager.saveWarning.Refresh(false);
+    game.view.Mark(View::SaveWarning);
   }
   ChangeSaveLocationToNormal();
 }
@@ -109,7 +93,7 @@ bool SaveLoad::ReadRecord(std::string* error) {
   loadingBool = true;
   versionNumber = d.versionNumber;
   saved_->Load(d, d.versionNumber);
-  if (d.versionNumber <= 168 && game.prestige.prestigeCount > 1) game.uiManager.UpdateNotesPanelOpen();
+  if (d.versionNumber <= 168 && game.prestige.prestigeCount > 1) game.view.Show(Screen::UpdateNotes);
   return true;
 }
 

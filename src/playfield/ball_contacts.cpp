@@ -77,7 +77,7 @@ void Playfield::TapContact(int number) {
   }
   if (cash) {
     game.Log("Cash Ball Tapped");
-    game.uiManager.CashBallPanelOpen();
+    game.view.Show(Screen::CashBall);
   } else {
     int type = pool.ballColorInt[number];
     m.EarnCash(value);

@@ -54,13 +54,13 @@ Routine CashPopUp::CashPopUpFunction(int ballInt, int ballColor, double ballValu
   auto& m = game.main;
   Vec2 at = ballInt >= 0 && ballInt < static_cast<int>(m.ball.position.size()) ? m.ball.position[ballInt]
                                                                                                : Vec2{};
-  t->position = PlaceOnScreen(m.mainCamera.WorldToScreen(at), i);
+  t->text = "$" + game.converter.GetNumberIntoString(ballValue, false);
   t->scale = {m.zoomLabelScale, m.zoomLabelScale};
+  t->position = PlaceOnScreen(m.mainCamera.WorldToScreen(at), i, TextWidth(t->text));
   t->Show(true);
   t->alpha = 1;
   uint32_t generation = ++fadeGeneration_[i];
   if (ballColor >= 0 && ballColor < static_cast<int>(m.ballColor.size())) t->color = m.ballColor[ballColor];
-  t->text = "$" + game.converter.GetNumberIntoString(ballValue, false);
   co_await Wait(0.4);
   game.routines.Start(FadeOut(t, 0.5f, generation, &fadeGeneration_[i]), "CashPopUpFade");
   co_await Wait(0.3);
@@ -72,7 +72,7 @@ void CashPopUp::GemPopUpStart(int ballInt) { game.routines.Start(GemPopUpFunctio
 Routine CashPopUp::GemPopUpFunction(int ballInt) {
   auto& m = game.main;
   Vec2 at = ballInt >= 0 && ballInt < static_cast<int>(m.ball.position.size()) ? m.ball.position[ballInt] : Vec2{};
-  gemPopUpObject->position = PlaceOnScreen(m.mainCamera.WorldToScreen({at.x, at.y + 0.7f}), -1);
+  gemPopUpObject->position = PlaceOnScreen(m.mainCamera.WorldToScreen({at.x, at.y + 0.7f}), -1, 0);
   gemPopUpObject->scale = {m.zoomLabelScale, m.zoomLabelScale};
   gemPopUpObject->Show(true);
   gemPopUpText->alpha = 1;
@@ -83,8 +83,13 @@ Routine CashPopUp::GemPopUpFunction(int ballInt) {
   gemPopUpObject->Show(false);
 }
 
-// Inside the playfield between the bars, and stepped up off a pop-up still showing at the same spot.
-Vec2 CashPopUp::PlaceOnScreen(Vec2 p, int slot) {
+float CashPopUp::TextWidth(const std::string& text) const {
+  return static_cast<float>(text.size()) * kFontSize * kCharWidthEm * game.main.zoomLabelScale;
+}
+
+// Inside the playfield between the bars, and stepped up off a pop-up still showing where it would
+// cover it. Balls below the screen all come to its bottom edge, so there the texts' own widths matter.
+Vec2 CashPopUp::PlaceOnScreen(Vec2 p, int slot, float width) {
   const Camera& cam = game.main.mainCamera;
   const float w = static_cast<float>(cam.pixelWidth), h = static_cast<float>(cam.pixelHeight);
   auto clampInside = [&](Vec2 q) {
@@ -92,11 +97,14 @@ Vec2 CashPopUp::PlaceOnScreen(Vec2 p, int slot) {
     q.y = std::clamp(q.y, kBottomBarHeight + kEdgeMargin, std::max(kBottomBarHeight + kEdgeMargin, h - kTopBarHeight - kEdgeMargin));
     return q;
   };
+  const float scale = game.main.zoomLabelScale;
+  const float kSpacingY = kFontSize * kLineHeightEm * scale;
   auto crowding = [&](Vec2 q) -> Node* {
     for (int j = 0; j < kPoolSize; ++j) {
       Node* other = cashPopUpTextObject[j];
       if (j == slot || !other || !other->shown) continue;
-      if (std::abs(other->position.x - q.x) < kSpacingX && std::abs(other->position.y - q.y) < kSpacingY) return other;
+      const float apart = (width + TextWidth(other->text)) * 0.5f + kGap * scale;
+      if (std::abs(other->position.x - q.x) < apart && std::abs(other->position.y - q.y) < kSpacingY) return other;
     }
     return nullptr;
   };

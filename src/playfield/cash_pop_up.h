@@ -16,7 +16,9 @@ class CashPopUp {
   static constexpr int kPoolSize = 40;
   // Screen layout of the pop-ups, in camera pixels.
   static constexpr float kTopBarHeight = 260, kBottomBarHeight = 228, kEdgeMargin = 70;
-  static constexpr float kSpacingX = 150, kSpacingY = 50;
+  // Room a pop-up needs: its text's width (a bold digit is about 0.62 of the font size wide) and a
+  // line, both at the zoom's label scale, with a small gap between neighbours.
+  static constexpr float kFontSize = 42, kCharWidthEm = 0.62f, kLineHeightEm = 1.25f, kGap = 12;
   static constexpr int kMaxSteps = 3;
   explicit CashPopUp(Game& game);
   Game& game;
@@ -34,7 +36,12 @@ class CashPopUp {
 
 
  private:
-  Vec2 PlaceOnScreen(Vec2 screenPoint, int slot);
+  Vec2 PlaceOnScreen(Vec2 screenPoint, int slot, float width);
+ public:
+  // The width a pop-up's text takes on the screen, in camera pixels.
+  float TextWidth(const std::string& text) const;
+
+ private:
   // Fades a node's opacity to 0 over `seconds` of game time unless a newer fade took the node over.
   Routine FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current);
   std::array<uint32_t, kPoolSize> fadeGeneration_{};

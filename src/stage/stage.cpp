@@ -283,7 +283,7 @@ void Stage::CalculateGateMultipliers() {
     float c = cards.cardActive[16] && i == maxStageUnlocked ? cards.cardBenefit[16][cards.cardLevel[16]] : 1.0f;
     for (int g = 0; g < 3; ++g) gateMultiplier[i][g] = c * (k * (gateMultiplierBase[i][g] + gateUpgradeBonus[i]));
   }
-  if (!game.saveLoad.loadingBool) game.uiManager.GateTextLocations();
+  if (!game.saveLoad.loadingBool) game.view.Mark(View::GateLabels);
 }
 
 void Stage::TotalStageLevelsUpgradedCalc() {
@@ -304,8 +304,19 @@ int BuyCount(int buyMultiplierStageInt) {
 }
 }  // namespace
 
+void Stage::UpgradeFiguresCalc() {
+  BuyMultiplierStageCheck();
+  StageUpgradeCostCalc();
+  CalculateGateUpgradeCost();
+}
+
+void Stage::BuyMultiplierStageCheck() {
+  if (int levels = BuyCount(buyMultiplierStageInt)) buyMultiplierStage = levels;
+  game.view.Mark(View::BuyMultipliers);
+}
+
 void Stage::StageUpgradeCostCalc() {
-  int n = BuyCount(game.uiManager.buyMultiplierStageInt);
+  int n = BuyCount(buyMultiplierStageInt);
   if (n == 0) return;
   double factor = game.perks.perkBenefit[4];
   for (int i = 0; i < kStages; ++i) {
@@ -316,7 +327,7 @@ void Stage::StageUpgradeCostCalc() {
 }
 
 void Stage::CalculateGateUpgradeCost() {
-  int n = BuyCount(game.uiManager.buyMultiplierStageInt);
+  int n = BuyCount(buyMultiplierStageInt);
   if (n == 0) return;
   double factor = game.perks.perkBenefit[5];
   for (size_t i = 0; i < stageUpgradeCost.size(); ++i) {
@@ -330,8 +341,9 @@ void Stage::StageUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
   if (i < 0 || i >= kStages || !stageUnlocked[i]) return;
   if (!game.main.SpendCash(stageUpgradeCost[i], &cashSpentOnStageUpgrades)) return;
-  stageUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
-  game.uiManager.StageUpgradePanelUpdate();
+  stageUpgradeLevel[i] += buyMultiplierStage;
+  UpgradeFiguresCalc();
+  game.view.Mark(View::StageUpgradePanel);
   TotalStageLevelsUpgradedCalc();
   StageSet();
   game.sounds.Sound0();
@@ -341,10 +353,11 @@ void Stage::GateUpgrade() {
   int i = game.intSelect.stageUpgradeInt;
   if (i < 0 || i >= kStages || !stageUnlocked[i]) return;
   if (!game.main.SpendCash(gateUpgradeCost[i], &cashSpentOnGateUpgrades)) return;
-  gateUpgradeLevel[i] += game.uiManager.buyMultiplierStage;
+  gateUpgradeLevel[i] += buyMultiplierStage;
   CalculateGateUpgradeBenefits();
   CalculateGateMultipliers();
-  game.uiManager.StageUpgradePanelUpdate();
+  UpgradeFiguresCalc();
+  game.view.Mark(View::StageUpgradePanel);
   TotalStageLevelsUpgradedCalc();
   StageSet();
   game.sounds.Sound0();
@@ -358,7 +371,8 @@ void Stage::StageUnlock() {
   game.sounds.Sound0();
   stageUnlocked[i] = true;
   GatesSetup();
-  game.uiManager.StageUpgradePanelUpdate();
+  UpgradeFiguresCalc();
+  game.view.Mark(View::StageUpgradePanel);
   game.cards.CalculateBenefits();
   if (i > game.main.bestStageUnlockedEver) {
     game.main.bestStageUnlockedEver = i;
@@ -370,6 +384,8 @@ void Stage::DeclareSaved(SavedFields& s) {
   using R = ResetBy;
   using D = PlayerData;
   s.Controller("Stage");
+  s.Field(&D::buyMultiplierStageInt, buyMultiplierStageInt).ResetOn(R::Full);
+  s.OnReset(R::Full, [this] { buyMultiplierStage = 1; });
   s.Field(&D::stageUnlocked, stageUnlocked).ResetOn(R::Common);
   s.Field(&D::stageUpgradeLevel, stageUpgradeLevel).ResetOn(R::Common);
   s.Field(&D::gateUpgradeLevel, gateUpgradeLevel).ResetOn(R::Common);

@@ -22,6 +22,12 @@ class Stage {
   Game& game;
   // The fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);
+  // Levels one press of the stage and gate upgrade buttons buys: switch 0, 1, 2 is 1, 5 or 10.
+  int buyMultiplierStageInt = 0;
+  int buyMultiplierStage = 1;
+  void BuyMultiplierStageCheck();
+  // Stage and gate upgrade prices again, after a level or unlock changed.
+  void UpgradeFiguresCalc();  // the levels from the switch; a position outside 0 to 2 leaves them
 
   std::array<bool, kStages> stageUnlocked{};
   std::array<double, kStages> baseStageUpgradeCost{};

@@ -1,4 +1,5 @@
-// The buy multipliers of the ball and stage upgrade panels: 1, 5 or 10 levels a tap, kept with the world.
+// The buy multiplier switches of the ball and stage upgrade panels: 1, 5 or 10 levels a tap. The
+// levels are the rules' (Main, Stage); the switch moves them and shows them.
 #include "game/game.h"
 #include "ui/ui_manager.h"
 
@@ -6,33 +7,37 @@ namespace halvane {
 
 void UIManager::BuyMultiplierBallTap() {
   game.sounds.Sound0();
-  buyMultiplierBallInt = buyMultiplierBallInt == 2 ? 0 : buyMultiplierBallInt + 1;
+  int& position = game.main.buyMultiplierBallInt;
+  position = position == 2 ? 0 : position + 1;
   BuyMultiplierBallCheck();
   if (ballUpgrade.openBool) ballUpgrade.Update();
 }
 
-namespace {
-// Switch position 0, 1, 2 buys 1, 5 or 10 levels; any other position leaves the switch as it is.
-bool ApplySwitch(int position, int& levels, Node* text) {
-  static constexpr int kLevels[3] = {1, 5, 10};
-  if (position < 0 || position > 2) return false;
-  levels = kLevels[position];
-  if (text) text->text = "x " + std::to_string(levels);
-  return true;
+void UIManager::BuyMultiplierBallCheck() {
+  game.main.BuyMultiplierBallCheck();
+  ShowBuyMultipliers();
 }
-}  // namespace
-
-void UIManager::BuyMultiplierBallCheck() { ApplySwitch(buyMultiplierBallInt, buyMultiplierBall, ballUpgrade.buyMultiplierBallText); }
 
 void UIManager::BuyMultiplierStageTap() {
   game.sounds.Sound0();
-  buyMultiplierStageInt = buyMultiplierStageInt == 2 ? 0 : buyMultiplierStageInt + 1;
+  int& position = game.stage.buyMultiplierStageInt;
+  position = position == 2 ? 0 : position + 1;
   BuyMultiplierStageCheck();
   if (stageUpgrade.openBool) stageUpgrade.Update();
 }
 
 void UIManager::BuyMultiplierStageCheck() {
-  ApplySwitch(buyMultiplierStageInt, buyMultiplierStage, stageUpgrade.buyMultiplierStageText);
+  game.stage.BuyMultiplierStageCheck();
+  ShowBuyMultipliers();
+}
+
+// A switch left at an unknown position keeps the text it had, as it keeps its levels.
+void UIManager::ShowBuyMultipliers() {
+  auto show = [](int position, int levels, Node* text) {
+    if (text && position >= 0 && position <= 2) text->text = "x " + std::to_string(levels);
+  };
+  show(game.main.buyMultiplierBallInt, game.main.buyMultiplierBall, ballUpgrade.buyMultiplierBallText);
+  show(game.stage.buyMultiplierStageInt, game.stage.buyMultiplierStage, stageUpgrade.buyMultiplierStageText);
 }
 
 }  // namespace halvane

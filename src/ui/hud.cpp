@@ -152,6 +152,13 @@ void UIManager::BuildHud() {
   tooltips.Build(widgets, overlay);
 }
 
+void UIManager::PassiveIncomeUpdate() {
+  const Main& m = game.main;
+  if (cashPerSecObject) cashPerSecObject->Show(m.passiveCashRunningBool);
+  if (cashPerSecText && m.passiveCashRunningBool)
+    cashPerSecText->text = "+ $ " + game.converter.GetNumberIntoString(m.passiveIncome, false) + " /sec";
+}
+
 void UIManager::CashUpdate() {
   cashAnimTimer = 0;
   savedDisplayedCash = displayedCash;
@@ -177,7 +184,7 @@ void UIManager::CashCounterStep(float frameSeconds) {
 // figure, or the notation it is written in, changes.
 void UIManager::ShowCash(double figure, bool prefixed) {
   if (!cashText) return;
-  const bool sci = game.converter.uiManager && game.converter.uiManager->sciNotationBool;
+  const bool sci = game.converter.sciNotationBool;
   const CashShown now{cashText, figure, prefixed, sci};
   const CashShown& was = cashShown_;
   if (now.node == was.node && now.figure == was.figure && now.prefixed == was.prefixed && now.sci == was.sci) return;
@@ -224,7 +231,7 @@ void UIManager::StageLockLabels() {
     // Formatting the price is the costly part, so it is rewritten only when the price or the notation changes.
     if (tag->children.size() <= 2) continue;
     const StageLockShown now{tag->children[2], stage_view::UnlockCost(game.stage, i),
-                              game.converter.uiManager && game.converter.uiManager->sciNotationBool};
+                              game.converter.sciNotationBool};
     StageLockShown& was = stageLockShown_[i];
     if (now.node == was.node && now.cost == was.cost && now.sci == was.sci) continue;
     was = now;

@@ -28,6 +28,16 @@ void Tooltips::TopRightIconTooltip() {
   if (n >= 0 && n <= 4) toolTipString = ui.Term(std::to_string(n + 2));
   xOffset = -120;
   yOffset = 0;
+  overBottomBar_ = false;
+  tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
+}
+
+void Tooltips::BottomBarTooltip(const std::string& text, float buttonX) {
+  CloseToolTip();
+  toolTipString = text;
+  xOffset = buttonX;
+  yOffset = 0;
+  overBottomBar_ = true;
   tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
 }
 
@@ -39,10 +49,17 @@ void Tooltips::CloseToolTip() {
 Routine Tooltips::TooltipFunction() {
   if (!toolTip) co_return;
   toolTip->Show(true);
-  // Under the row of top-bar icons, beside the finger, never off the screen.
   float halfWidth = ui.game.scene.screenWidth * 0.5f;
-  float x = std::clamp(ui.game.scene.pointer.position.x - halfWidth + xOffset, -halfWidth + 290, halfWidth - 290);
-  tooltipLocation->position = {x, -330 + yOffset};
+  if (overBottomBar_) {
+    // Just above the bar, over the button, never off the screen.
+    tooltipLocation->anchor = {0, -0.5f};
+    tooltipLocation->position = {std::clamp(xOffset, -halfWidth + 290, halfWidth - 290), 330 + yOffset};
+  } else {
+    // Under the row of top-bar icons, beside the finger, never off the screen.
+    tooltipLocation->anchor = {0, 0.5f};
+    float x = std::clamp(ui.game.scene.pointer.position.x - halfWidth + xOffset, -halfWidth + 290, halfWidth - 290);
+    tooltipLocation->position = {x, -330 + yOffset};
+  }
   toolTipText->text = toolTipString;
   co_await Wait(3);
   toolTip->Show(false);

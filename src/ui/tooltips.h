@@ -26,8 +26,13 @@ class Tooltips {
 
   void Build(Widgets& w, Node& overlay);
   void TopRightIconTooltip();  // reads IntSelect.tooltipInt
+  // What unlocks a dimmed bottom button, above the bar at the button's x (screen pixels from the middle).
+  void BottomBarTooltip(const std::string& text, float buttonX);
   void CloseToolTip();
   Routine TooltipFunction();
+
+ private:
+  bool overBottomBar_ = false;
 };
 
 }  // namespace halvane

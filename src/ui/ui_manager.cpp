@@ -30,7 +30,7 @@ void UIManager::BuildScene() {
   console.Build();
   for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
     p->Build();
-  BuildBottomBar();
+  bottomBar.Build();
   ballDetail.Build();
   cardDetail.Build();
   ballPrestigePopUp.Build();
@@ -65,7 +65,9 @@ void UIManager::Start() {
   ColorsApply();
   GateTextLocations();
   GemUpdate();
+  bottomBar.AvailabilityCheck();
   BottomButtonColorChanges();
+  bottomBar.availabilityRoutine = game.routines.Start(bottomBar.AvailabilityFunction(), "BottomButtonAvailabilityFunction");
   CashUpdate();
   displayedCash = static_cast<float>(game.main.cash);
   savedDisplayedCash = displayedCash;
@@ -102,6 +104,13 @@ void UIManager::FrameStep(float frameSeconds) {
 // The panels rules may open or close themselves.
 void UIManager::InstallScreens() {
   game.view.shower = [this](Screen s, bool on) {
+    if (s == Screen::Tip) {
+      if (on) {
+        tip.Start();
+        tip.SetTerm(game.view.tipTerm);
+      }
+      return;
+    }
     if (Panel* p = ScreenPanel(s)) on ? p->Open() : p->Close();
   };
   game.view.shownQuery = [this](Screen s) {
@@ -128,6 +137,9 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::CardPanel: return &card;
     case Screen::CardDetailPanel: return &cardDetail;
     case Screen::BallSpecializationPanel: return &ballSpecialization;
+    case Screen::DestroyAll: return &destroyAll;
+    case Screen::Settings: return &settings;
+    case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
   }
   return nullptr;
@@ -151,6 +163,12 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::BoostIcons)) boost.TopIconsUpdate();
   if (v.Take(View::CardPanel) && card.IsOpen()) card.Update();
   if (v.Take(View::BallSpecializationPanel)) ballSpecialization.Update();
+  if (v.Take(View::BuyMultipliers)) ShowBuyMultipliers();
+  if (v.Take(View::GateLabels)) GateTextLocations();
+  if (v.Take(View::BallsOnScreen) && maxBallsActiveTextObject)
+    maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
+  if (v.Take(View::PassiveIncome)) PassiveIncomeUpdate();
+  if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -176,16 +194,9 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.leaderboard),
       panel(language),
   };
-  closeOrder_ = {
-      // Above everything; while it asks new game or quit, back leaves it open.
-      panel(loadProblemPanel),
-      panel(rate),
-      foreignPanel(foreign.adReward),
-      foreignPanel(foreign.adReward2),
-      panel(offerwallComplete),
-      panel(offerwallNoInternet),
-      {open(ballUpgrade),
-       [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
+  // The bottom panels, each closing what sits over it first.
+  bottomPanels_ = {
+      {open(ballUpgrade), [this] { ballDetail.IsOpen() ? ballDetail.Close() : ballUpgrade.Close(); }},
       panel(stageUpgrade),
       {open(boost), [this] { theme.IsOpen() ? theme.Close() : boost.Close(); }},
       {[this] { return prestige.IsOpen() || prestigeAreYouSure.IsOpen() || doublePrestige.IsOpen(); },
@@ -195,6 +206,17 @@ void UIManager::BuildCloseOrder() {
          else prestige.Close();
        }},
       {open(card), [this] { cardDetail.IsOpen() ? cardDetail.Close() : card.Close(); }},
+  };
+  closeOrder_ = {
+      // Above everything; while it asks new game or quit, back leaves it open.
+      panel(loadProblemPanel),
+      panel(rate),
+      panel(adReward),
+      panel(offerwallComplete),
+      panel(offerwallNoInternet),
+  };
+  closeOrder_.insert(closeOrder_.end(), bottomPanels_.begin(), bottomPanels_.end());
+  closeOrder_.insert(closeOrder_.end(), {
       panel(idle),
       panel(perk),
       foreignPanel(foreign.challengeStart),
@@ -211,7 +233,7 @@ void UIManager::BuildCloseOrder() {
       panel(korvexAd),
       panel(exit),
       {flag(backButtonBool), [this] { exit.Open(); }},  // nothing open: back asks whether to leave
-  };
+  });
 }
 
 bool UIManager::CloseFirstOpen(const std::vector<PanelHook>& order) {
@@ -231,45 +253,16 @@ void UIManager::CloseAll() {
   TapAreasDefault();
 }
 
+void UIManager::CloseBottomPanels() {
+  // CloseAll takes only the topmost panel: with the ball detail panel over the ball upgrade panel,
+  // the upgrade panel would stay open beside the one opening.
+  for (const PanelHook& p : bottomPanels_)
+    for (int inner = 0; inner < 4 && p.Open(); ++inner) p.Close();
+}
+
 void UIManager::TapAreasDefault() {
   if (tapArea0) tapArea0->Show(true);
   if (tapArea1) tapArea1->Show(false);
-}
-
-void UIManager::BottomButtonColorChanges() {
-  std::array<bool, kBottomButtons> open{ballUpgrade.IsOpen(), stageUpgrade.IsOpen(), card.IsOpen(),
-                                        boost.IsOpen(), prestige.IsOpen()};
-  for (int i = 0; i < kBottomButtons; ++i) {
-    Node* image = bottomButtonImage[i];
-    Node* icon = bottomButtonIconImage[i];
-    if (!image) continue;
-    if (open[i]) {
-      image->color = bottomButtonActiveColors[i];
-      image->color2 = {bottomButtonActiveColors[i].r * 0.7f, bottomButtonActiveColors[i].g * 0.7f,
-                       bottomButtonActiveColors[i].b * 0.7f, 1};
-      if (icon) icon->text = bottomButtonIconActiveSprites[i];
-      image->outlineColor = whiteColor;
-    } else {
-      image->color = bottomButtonInactiveColor;
-      image->color2 = {bottomButtonInactiveColor.r * 0.8f, bottomButtonInactiveColor.g * 0.8f,
-                       bottomButtonInactiveColor.b * 0.8f, 1};
-      if (icon) icon->text = bottomButtonIconInactiveSprites[i];
-      image->outlineColor = bottomButtonOutlineInactiveColor;
-    }
-    image->interactable = bottomButtonAvailable[i];
-    image->alpha = bottomButtonAvailable[i] ? 1.f : 0.45f;
-  }
-}
-
-void UIManager::BottomButtonPressed(int i) {
-  switch (i) {
-    case 0: ballUpgrade.Open(); break;
-    case 1: stageUpgrade.Open(); break;
-    case 2: card.Open(); break;
-    case 3: boost.Open(); break;
-    case 4: prestige.Open(); break;
-    default: break;
-  }
 }
 
 void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
@@ -279,6 +272,7 @@ void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, cons
     return;
   }
   CloseAll();
+  CloseBottomPanels();
   if (usesTapArea1) {
     if (tapArea0) tapArea0->Show(false);
     if (tapArea1) tapArea1->Show(true);
@@ -329,6 +323,14 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
   r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
   r.Operation("BallSpecializationPick", [this] { ballSpecialization.Pick(); });
+  // Settings and switches the screen shows and the rules own, under the names scripts know.
+  r.Field("sciNotationBool", game.converter.sciNotationBool);
+  r.Field("buyMultiplierBallInt", game.main.buyMultiplierBallInt);
+  r.Field("buyMultiplierBall", game.main.buyMultiplierBall);
+  r.Field("buyMultiplierStageInt", game.stage.buyMultiplierStageInt);
+  r.Field("buyMultiplierStage", game.stage.buyMultiplierStage);
+  r.Field("prestigePanelPopUpValueBefore", game.main.prestigePanelPopUpValueBefore);
+  r.Field("prestigePanelPopUpTimeBefore", game.main.prestigePanelPopUpTimeBefore);
 }
 
 }  // namespace halvane

@@ -11,6 +11,7 @@
 #include "platform/routines.h"
 #include "platform/scene.h"
 #include "playfield/camera_controller.h"
+#include "ui/bottom_bar.h"
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
 #include "ui/panels/ad_reward_panel.h"
@@ -69,10 +70,8 @@ struct PanelHook {
 
 // The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
 struct ForeignPanels {
-  PanelHook adReward, adReward2;                      // the boost controller's reward panels
   PanelHook challengeStart, challengeProgress;
   PanelHook tournament, leaderboard;
-  std::function<void()> cardNames;                    // card names again after a language change
   std::function<std::string()> playerId;              // the backend account's player id
 };
 
@@ -144,26 +143,19 @@ class UIManager {
   bool menuScrollingBool = false;
   bool backButtonBool = false;
 
-  // Bottom bar.
-  void BottomButtonColorChanges();
-  void BottomButtonPressed(int i);
-  std::array<Node*, kBottomButtons> bottomButtons{};
-  std::array<Node*, kBottomButtons> bottomButtonImage{};
-  std::array<Node*, kBottomButtons> bottomButtonIconImage{};
-  std::array<Color, kBottomButtons> bottomButtonActiveColors{};
-  Color bottomButtonInactiveColor;
-  std::array<std::string, kBottomButtons> bottomButtonIconActiveSprites{};
-  std::array<std::string, kBottomButtons> bottomButtonIconInactiveSprites{};
-  Color bottomButtonOutlineInactiveColor;
-  Color whiteColor{1, 1, 1, 1};
-  std::array<bool, kBottomButtons> bottomButtonAvailable{true, true, false, false, true};
+  // Closes every open bottom panel with what sits over it, so the one opening is the only one.
+  void CloseBottomPanels();
+  BottomBar bottomBar{*this};
+  void BottomButtonColorChanges() { bottomBar.Paint(); }
   void BuyMultiplierBallTap();
   void BuyMultiplierBallCheck();
   void BuyMultiplierStageTap();
   void BuyMultiplierStageCheck();
+  void ShowBuyMultipliers();
 
   // HUD.
   void CashUpdate();
+  void PassiveIncomeUpdate();  // the passive income line from Main
   void CashCounterStep(float frameSeconds);
   void GemUpdate();
   void GateTextLocations();
@@ -201,8 +193,6 @@ class UIManager {
   Node* topIconChallenge = nullptr;
   Node* topIconTournament = nullptr;
   Node* topIconStats = nullptr;
-  double prestigePanelPopUpValueBefore = 0;
-  float prestigePanelPopUpTimeBefore = 0;
 
   // The camera and pointer of the playfield; the notification switch, owned by Notifications.
   CameraMove cameraMove;
@@ -245,11 +235,6 @@ class UIManager {
 
   // Saved with the world; the fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);
-  bool sciNotationBool = false;
-  int buyMultiplierBallInt = 0;
-  int buyMultiplierBall = 1;
-  int buyMultiplierStageInt = 0;
-  int buyMultiplierStage = 1;
   int KorvexAdShownCount = 0;
   DateTime KorvexAdShownDate;
 
@@ -262,11 +247,11 @@ class UIManager {
   static bool CloseFirstOpen(const std::vector<PanelHook>& order);  // closes the first open entry, if any
   void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
   void BuildHud();
-  void BuildBottomBar();
   void SetPanelShown(Node* panel, bool on);
   void TapAreasDefault();
 
   std::vector<PanelHook> closeOrder_, settingsInner_;
+  std::vector<PanelHook> bottomPanels_;  // the five bottom panels' entries of the close order
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;

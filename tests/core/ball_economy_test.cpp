@@ -115,7 +115,7 @@ TEST(UpgradePrices, SumTheLevelsOnePressBuys) {
   for (int mode : {0, 1, 2}) {
     TestGame t;
     Main& m = t.game.main;
-    t.game.uiManager.buyMultiplierBallInt = mode;
+    t.game.main.buyMultiplierBallInt = mode;
     m.ballValueLevel[1] = 3;
     m.ballTimeLevel[1] = 4;
     m.BallValueUpgradeCostCalc();
@@ -146,8 +146,8 @@ TEST(BallUpgrade, BuyingTenLevelsPaysTheSumAndAddsTen) {
   Main& m = t.game.main;
   m.ballValueLevel[0] = 3;
   m.cash = 1e9;
-  t.game.uiManager.buyMultiplierBallInt = 2;
-  t.game.uiManager.buyMultiplierBall = 10;
+  t.game.main.buyMultiplierBallInt = 2;
+  t.game.main.buyMultiplierBall = 10;
   m.BallValueUpgradeCostCalc();
   double price = m.ballValueUpgradeCost[0];
   double expected = 0;
@@ -191,7 +191,7 @@ TEST(BallPrestige, OfferedFromLevelFiftyUpToThree) {
   double before = m.ballValue[2];
   m.BallPrestige();
   EXPECT_EQ(m.ballPrestigeInt[2], 1);
-  EXPECT_DOUBLE_EQ(t.game.uiManager.prestigePanelPopUpValueBefore, before);
+  EXPECT_DOUBLE_EQ(t.game.main.prestigePanelPopUpValueBefore, before);
   EXPECT_DOUBLE_EQ(m.ballValue[2], before * 20);
   m.BallPrestige();
   m.BallPrestige();

@@ -192,7 +192,7 @@ TEST(SaveAndLoad, TheWorldComesBackAsItWas) {
     t.owned = false;
     t.Run("set Main.cash 1000\nselect ballUpgradeInt 1\ncall Main.BallUnlock\nwait 30\n");
     t.game.main.gems = 33;
-    t.game.uiManager.sciNotationBool = true;
+    t.game.converter.sciNotationBool = true;
     t.session.Quit();
   }
   auto bytes = ReadFileBytes(dir + "/playerInfo.dat", nullptr);
@@ -203,7 +203,7 @@ TEST(SaveAndLoad, TheWorldComesBackAsItWas) {
   const Main& m = t.game.main;
   EXPECT_EQ(m.gems, 33);
   EXPECT_TRUE(m.ballUnlocked[1]);
-  EXPECT_TRUE(t.game.uiManager.sciNotationBool);
+  EXPECT_TRUE(t.game.converter.sciNotationBool);
   int active = 0;
   for (int i = 0; i < kPoolSize; ++i) {
     if (!saved.record->ballActive[i]) continue;
@@ -255,13 +255,13 @@ TEST(Resets, ANewGameDeletesTheBackupAndClearsEverything) {
   g.saveLoad.SaveLocationChangeToBackup();
   g.saveLoad.Save();
   ASSERT_TRUE(fs::exists(dir + "/playerInfoBackup.dat"));
-  g.uiManager.buyMultiplierBallInt = 2;
-  g.uiManager.buyMultiplierBall = 10;
+  g.main.buyMultiplierBallInt = 2;
+  g.main.buyMultiplierBall = 10;
   g.tournamentManager.username = "Ana";
   g.saveLoad.Reset();
   EXPECT_FALSE(fs::exists(dir + "/playerInfoBackup.dat"));
   EXPECT_EQ(g.main.gems, 0);
-  EXPECT_EQ(g.uiManager.buyMultiplierBall, 1);
+  EXPECT_EQ(g.main.buyMultiplierBall, 1);
   EXPECT_EQ(g.prestige.prestigeBonus, 1.0);
   EXPECT_EQ(g.tournamentManager.username, "");
   EXPECT_EQ(g.tournamentManager.highestRankThisTournament, -1);

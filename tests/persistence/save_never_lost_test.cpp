@@ -249,12 +249,14 @@ TEST(SaveNeverLost, AFailedSaveShowsAWarningUntilASaveSucceeds) {
   g.saveLoad.Save();
   EXPECT_FALSE(g.saveLoad.saveSuccessfullBool);
   EXPECT_TRUE(g.saveLoad.lastSaveFailedBool);
+  g.uiManager.ApplyViewMarks();  // the screen's next step
   EXPECT_TRUE(g.uiManager.saveWarning.IsShown());
   t.session.Advance(5);
   EXPECT_TRUE(g.uiManager.saveWarning.IsShown()) << "it stays";
   fs::remove_all(blocker);
   g.saveLoad.Save();
   EXPECT_TRUE(g.saveLoad.saveSuccessfullBool);
+  g.uiManager.ApplyViewMarks();
   EXPECT_FALSE(g.uiManager.saveWarning.IsShown());
 }
 

@@ -97,6 +97,7 @@ TEST(Spawning, TheWholePoolCanBeOnThePlayfieldAndNoMore) {
   EXPECT_FALSE(m.ballPicked);
   EXPECT_EQ(m.ballsOnScreen, kPoolSize);
   ASSERT_NE(scene.game.uiManager.maxBallsActiveTextObject, nullptr);
+  scene.game.uiManager.ApplyViewMarks();  // the screen's next step
   EXPECT_TRUE(scene.game.uiManager.maxBallsActiveTextObject->shown);
 }
 

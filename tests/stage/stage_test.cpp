@@ -84,7 +84,6 @@ TEST(Stages, UnlockingTheNextStageTurnsAStagesGatesActive) {
 TEST(Stages, PricesForEachBuyAmount) {
   PlayfieldScene scene;
   Stage& st = scene.stage;
-  UIManager& ui = scene.game.uiManager;
   st.stageUpgradeLevel[1] = 2;
   st.gateUpgradeLevel[1] = 3;
   scene.game.perks.perkBenefit[4] = 1;
@@ -93,7 +92,7 @@ TEST(Stages, PricesForEachBuyAmount) {
     int buyInt, n;
   } cases[] = {{0, 1}, {1, 5}, {2, 10}};
   for (const Case& c : cases) {
-    ui.buyMultiplierStageInt = c.buyInt;
+    st.buyMultiplierStageInt = c.buyInt;
     st.StageUpgradeCostCalc();
     st.CalculateGateUpgradeCost();
     double stage = 0, gate = 0;
@@ -104,12 +103,12 @@ TEST(Stages, PricesForEachBuyAmount) {
     EXPECT_EQ(st.stageUpgradeCost[1], stage) << c.n;
     EXPECT_EQ(st.gateUpgradeCost[1], gate) << c.n;
   }
-  ui.buyMultiplierStageInt = 1;
+  st.buyMultiplierStageInt = 1;
   st.StageUpgradeCostCalc();
   EXPECT_EQ(st.stageUpgradeCost[1],
             10000 * (std::pow(2.5, 2) + std::pow(2.5, 3) + std::pow(2.5, 4) + std::pow(2.5, 5) + std::pow(2.5, 6)));
   double before = st.stageUpgradeCost[1];
-  ui.buyMultiplierStageInt = 7;
+  st.buyMultiplierStageInt = 7;
   st.StageUpgradeCostCalc();
   EXPECT_EQ(st.stageUpgradeCost[1], before) << "an unknown buy amount leaves the prices";
 }
@@ -117,11 +116,10 @@ TEST(Stages, PricesForEachBuyAmount) {
 TEST(Stages, BuyingLevelsIsNotClippedAtTheMaximum) {
   PlayfieldScene scene;
   Stage& st = scene.stage;
-  UIManager& ui = scene.game.uiManager;
   scene.Unlock(2);
   st.stageUpgradeLevel[0] = 45;
-  ui.buyMultiplierStageInt = 2;
-  ui.buyMultiplierStage = 10;
+  st.buyMultiplierStageInt = 2;
+  st.buyMultiplierStage = 10;
   st.StageUpgradeCostCalc();
   double price = st.stageUpgradeCost[0];
   scene.main.cash = price;
@@ -199,7 +197,7 @@ TEST(Stages, Card19ShapesTwelveLevelsLowerButPricesAndPushersUseTheRealLevel) {
   EXPECT_FLOAT_EQ(st.stage0Circles[0]->scale.x, 2.47f);
   EXPECT_FLOAT_EQ(st.stage4LeftBarObject->localPosition.x, -2.5f * std::pow(1.025f, 8.f));
   EXPECT_FLOAT_EQ(st.stg4PusherSpeed, 0.027f * std::pow(1.025f, 20.f));
-  scene.game.uiManager.buyMultiplierStageInt = 0;
+  scene.game.stage.buyMultiplierStageInt = 0;
   st.StageUpgradeCostCalc();
   EXPECT_EQ(st.stageUpgradeCost[0], 250 * std::pow(2.5, 10) * static_cast<double>(scene.game.perks.perkBenefit[4]));
 }

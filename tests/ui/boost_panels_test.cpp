@@ -24,9 +24,11 @@ TEST_F(BoostPanels, TimeLeftReadsInSecondsUnderAMinuteElseMinutesAndSeconds) {
 // Bottom button 3 opens the panel; the spawn boost is bought with the mouse once, and counts down.
 TEST_F(BoostPanels, TheSpawnBoostIsBoughtFromThePanelAndCountsDown) {
   game.main.gems = 9;
+  game.stage.stageUnlocked[1] = true;  // what opens Boosts
+  ui.bottomBar.AvailabilityCheck();
   Frames(2);
-  ASSERT_TRUE(ui.bottomButtons[3]->interactable);
-  Click(*ui.bottomButtons[3]);
+  ASSERT_TRUE(ui.bottomBar.buttons[3]->interactable);
+  Click(*ui.bottomBar.buttons[3]);
   ASSERT_TRUE(panel.IsOpen());
   EXPECT_TRUE(panel.root->shown);
   EXPECT_TRUE(panel.adBoostUnlockedTextObject->shown);
@@ -53,7 +55,7 @@ TEST_F(BoostPanels, TheSpawnBoostIsBoughtFromThePanelAndCountsDown) {
   EXPECT_EQ(panel.boostTimeText[kBoostSpawnRate]->text, "29m 59s");
   Seconds(65);
   EXPECT_EQ(panel.boostTimeText[kBoostSpawnRate]->text.rfind("28m 5", 0), 0u) << panel.boostTimeText[kBoostSpawnRate]->text;
-  Click(*ui.bottomButtons[3]);
+  Click(*ui.bottomBar.buttons[3]);
   EXPECT_FALSE(panel.IsOpen()) << "the button closes its open panel";
 }
 

@@ -13,7 +13,9 @@ TEST_F(CardPanels, OpenClaimBuySlotAndUnslotWithTheMouse) {
   Cards& c = game.cards;
   CardPanel& panel = ui.card;
   game.main.gems = 0;
-  Click(*ui.bottomButtons[2]);
+  game.main.ballUnlocked[2] = true;  // what opens Cards
+  ui.bottomBar.AvailabilityCheck();
+  Click(*ui.bottomBar.buttons[2]);
   ASSERT_TRUE(c.cardPanelOpenBool);
   EXPECT_EQ(c.cardPanelOpenCount, 1);
   ASSERT_TRUE(panel.introPanel->shown) << "the intro bonus waits to be claimed";
@@ -56,7 +58,7 @@ TEST_F(CardPanels, OpenClaimBuySlotAndUnslotWithTheMouse) {
   Frames();
   EXPECT_TRUE(panel.slotSelectObject[0]->shown);
 
-  Click(*ui.bottomButtons[2]);
+  Click(*ui.bottomBar.buttons[2]);
   EXPECT_FALSE(c.cardPanelOpenBool) << "the bottom button closes it again";
 }
 

@@ -41,17 +41,17 @@ TEST_F(Hud, BuyMultiplierSwitchCyclesAndKeepsUnknownPositions) {
   const char* texts[] = {"x 5", "x 10", "x 1"};
   for (int i = 0; i < 3; ++i) {
     ui.BuyMultiplierBallTap();
-    EXPECT_EQ(ui.buyMultiplierBall, levels[i]);
+    EXPECT_EQ(game.main.buyMultiplierBall, levels[i]);
     EXPECT_EQ(ui.ballUpgrade.buyMultiplierBallText->text, texts[i]);
     ui.BuyMultiplierStageTap();
-    EXPECT_EQ(ui.buyMultiplierStage, levels[i]);
+    EXPECT_EQ(game.stage.buyMultiplierStage, levels[i]);
     EXPECT_EQ(ui.stageUpgrade.buyMultiplierStageText->text, texts[i]);
   }
-  EXPECT_EQ(ui.buyMultiplierBallInt, 0);
-  ui.buyMultiplierBallInt = 7;  // a damaged save
-  ui.buyMultiplierBall = 5;
+  EXPECT_EQ(game.main.buyMultiplierBallInt, 0);
+  game.main.buyMultiplierBallInt = 7;  // a damaged save
+  game.main.buyMultiplierBall = 5;
   ui.BuyMultiplierBallCheck();
-  EXPECT_EQ(ui.buyMultiplierBall, 5);
+  EXPECT_EQ(game.main.buyMultiplierBall, 5);
 }
 
 TEST_F(Hud, MaxBallsStepsBy25WithinItsLimits) {
@@ -125,7 +125,7 @@ TEST_F(Hud, StageLockLabelsFollowTheirPriceAndNotation) {
   ASSERT_FALSE(st.stageUnlocked[3]);
   auto tag = [&] { return ui.stageLockLabel[3]->children.at(2)->text; };
   const std::string plain = ui.Money(7.25e12);
-  ui.sciNotationBool = true;
+  game.converter.sciNotationBool = true;
   ASSERT_NE(ui.Money(7.25e12), plain) << "the two notations must differ for the case to tell";
   struct Case {
     double cost;
@@ -133,7 +133,7 @@ TEST_F(Hud, StageLockLabelsFollowTheirPriceAndNotation) {
   };
   for (Case c : {Case{2.5e6, false}, Case{7.25e12, false}, Case{7.25e12, true}, Case{2.5e6, true}, Case{2.5e6, false}}) {
     st.stageUnlockCost[3] = c.cost;
-    ui.sciNotationBool = c.sci;
+    game.converter.sciNotationBool = c.sci;
     Frames(1);
     EXPECT_TRUE(ui.stageLockLabel[3]->shown);
     EXPECT_EQ(tag(), ui.Money(c.cost)) << c.cost << (c.sci ? " sci" : "");
@@ -152,6 +152,14 @@ TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
   EXPECT_EQ(pop.cashPopUpText[0]->text, "$" + game.converter.GetNumberIntoString(0, false));
   Seconds(0.8);
   EXPECT_FALSE(pop.cashPopUpText[0]->shown);
+}
+
+// Two pop-up texts cover each other: their boxes (text width, a line of the 42 px font) meet.
+bool PopUpsCover(Game& game, const Node& a, const Node& b) {
+  const float scale = game.main.zoomLabelScale;
+  const float line = 42 * 1.2f * scale;
+  const float apart = (game.cashPopUp.TextWidth(a.text) + game.cashPopUp.TextWidth(b.text)) * 0.5f;
+  return std::abs(a.position.x - b.position.x) < apart && std::abs(a.position.y - b.position.y) < line;
 }
 
 // Pop-ups stay between the bars and inside the sides, and a busy gate shows a short stack, not a heap.
@@ -184,12 +192,38 @@ TEST_F(Hud, CashPopUpsStayOnThePlayfieldAndDoNotPileUp) {
   EXPECT_LE(shown.size(), static_cast<size_t>(CashPopUp::kMaxSteps + 1));
   for (size_t a = 0; a < shown.size(); ++a)
     for (size_t b = a + 1; b < shown.size(); ++b)
-      EXPECT_FALSE(std::abs(shown[a]->position.x - shown[b]->position.x) < CashPopUp::kSpacingX &&
-                   std::abs(shown[a]->position.y - shown[b]->position.y) < CashPopUp::kSpacingY)
-          << "pop-ups " << a << " and " << b << " cover each other";
+      EXPECT_FALSE(PopUpsCover(game, *shown[a], *shown[b])) << "pop-ups " << a << " and " << b << " cover each other";
   for (const Node* n : pop.cashPopUpTextObject) {
     EXPECT_GT(n->outlineColor.a, 0) << "an outline for every gate colour";
     EXPECT_GT(n->outlineWidth, 0);
+  }
+}
+
+// Gates below the screen all pay at its bottom edge: side by side there, the amounts stay apart.
+TEST_F(Hud, CashPopUpsPinnedToTheBottomEdgeDoNotCoverEachOther) {
+  auto& pop = game.cashPopUp;
+  const Camera& cam = game.main.mainCamera;
+  const float w = static_cast<float>(cam.pixelWidth);
+  for (float zoom : {1.0f, 0.5f}) {
+    game.main.zoomLabelScale = zoom;
+    for (int k = 0; k < 6; ++k) {
+      const int ball = 10 + k;
+      game.main.ball.position[ball] = cam.ScreenToWorld({w / 2 - 400 + 160 * zoom * k, -3000});
+      pop.CashPopUpStart(ball, 3, 1.234e13);
+    }
+    std::vector<const Node*> shown;
+    for (const Node* n : pop.cashPopUpTextObject)
+      if (n->shown) shown.push_back(n);
+    ASSERT_FALSE(shown.empty());
+    for (size_t a = 0; a < shown.size(); ++a) {
+      EXPECT_GE(shown[a]->position.y, CashPopUp::kBottomBarHeight) << "above the bottom bar";
+      for (size_t b = a + 1; b < shown.size(); ++b)
+        EXPECT_FALSE(PopUpsCover(game, *shown[a], *shown[b]))
+            << "at zoom " << zoom << ", \"" << shown[a]->text << "\" at " << shown[a]->position.x << ","
+            << shown[a]->position.y << " covers \"" << shown[b]->text << "\" at " << shown[b]->position.x << ","
+            << shown[b]->position.y;
+    }
+    Seconds(1);  // gone before the next zoom
   }
 }
 
@@ -202,6 +236,7 @@ TEST_F(Hud, UnmutingSoundClicksOnceAndMutingStaysSilent) {
   EXPECT_EQ(game.sounds.clicksHeard, heard + 1);
   ui.settings.Open();
   game.music.MuteMusic();
+  ui.ApplyViewMarks();  // the screen's next step
   EXPECT_FALSE(ui.settings.musicCheckMarkObject->shown);
 }
 

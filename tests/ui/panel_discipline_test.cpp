@@ -48,18 +48,19 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
                        closed.push_back(name);
                      }};
   };
-  bool adReward = false, leaderboard = false;
-  ui.foreign.adReward = hook("adReward", adReward);
+  bool leaderboard = false;
   ui.foreign.leaderboard = hook("leaderboard", leaderboard);
 
   ui.RatePanelOpen();
-  adReward = true;
+  game.boosts.AdAvailable();
+  game.boosts.AdRewardPanelOpen();
   ui.stageUpgrade.openBool = true;
   ui.CloseAll();
   EXPECT_FALSE(ui.rate.openBool) << "the rating request goes first";
-  EXPECT_TRUE(adReward);
+  EXPECT_TRUE(ui.adReward.IsOpen());
   ui.CloseAll();
-  EXPECT_EQ(closed, std::vector<std::string>{"adReward"});
+  EXPECT_FALSE(ui.adReward.IsOpen()) << "the free gift before the bottom panels";
+  EXPECT_TRUE(ui.stageUpgrade.openBool);
   ui.CloseAll();
   EXPECT_FALSE(ui.stageUpgrade.openBool);
 
@@ -93,16 +94,16 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
 }
 
 TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
-  Node& balls = *ui.bottomButtons[0];
-  Node& stages = *ui.bottomButtons[1];
+  Node& balls = *ui.bottomBar.buttons[0];
+  Node& stages = *ui.bottomBar.buttons[1];
   Click(balls);
   EXPECT_TRUE(ui.ballUpgrade.openBool);
-  EXPECT_FLOAT_EQ(balls.color.b, ui.bottomButtonActiveColors[0].b);
-  EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.whiteColor.r);
+  EXPECT_FLOAT_EQ(balls.color.b, ui.bottomBar.activeColors[0].b);
+  EXPECT_FLOAT_EQ(balls.outlineColor.r, ui.bottomBar.whiteColor.r);
   Click(stages);
   EXPECT_FALSE(ui.ballUpgrade.openBool) << "opening the stage panel closes the ball panel first";
   EXPECT_TRUE(ui.stageUpgrade.openBool);
-  EXPECT_FLOAT_EQ(balls.color.r, ui.bottomButtonInactiveColor.r);
+  EXPECT_FLOAT_EQ(balls.color.r, ui.bottomBar.inactiveColor.r);
   Click(stages);
   EXPECT_FALSE(ui.stageUpgrade.openBool) << "pressing an open panel's button closes it";
   EXPECT_FALSE(ui.menuOpen);

@@ -10,7 +10,9 @@ using PrestigePanels = Screen;
 
 TEST_F(PrestigePanels, BelowTheRequirementTheButtonsRefuseAndSayWhy) {
   game.main.cash = 9999999;
-  Click(*ui.bottomButtons[4]);
+  game.prestige.prestigeCount = 1;  // the button is open after a first prestige, whatever the world value
+  ui.bottomBar.AvailabilityCheck();
+  Click(*ui.bottomBar.buttons[4]);
   ASSERT_TRUE(ui.prestige.openBool);
   EXPECT_TRUE(ui.prestige.root->shown);
   EXPECT_EQ(ui.prestige.prestigeWorldValueText->text, ui.Money(9999999));
@@ -23,7 +25,7 @@ TEST_F(PrestigePanels, BelowTheRequirementTheButtonsRefuseAndSayWhy) {
   EXPECT_FALSE(ui.prestige.doublePrestigeButton->interactable);
   Click(*ui.prestige.prestigeButton);
   EXPECT_FALSE(ui.prestigeAreYouSure.IsOpen());
-  Click(*ui.bottomButtons[4]);
+  Click(*ui.bottomBar.buttons[4]);
   EXPECT_FALSE(ui.prestige.openBool) << "the button closes its open panel";
 }
 

@@ -15,7 +15,6 @@ constexpr double kSpendAnswerSeconds = 30;
 }  // namespace
 
 Boosts::Boosts(Game& game) : game(game) {
-  game.uiManager.foreign.adReward = {[this] { return adRewardPanelBool; }, [this] { AdRewardPanelClose(); }};
 }
 
 OfferwallService& Boosts::Offerwall() { return game.platform.offerwall ? *game.platform.offerwall : localOfferwall_; }

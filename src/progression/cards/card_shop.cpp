@@ -110,7 +110,7 @@ void Cards::BallSpecializationPick() {
 }
 
 void Cards::CardDescriptionLoad() {
-  const UIManager& ui = game.uiManager;
+  const Game& ui = game;
   for (int c = 0; c < kCardSlots; ++c) {
     if (!cardCodeComplete[c]) continue;
     const int level = cardLevel[c] >= 1 && cardLevel[c] < kCardLevels ? cardLevel[c] : 1;

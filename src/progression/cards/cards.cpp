@@ -12,7 +12,6 @@ namespace halvane {
 
 Cards::Cards(Game& game) : game(game) {
   // The language panel renames the cards when it closes.
-  game.uiManager.foreign.cardNames = [this] { CardNames(); };
 }
 
 void Cards::Initialization() {
@@ -69,7 +68,7 @@ void Cards::CalculateBenefits() {
 
 void Cards::CardNames() {
   for (const CatalogueCard& e : ShippedCardCatalogue().cards)
-    if (!e.nameTerm.empty()) cardName[e.card] = game.uiManager.Term(e.nameTerm);
+    if (!e.nameTerm.empty()) cardName[e.card] = game.Term(e.nameTerm);
 }
 
 void Cards::CalculateCardsBought() {

@@ -17,7 +17,7 @@ void Music::Start() {
 void Music::MuteMusic() {
   musicMutedBool = !musicMutedBool;
   if (musicPlayer) musicPlayer->SetMusicMuted(musicMutedBool);
-  game.uiManager.SettingsPanelUpdate();
+  game.view.Mark(View::SettingsPanel);
 }
 
 void Music::DeclareSaved(SavedFields& s) {

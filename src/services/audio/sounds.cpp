@@ -25,7 +25,7 @@ void Sounds::MuteSound() {
     soundMutedBool = true;
     if (soundPlayer) soundPlayer->SetSoundMuted(true);
   }
-  game.uiManager.SettingsPanelUpdate();
+  game.view.Mark(View::SettingsPanel);
 }
 
 void Sounds::DeclareSaved(SavedFields& s) {

@@ -52,8 +52,8 @@ Routine BallPrestigePopUp::Function() {
     prestigePanelPopUpBallImage->color = m.ballColor[t];
     prestigePanelPopUpBallNumberText->text = ui.Term("313") + " " + std::to_string(t + 1);
     prestigePanelPopUpBallPrestigeLvText->text = ui.Term("284") + " " + std::to_string(m.ballPrestigeInt[t]);
-    prestigePanelPopUpBallValueBeforeText->text = ui.Money(ui.prestigePanelPopUpValueBefore);
-    prestigePanelPopUpTimeBeforeText->text = FormatF2(ui.prestigePanelPopUpTimeBefore) + "s";
+    prestigePanelPopUpBallValueBeforeText->text = ui.Money(m.prestigePanelPopUpValueBefore);
+    prestigePanelPopUpTimeBeforeText->text = FormatF2(m.prestigePanelPopUpTimeBefore) + "s";
     prestigePanelPopUpBallValueAfterText->text = ui.Money(m.ballValue[t]);
     prestigePanelPopUpTimeAfterText->text = FormatF2(m.ballTime[t]) + "s";
   }

@@ -156,12 +156,8 @@ Routine BallUpgradePanel::Function() {
 
 void BallUpgradePanel::Update() {
   auto& m = game.main;
-  m.BallValueCalc();
-  m.BallTimeCalc();
-  ui.BuyMultiplierBallCheck();
-  m.BallValueUpgradeCostCalc();
-  m.BallTimeUpgradeCostCalc();
-  m.BallPrestigeFiguresCalc();  // every unlocked type's available prestiges and price
+  m.BallFiguresCalc();  // every unlocked type's figures, available prestiges and prices
+  ui.ShowBuyMultipliers();
   for (int i = 0; i < kBallRows; ++i) {
     if (!ballValue[i]) continue;
     ballUpgradePanelBallDeactivatedObject[i]->Show(m.ballDeactivatedBool[i]);

@@ -105,7 +105,6 @@ void BoostPanel::Build() {
   offerwallButton = &w.TextButton("offerwallButton", &wall, {340, 0}, {270, 140}, style::kSpeed, style::kSpeedBottom,
                                   ui.Term("ui.offerwallOpen"), 38, [this] { game.boosts.OfferwallOpen(); });
   // Boosts are there from the first minute; the bottom button is never locked.
-  ui.bottomButtonAvailable[3] = true;
 }
 
 void BoostPanel::Open() {

@@ -85,7 +85,6 @@ void CardPanel::Build() {
   introClaimButton = &claim;
 
   // The card button of the bottom bar leads here.
-  ui.bottomButtonAvailable[2] = true;
 }
 
 void CardPanel::BuildSlot(int s) {

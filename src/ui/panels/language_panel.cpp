@@ -32,7 +32,7 @@ void LanguagePanel::Open() {
 }
 void LanguagePanel::Close() {
   Show(false);
-  if (ui.foreign.cardNames) ui.foreign.cardNames();
+  game.cards.CardNames();  // the card names are localized texts
   game.sounds.Sound0();
 }
 void LanguagePanel::Select(const std::string& code) {

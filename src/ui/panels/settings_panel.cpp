@@ -110,7 +110,7 @@ void SettingsPanel::Update() {
   if (soundCheckMarkObject) soundCheckMarkObject->Show(!game.sounds.soundMutedBool);
   if (batterySaverCheckMarkObject) batterySaverCheckMarkObject->Show(game.saveLoad.batterySaverBool);
   if (notificationsCheckMarkObject) notificationsCheckMarkObject->Show(!*ui.notificationsOff);
-  if (sciNotationCheck) sciNotationCheck->Show(ui.sciNotationBool);
+  if (sciNotationCheck) sciNotationCheck->Show(game.converter.sciNotationBool);
   FrameCapShow();
 }
 
@@ -142,8 +142,8 @@ void SettingsPanel::NotificationsToggle() {
 }
 
 void SettingsPanel::SciNotationChange() {
-  ui.sciNotationBool = !ui.sciNotationBool;
-  if (sciNotationCheck) sciNotationCheck->Show(ui.sciNotationBool);
+  game.converter.sciNotationBool = !game.converter.sciNotationBool;
+  if (sciNotationCheck) sciNotationCheck->Show(game.converter.sciNotationBool);
   ui.CashUpdate();
 }
 

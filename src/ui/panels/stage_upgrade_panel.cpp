@@ -135,9 +135,8 @@ void StageUpgradePanel::Update() {
   auto& st = game.stage;
   PaintBadges();
   double cash = game.main.cash;
-  ui.BuyMultiplierStageCheck();
-  sv::CostCalc(st);
-  sv::GateCostCalc(st);
+  st.UpgradeFiguresCalc();
+  ui.ShowBuyMultipliers();
   for (int i = 0; i < kStageRows; ++i) {
     if (!stageUnlockObject[i]) continue;
     std::string bonus = "+ " + FormatF0(sv::GateBonus(st, i) * 100.0f) + "%";
