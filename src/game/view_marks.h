@@ -80,9 +80,9 @@ class ViewMarks {
   bool Any() const { return bits_ != 0; }
 
  private:
-  static uint32_t Bit(View v) { return uint32_t{1} << static_cast<unsigned>(v); }
-  uint32_t bits_ = 0;
-  static_assert(static_cast<unsigned>(View::Count) <= 32);
+  static uint64_t Bit(View v) { return uint64_t{1} << static_cast<unsigned>(v); }
+  uint64_t bits_ = 0;
+  static_assert(static_cast<unsigned>(View::Count) <= 64);
 };
 
 }  // namespace halvane
