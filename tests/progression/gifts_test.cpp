@@ -272,5 +272,47 @@ TEST_F(CodesTest, AFullResetClearsEveryCodeFlag) {
   for (bool used : codes.codeUsedBool) EXPECT_FALSE(used);
 }
 
+// What a claim, a used code and a chosen look leave in the save comes back at the next start.
+TEST(GiftsAndThemesSaved, EveryFieldSurvivesAQuitAndARestart) {
+  const std::string dir = test::MakeTempDir();
+  DateTime claimed;
+  std::string gemCode;
+  {
+    TestGame first(dir);
+    first.owned = false;
+    Game& g = first.game;
+    g.prestige.prestigeCount = 1;
+    g.dailyGift.lastGiftDate = g.Now().AddDays(-2);
+    first.session.Advance(2.1);
+    g.dailyGift.DailyGiftPanelOpen();
+    g.dailyGift.ClaimGift();
+    claimed = g.dailyGift.lastGiftDate;
+    gemCode = g.codes.table.giftCodes[20].code;
+    g.codes.code = gemCode;
+    g.codes.CodeEnter();
+    g.codes.codeUsedBool[79] = true;
+    // Unlocked without a challenge result, so only the save can bring them back.
+    for (int i = 1; i <= 3; ++i) g.themes.themeUnlockedBool[i] = true;
+    g.themes.ChangeToTheme3();
+    g.uiManager.theme.Open();
+    first.session.Quit();
+  }
+  TestGame again(dir);
+  Game& g = again.game;
+  EXPECT_EQ(g.dailyGift.lastGiftDate, claimed);
+  EXPECT_FALSE(g.dailyGift.dailyGiftAvailableBool);
+  EXPECT_TRUE(g.codes.codeUsedBool[20]);
+  EXPECT_TRUE(g.codes.codeUsedBool[79]);
+  EXPECT_FALSE(g.codes.codeUsedBool[19]);
+  const int gems = g.main.gems;
+  g.codes.code = gemCode;
+  g.codes.CodeEnter();
+  EXPECT_EQ(g.main.gems, gems) << "used before the restart";
+  EXPECT_EQ(g.themes.themeActive, 3);
+  for (int i = 0; i < kThemeCount; ++i) EXPECT_EQ(g.themes.themeUnlockedBool[i], i <= 3) << i;
+  EXPECT_TRUE(g.themes.themePanelOpenedOnceBool);
+  EXPECT_EQ(g.main.ballColor[2].r, g.themes.ballColor3[2].r) << "the look is applied again at start-up";
+}
+
 }  // namespace
 }  // namespace halvane
