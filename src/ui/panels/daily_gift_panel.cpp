@@ -20,7 +20,12 @@ void DailyGiftPanel::Build() {
                               TextAlign::Left, FontStyle::Bold);
   dailyGiftClaimButton = &w.TextButton("dailyGiftClaimButton", &card, {0, 120}, {520, 140}, style::kBuy,
                                        style::kBuyBottom, ui.Term("ui.claim"), 48, [this] { Claim(); }, {0, -0.5f});
-  if (ui.topIconDailyGift) ui.topIconDailyGift->onClick = [this] { game.dailyGift.DailyGiftPanelOpen(); };
+  // The gift icon keeps its tooltip, and opens the gift while it is due.
+  if (Node* icon = ui.topIconDailyGift)
+    icon->onClick = [this, explain = icon->onClick] {
+      if (explain) explain();
+      game.dailyGift.DailyGiftPanelOpen();
+    };
 }
 
 void DailyGiftPanel::Open() {
