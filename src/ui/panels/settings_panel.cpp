@@ -10,7 +10,7 @@
 namespace halvane {
 
 void SettingsPanel::Build() {
-  Node& card = ui.BuildModal("settingsCard", {940, 1500}, ui.Term("ui.settings"), [this] { Close(); });
+  Node& card = ui.BuildModal("settingsCard", {940, 1620}, ui.Term("ui.settings"), [this] { Close(); });
   root = card.parent;
   struct Toggle {
     const char* key;
