@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/content.h"
 #include "support/berlin_time.h"
 #include "support/test_game.h"
@@ -191,6 +192,30 @@ TEST(CodeTable, ABadTableIsReportedWithWhereItIsWrong) {
       EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
     }
   }
+}
+
+// A damaged code table stops the start as any damaged content does, naming the file and the entry.
+TEST(CodeTable, ADamagedShippedTableStopsTheStart) {
+  const std::string root = test::MakeTempDir();
+  const std::string assets = root + "/assets";
+  std::filesystem::copy(AssetsDir(), assets, std::filesystem::copy_options::recursive);
+  {
+    std::ifstream in(assets + "/codes.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("\"gems\": 50"), std::string("\"gems\": 50").size(), "\"gems\": \"50\"");
+    std::ofstream(assets + "/codes.json", std::ios::trunc) << text;
+  }
+  ::setenv("HALVANE_ASSETS_DIR", assets.c_str(), 1);
+  {
+    TestGame t;
+    EXPECT_TRUE(t.game.ContentIsDamaged());
+    bool named = false;
+    for (const std::string& p : t.game.contentProblems)
+      named = named || p.find(assets + "/codes.json: giftCodes[13].gems") != std::string::npos;
+    EXPECT_TRUE(named) << (t.game.contentProblems.empty() ? "" : t.game.contentProblems[0]);
+  }
+  ::unsetenv("HALVANE_ASSETS_DIR");
+  std::filesystem::remove_all(root);
 }
 
 struct CodesTest : ::testing::Test {
