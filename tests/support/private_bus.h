@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -20,14 +21,28 @@ namespace halvane::test {
 class PrivateBus {
  public:
   explicit PrivateBus(const std::string& dir) {
+    // A session bus of our own configuration: no service directories, so nothing is ever started by it.
+    const std::string config = dir + "/bus.conf";
+    if (FILE* f = std::fopen(config.c_str(), "w")) {
+      std::fprintf(f,
+                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
+                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+                   dir.c_str());
+      std::fclose(f);
+    }
     int out[2];
     if (::pipe(out) != 0) return;
-    const std::string listen = "--address=unix:dir=" + dir;
+    const std::string configArg = "--config-file=" + config;
     const std::string printTo = "--print-address=" + std::to_string(out[1]);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(out[0]);
-      ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), printTo.c_str(),
+      // As root it says it cannot raise its file limit, which does not matter to a test.
+      if (int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+      ::execlp("dbus-daemon", "dbus-daemon", configArg.c_str(), "--nofork", "--nopidfile", printTo.c_str(),
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
