@@ -172,3 +172,22 @@ TEST(DesktopNotifications, NoServiceOnTheBusIsLoggedAndTheGamePlaysOn) {
 
 }  // namespace
 }  // namespace halvane
+
+namespace halvane {
+namespace {
+
+TEST(DesktopNotifications, LeavingTwiceMovesEachIdRatherThanDoublingIt) {
+  test::TestGame t;
+  Notifications& n = t.game.notifications;
+  n.WindowHidden(true);
+  t.session.platform.clock.Advance(600);
+  n.NewPushNotificationScheduled();  // quitting while minimised schedules again
+  ASSERT_EQ(n.service.Pending().size(), 2u);
+  for (const auto& p : n.service.Pending())
+    if (p.id == 2) {
+      EXPECT_EQ(p.due, t.game.Now().AddSeconds(14400));
+    }
+}
+
+}  // namespace
+}  // namespace halvane

@@ -21,6 +21,7 @@ class SdlAudio final : public AudioPlayer {
   void SetSoundMuted(bool muted) override;
   void PlayMusic() override;
   void SetMusicMuted(bool muted) override;
+  bool PlaysShippedSounds() const { return track0_ != nullptr && clickPcm_.empty(); }
   // Once a frame: starts the track when it is ready and wanted.
   void Update();
 

@@ -39,6 +39,9 @@ std::vector<ScheduledNotification> LocalNotificationService::Initialize(DateTime
 }
 
 void LocalNotificationService::Add(ScheduledNotification n) {
+  // An id names one notification: scheduling it again moves it, as the phone's service does, so a
+  // minimise followed by a quit does not announce the same thing twice.
+  std::erase_if(pending_, [&](const ScheduledNotification& p) { return p.id == n.id; });
   pending_.push_back(std::move(n));
   Keep();
 }

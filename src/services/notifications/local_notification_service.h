@@ -37,6 +37,7 @@ class LocalNotificationService {
   // Connects the desktop service and takes back what an earlier run kept: the ones already due are
   // returned (once: they are no longer kept), the others are pending again.
   std::vector<ScheduledNotification> Initialize(DateTime now);
+  // Scheduling an id that is pending replaces it; other ids stay until the next cancel-all.
   void Schedule(int id, const std::string& title, const std::string& text, int delaySeconds, DateTime now);
   void ScheduleAt(int id, const std::string& title, const std::string& text, DateTime at);
   void CancelAll();
