@@ -191,3 +191,29 @@ TEST(DesktopNotifications, LeavingTwiceMovesEachIdRatherThanDoublingIt) {
 
 }  // namespace
 }  // namespace halvane
+
+namespace halvane {
+namespace {
+
+// Thursday 00:00 UTC, two days before the Saturday start: a third prestige earns the reminder.
+TEST(DesktopNotifications, TheTournamentReminderNeedsThreePrestigesAndArrivesAtTheStart) {
+  for (int prestiges : {2, 3}) {
+    BusScene s;
+    s.t->session.Start();
+    s.t->session.platform.clock.Set(DateTime(2026, 3, 12, 0, 0, 0, DateTimeKind::Utc).ToLocalTime());
+    s.game().prestige.prestigeCount = prestiges;
+    s.game().notifications.WindowHidden(true);
+    auto tournament = [&s] {
+      int found = 0;
+      for (const auto& n : s.listener.Received()) found += n.gameId == 8 && n.text == "Tournament is live!";
+      return found;
+    };
+    s.After(2 * 86400 - 1);
+    EXPECT_EQ(tournament(), 0) << prestiges;
+    s.After(1);
+    EXPECT_EQ(tournament(), prestiges == 3 ? 1 : 0) << prestiges;
+  }
+}
+
+}  // namespace
+}  // namespace halvane

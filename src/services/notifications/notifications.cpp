@@ -49,6 +49,7 @@ void Notifications::NewPushNotificationScheduled() {
   }
 
   TournamentManager& t = game.tournamentManager;
+  t.TournamentStartTimer();  // the time to the next start as of now, not as of its last refresh
   if (game.prestige.prestigeCount > 2 && !t.isTournamentDay() &&
       t.nextTournamentStartTimespan > TimeSpan::FromMinutes(3))
     service.Schedule(8, kTitle, "Tournament is live!", static_cast<int>(t.nextTournamentStartTimespan.TotalSeconds()),
