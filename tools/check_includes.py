@@ -12,16 +12,17 @@ import sys
 
 LOGIC = ["core", "persistence", "stage", "progression", "playfield", "ui", "challenge", "online", "services", "game"]
 INTERFACES = ["platform/"]
-NOT_INTERFACES = ["platform/sdl/", "platform/headless/", "platform/physics/"]
-EXTERNAL = ["SDL2/", "box2d/", "curl/", "sqlite3"]
+NOT_INTERFACES = ["platform/sdl/", "platform/headless/", "platform/physics/", "platform/dbus/"]
+EXTERNAL = ["SDL2/", "box2d/", "curl/", "sqlite3", "systemd/"]
 
 # Folder (most specific first): what it may include from src/, what it may not, which outside headers.
 RULES = [
     ("platform/sdl/", ["platform/"], ["platform/headless/", "platform/physics/"], ["SDL2/"]),
     ("platform/physics/", ["platform/"], ["platform/sdl/", "platform/headless/"], ["box2d/"]),
     ("platform/headless/", ["platform/"], ["platform/sdl/", "platform/physics/"], []),
+    ("platform/dbus/", ["platform/"], ["platform/sdl/", "platform/headless/", "platform/physics/"], ["systemd/"]),
     ("platform/", ["platform/"], NOT_INTERFACES, []),
-    ("run/", INTERFACES + ["platform/sdl/", "platform/headless/", "run/"] + [d + "/" for d in LOGIC], [], ["SDL2/"]),
+    ("run/", INTERFACES + ["platform/sdl/", "platform/headless/", "platform/dbus/", "run/"] + [d + "/" for d in LOGIC], [], ["SDL2/"]),
     ("app/", None, [], EXTERNAL),
 ] + [(d + "/", INTERFACES + [l + "/" for l in LOGIC], NOT_INTERFACES, []) for d in LOGIC]
 

@@ -79,4 +79,5 @@
   X(music, Start)              \
   X(uiManager, Start)           \
   X(dailyGift, Start)           \
+  X(notifications, Start)      \
   X(ads, Start)

@@ -97,6 +97,7 @@ void Game::Frame(double realSeconds) {
   const float frameSeconds = static_cast<float>(realSeconds * timeScale);
   playfield.FrameStep(frameSeconds);
   uiManager.FrameStep(frameSeconds);
+  notifications.Step();
   routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
   playfield.view.Sync(*this);

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/fields.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/offerwall.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -33,6 +34,7 @@ struct PlatformServices {
   BuildSettings settings{};
   OfferwallService* offerwall = nullptr;  // none: the local one, with nothing earned
   AdService* ads = nullptr;               // none: the local one, with no videos
+  DesktopNotifier* notifier = nullptr;    // none: notifications are only logged
 };
 
 struct Game {

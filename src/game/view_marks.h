@@ -68,9 +68,16 @@ class ViewMarks {
   // The tip banner with the localized text of `termKey`.
   void ShowTip(std::string termKey) {
     tipTerm = std::move(termKey);
+    noticeText.clear();
+    Show(Screen::Tip);
+  }
+  // The tip banner with a text of the game's own, not a term (notifications missed while it was closed).
+  void ShowNotice(std::string text) {
+    noticeText = std::move(text);
     Show(Screen::Tip);
   }
   std::string tipTerm;
+  std::string noticeText;
   std::function<void(Screen, bool)> shower;
   std::function<bool(Screen)> shownQuery;
 

@@ -133,6 +133,7 @@ void SaveLoad::FinishStartUp() {
   versionNumber = kCurrentVersion;
   // The saved battery-saver choice only takes effect when the switch is next used.
   game.targetFrameRate = 60;
+  game.notifications.SetUpNotifications();
   game.notifications.CancelNotifications();
 }
 

@@ -22,15 +22,20 @@ class AnalyticsSink {
   virtual void Send(const AnalyticsRecord& record) = 0;
 };
 
-// Keeps what was sent, for tests and the debug console, and hands each event to an optional file.
+// Keeps what was sent, for tests and the debug console, and appends each event as one JSON line to an
+// optional file, which turns over at a size limit as the log does (the previous one kept as `.1`).
 class RecordingAnalyticsSink final : public AnalyticsSink {
  public:
-  explicit RecordingAnalyticsSink(std::string path = {}) : path_(std::move(path)) {}
+  static constexpr long kMaxFileBytes = 1 << 20;
+  explicit RecordingAnalyticsSink(std::string path = {}, long maxFileBytes = kMaxFileBytes)
+      : path_(std::move(path)), maxFileBytes_(maxFileBytes) {}
   void Send(const AnalyticsRecord& record) override;
   const std::vector<AnalyticsRecord>& Sent() const { return sent_; }
+  static std::string Line(const AnalyticsRecord& record);  // the record as its file holds it
 
  private:
   std::string path_;
+  long maxFileBytes_;
   std::vector<AnalyticsRecord> sent_;
 };
 

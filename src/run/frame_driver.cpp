@@ -62,10 +62,16 @@ void RunFrames(FrameWindow& window, Game& game, const std::function<void()>& fir
   FrameCap cap;
   PresentPacer pacer;
   bool shown = false;
+  bool wasHidden = false;
   while (!game.quitRequested) {
     window.PollEvents(game);
     if (window.CloseRequested()) game.Quit();
     if (game.quitRequested) break;
+    // A minimised window is the player away: their notifications wait on the desktop until they return.
+    if (window.Hidden() != wasHidden) {
+      wasHidden = !wasHidden;
+      game.notifications.WindowHidden(wasHidden);
+    }
     if (std::string now = game.platform.prefs.GetString(kFrameCapPref, "vsync"); now != capText) {
       capText = now;
       cap = ParseFrameCap(now).value_or(FrameCap{});

@@ -36,6 +36,10 @@ void TipBanner::Close() {
   if (root) root->Show(false);
 }
 
+void TipBanner::SetText(const std::string& shown) {
+  if (text) text->text = shown;
+}
+
 void TipBanner::SetTerm(const std::string& termKey) {
   if (text) text->text = ui_.Term(termKey);
 }

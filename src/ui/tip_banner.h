@@ -22,6 +22,7 @@ class TipBanner {
   void Start();  // shows the banner after a moment, for a while
   void Close();
   void SetTerm(const std::string& termKey);  // the banner shows the localized term
+  void SetText(const std::string& text);
   bool IsShown() const { return root && root->shown; }
 
  private:

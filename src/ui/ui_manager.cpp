@@ -111,7 +111,8 @@ void UIManager::InstallScreens() {
     if (s == Screen::Tip) {
       if (on) {
         tip.Start();
-        tip.SetTerm(game.view.tipTerm);
+        if (game.view.noticeText.empty()) tip.SetTerm(game.view.tipTerm);
+        else tip.SetText(game.view.noticeText);
       }
       return;
     }

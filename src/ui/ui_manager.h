@@ -243,6 +243,8 @@ class UIManager {
   void DeclareSaved(SavedFields& s);
   int KorvexAdShownCount = 0;
   DateTime KorvexAdShownDate;
+  // The offerwall sale's window opens here (local time); the sale notification follows it.
+  DateTime offerwallSaleStartDate{2021, 5, 21, 0, 0, 0, DateTimeKind::Local};
 
   // Names the generated list cannot give: nested parts, older names and simulated input.
   void Reflect(FieldRegistry& r);

@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "platform/analytics.h"
+#include "platform/dbus/dbus_notifier.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
   // Analytics events go to a file in the data folder; there is no outside service to send them to.
   halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
+  halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
+  game.platform.notifier = &notifier;
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
   game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   game.sounds.soundPlayer = &window.Audio();

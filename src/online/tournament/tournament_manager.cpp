@@ -30,6 +30,12 @@ int TournamentManager::getTournamentInfoIndex() const {
   return -1;
 }
 
+void TournamentManager::TournamentStartTimer() {
+  const DateTime now = game.UtcNow();
+  nextTournamentStartDate = now.AddDays((13 - now.DayOfWeek()) % 7).Date();
+  nextTournamentStartTimespan = nextTournamentStartDate - now;
+}
+
 bool TournamentManager::isTournamentDay() {
   const int k = getTournamentInfoIndex();
   tournamentDayBool = k != -1;

@@ -57,6 +57,8 @@ class TournamentManager {
   DateTime tournamentLastUpdatedDate;  // local
   DateTime nextTournamentStartDate;
   TimeSpan nextTournamentStartTimespan;
+  // The coming Saturday 00:00 UTC (today, on a Saturday) and the time until it.
+  void TournamentStartTimer();
   bool tournamentDayBool = false;
   float refreshLeaderboardInterval = 10;
   int minTournamentRefreshSeconds = 300;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include "platform/assets.h"
 #include "platform/sdl/made_once.h"
 
 #include <SDL2/SDL.h>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kMusicChannel = 0;
 constexpr int kClickChannel = 1;
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 4;
 constexpr double kPi = 3.14159265358979323846;
 
 int16_t Sample(double v) { return static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32767.0); }
@@ -108,13 +110,18 @@ std::vector<int16_t> SynthesizeTrack() {
 SdlAudio::~SdlAudio() {
   if (track_.valid()) track_.wait();
   if (!open_) return;
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   if (click_) Mix_FreeChunk(click_);
   if (music_) Mix_FreeChunk(music_);
+  if (track0_) Mix_FreeMusic(track0_);
   Mix_CloseAudio();
+  Mix_Quit();
 }
 
-bool SdlAudio::Open(const std::string& keepDir) {
+bool SdlAudio::Open(const std::string& keepDir) { return Open(keepDir, AssetsDir() + "/sounds"); }
+
+bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return false;
   int freq = 0, channels = 0;
@@ -124,7 +131,21 @@ bool SdlAudio::Open(const std::string& keepDir) {
     return false;
   }
   Mix_AllocateChannels(4);
+  Mix_Init(MIX_INIT_OGG);
+  Mix_VolumeMusic(kMusicVolume);
+  Mix_Volume(kClickChannel, MIX_MAX_VOLUME);
+  // The shipped sounds; should they be missing or unreadable, the game makes its own rather than play mute.
+  track0_ = Mix_LoadMUS((soundsDir + "/music.ogg").c_str());
+  click_ = Mix_LoadWAV((soundsDir + "/click.ogg").c_str());
+  if (track0_ && click_) {
+    open_ = true;
+    return true;
+  }
+  if (click_) Mix_FreeChunk(click_);
+  click_ = nullptr;
   clickPcm_ = SynthesizeClick();
+  if (track0_) return open_ = (click_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()),
+                                                          static_cast<Uint32>(clickPcm_.size() * 2))) != nullptr;
   track_ = std::async(std::launch::async, [kept = MadeOncePath(keepDir, "track")] {
     std::vector<int16_t> pcm;
     if (ReadMadeOnce(kept, pcm, TrackSamples())) return pcm;
@@ -133,14 +154,17 @@ bool SdlAudio::Open(const std::string& keepDir) {
     return pcm;
   });
   click_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()), static_cast<Uint32>(clickPcm_.size() * 2));
-  Mix_Volume(kMusicChannel, MIX_MAX_VOLUME * 3 / 4);
-  Mix_Volume(kClickChannel, MIX_MAX_VOLUME);
+  Mix_Volume(kMusicChannel, kMusicVolume);
   open_ = click_ != nullptr;
   return open_;
 }
 
 void SdlAudio::Update() {
   if (!open_) return;
+  if (track0_) {
+    if (musicWanted_ && !Mix_PlayingMusic()) Mix_PlayMusic(track0_, -1);  // -1: loops for good
+    return;
+  }
   if (!music_ && track_.valid() && track_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     musicPcm_ = track_.get();
     music_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(musicPcm_.data()), static_cast<Uint32>(musicPcm_.size() * 2));
@@ -159,7 +183,9 @@ void SdlAudio::PlayMusic() {
   Update();
 }
 void SdlAudio::SetMusicMuted(bool muted) {
-  if (open_) Mix_Volume(kMusicChannel, muted ? 0 : MIX_MAX_VOLUME * 3 / 4);
+  if (!open_) return;
+  Mix_VolumeMusic(muted ? 0 : kMusicVolume);
+  Mix_Volume(kMusicChannel, muted ? 0 : kMusicVolume);
 }
 
 }  // namespace halvane::sdl

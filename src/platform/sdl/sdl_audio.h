@@ -1,6 +1,6 @@
 #pragma once
-// Audio with SDL2_mixer: the click and the background track, both synthesized at start (the track
-// on a thread of its own, so the first frame does not wait for it).
+// Audio with SDL2_mixer: the click and the background track from assets/sounds (OGG; the track streamed
+// and looping). Without those files both are synthesized at start, the track on a thread of its own.
 #include <SDL2/SDL_mixer.h>
 
 #include <future>
@@ -16,10 +16,12 @@ class SdlAudio final : public AudioPlayer {
   ~SdlAudio() override;
   // False when no audio device can be had; the game then plays silently. The track is kept in `keepDir`.
   bool Open(const std::string& keepDir = "");
+  bool Open(const std::string& keepDir, const std::string& soundsDir);
   void PlayClick() override;
   void SetSoundMuted(bool muted) override;
   void PlayMusic() override;
   void SetMusicMuted(bool muted) override;
+  bool PlaysShippedSounds() const { return track0_ != nullptr && clickPcm_.empty(); }
   // Once a frame: starts the track when it is ready and wanted.
   void Update();
 
@@ -27,7 +29,8 @@ class SdlAudio final : public AudioPlayer {
   bool open_ = false;
   std::vector<int16_t> clickPcm_, musicPcm_;
   Mix_Chunk* click_ = nullptr;
-  Mix_Chunk* music_ = nullptr;
+  Mix_Chunk* music_ = nullptr;  // the synthesized track
+  Mix_Music* track0_ = nullptr;  // the shipped track
   std::future<std::vector<int16_t>> track_;
   bool musicWanted_ = false;
 };

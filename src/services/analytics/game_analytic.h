@@ -27,8 +27,17 @@ class GameAnalytic {
   void KorvexBigAd();
   void ChallengeTier(int tier);
 
-  // Publisher analytics.
+  // Publisher analytics: one "economy_transactions" event a gem movement. Main's EarnGems/SpendGems send it
+  // when given a context; the named ones below are for movements that do not pass a context there.
   void EconomyTransaction(int hardCurrencyChange, const std::string& contextOfOffer, const std::string& type);
+  void GemBallTapped() { EconomyTransaction(1, "tapped gem ball", "gem ball"); }
+  void DoublePrestigeGems() { EconomyTransaction(-50, "prestige menu", "double prestige bonus"); }
+  void OfferwallComplete(int balance) { EconomyTransaction(balance, "offerwall", "complete"); }
+  void SpawnRateBoostGems() { EconomyTransaction(-10, "boost menu", "spawn rate boost"); }
+  void CashWindfallGems() { EconomyTransaction(-25, "boost menu", "cash windfall"); }
+  void CardPurchase() { EconomyTransaction(-20, "card shop", "card purchase"); }
+  void ChallengeReward(int rewardCount) { EconomyTransaction(rewardCount, "end of challenge", "challenge reward"); }
+  void DailyGift() { EconomyTransaction(10, "daily gift", "daily gift"); }
   void Milestone1000Cash();
 
  private:

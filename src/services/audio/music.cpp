@@ -7,6 +7,8 @@
 namespace halvane {
 
 void Music::Start() {
+  // The device's own choice wins over the save's: a new or restored game does not blare out.
+  if (game.platform.prefs.HasKey(kMutedPref)) musicMutedBool = game.platform.prefs.GetInt(kMutedPref) != 0;
   if (musicPlayer) {
     if (musicMutedBool) musicPlayer->SetMusicMuted(true);
     musicPlayer->PlayMusic();
@@ -17,6 +19,7 @@ void Music::Start() {
 void Music::MuteMusic() {
   musicMutedBool = !musicMutedBool;
   if (musicPlayer) musicPlayer->SetMusicMuted(musicMutedBool);
+  game.platform.prefs.SetInt(kMutedPref, musicMutedBool ? 1 : 0);
   game.view.Mark(View::SettingsPanel);
 }
 

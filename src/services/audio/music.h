@@ -12,7 +12,8 @@ class Music {
   Game& game;
   // The fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);
-  bool musicMutedBool = false;
+  bool musicMutedBool = false;  // also kept in the preferences, for this device
+  static constexpr const char* kMutedPref = "musicMuted";
   bool playing = false;                // the track has been started
   AudioPlayer* musicPlayer = nullptr;  // none on the headless platform
 

@@ -19,6 +19,8 @@ class Notifications {
 
   bool notificationsOffBool = false;
   DateTime challengeNotification;  // when the last challenge notification was set to fire
+  // The texts of notifications whose time came while the game was closed, shown once in the game.
+  std::string missedNotificationsText;
 
   LocalNotificationService service;
 
@@ -27,7 +29,14 @@ class Notifications {
   void SetUpNotifications();
   void CancelNotifications();
   void NewPushNotificationScheduled();
-
+  // The settings switch: off cancels everything already scheduled.
+  void NotificationsSwitch();
+  void Start();  // shows what was missed while the game was closed
+  // Once a frame: what fell due goes to the desktop (the game runs on while minimised).
+  void Step();
+  // The window was minimised or hidden (true), or shown again: leaving and returning, as far as the
+  // notifications go; the game itself ran on, so nothing else of a departure applies.
+  void WindowHidden(bool hidden);
 };
 
 }  // namespace halvane

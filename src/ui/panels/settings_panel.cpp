@@ -139,7 +139,7 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::NotificationsToggle() {
-  *ui.notificationsOff = !*ui.notificationsOff;
+  game.notifications.NotificationsSwitch();
   if (notificationsCheckMarkObject) notificationsCheckMarkObject->Show(!*ui.notificationsOff);
 }
 

@@ -1,0 +1,30 @@
+// The shipped sounds load: the game plays them, not its fallback synthesizer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/sdl_audio.h"
+
+namespace halvane {
+namespace {
+
+TEST(SdlAudio, PlaysTheShippedMusicAndClick) {
+  // No sound card is needed to decode: the dummy driver takes the samples and drops them.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  sdl::SdlAudio audio;
+  ASSERT_TRUE(audio.Open("", std::string(HALVANE_SOURCE_DIR) + "/assets/sounds"));
+  EXPECT_TRUE(audio.PlaysShippedSounds());
+  audio.PlayMusic();
+  audio.SetMusicMuted(true);
+  audio.PlayClick();
+}
+
+TEST(SdlAudio, MissingFilesFallBackToTheSynthesizedSounds) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  sdl::SdlAudio audio;
+  ASSERT_TRUE(audio.Open("", "/nonexistent-sounds"));
+  EXPECT_FALSE(audio.PlaysShippedSounds());
+}
+
+}  // namespace
+}  // namespace halvane
