@@ -251,7 +251,7 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       auto y = ParseRoundTrip(w[1]);
       if (!y || !std::isfinite(*y)) throw std::runtime_error("camera takes a number");
       // The view scrolls there as it does for the wheel; `wait` lets it arrive.
-      game.uiManager.cameraMove.ScrollTo(static_cast<float>(*y));
+      game.playfield.cameraMove.ScrollTo(static_cast<float>(*y));
     } else if (cmd == "pause") {
       Expect(w, 1, "pause");
       host.pause(true);

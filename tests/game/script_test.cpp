@@ -79,7 +79,7 @@ TEST(Script, CameraScrollsTheViewWithinItsLimits) {
   t.Run("camera -195\nwait 6\n");
   EXPECT_NEAR(cam.position.y, -195, 0.05);
   t.Run("camera 40\nwait 6\n");
-  EXPECT_NEAR(cam.position.y, t.game.uiManager.cameraMove.yMax, 0.01) << "no higher than the top stage";
+  EXPECT_NEAR(cam.position.y, t.game.playfield.cameraMove.yMax, 0.01) << "no higher than the top stage";
 }
 
 TEST(Script, QuitSavesAndStopsTheScript) {
