@@ -32,6 +32,21 @@ TEST_F(CameraDrag, ASmallMoveIsATapNotADrag) {
   EXPECT_FALSE(game.playfield.tapCircleObject->shown);
 }
 
+// The ring on the screen is the circle that catches balls: a radius set by name sizes both.
+TEST_F(CameraDrag, TheTapRingHasTheRadiusOfTheCircle) {
+  for (float radius : {1.1f, 2.5f}) {
+    game.RunConsoleLine("set UIManager.tapCircleRadius " + std::to_string(radius));
+    ASSERT_FLOAT_EQ(game.playfield.tapCircleRadius, radius) << "the old name reaches the playfield's radius";
+    Vec2 p = Middle();
+    Press(p);
+    Release();
+    ASSERT_TRUE(game.playfield.tapCircleObject->shown) << radius;
+    EXPECT_FLOAT_EQ(game.playfield.tapCircleObject->size.x, 2 * radius);
+    EXPECT_FLOAT_EQ(game.playfield.tapCircleObject->size.y, 2 * radius);
+    Seconds(0.2);
+  }
+}
+
 TEST_F(CameraDrag, TheCameraMovesTwoAndAHalfTimesAgainstTheFinger) {
   Vec2 p = Middle();
   Press(p);
