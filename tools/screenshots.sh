@@ -94,6 +94,10 @@ if [ -n "$all" ]; then
   panel card-detail "${cards[@]}" "call UIManager.CardPanelOpen" "select cardInt 0" "call Cards.CardDetailPanelOpen"
   panel card-bought "set Main.gems 40" "set Cards.cardFirstOpenBool true" "call Cards.CardPanelOpen" "call Cards.BuyCard"
   panel ball-specialization "${cards[@]}" "call UIManager.BallSpecializationPanelOpen"
+  panel daily-gift "set Main.ballTimeLevel[1] 2" "set DailyGift.dailyGiftAvailableBool true" "call DailyGift.DailyGiftPanelOpen"
+  panel gift-code "call UIManager.SettingsPanelOpen" "call UIManager.CodesPanelOpen" "set Codes.code \"84106\"" "call UIManager.CodesPanelCodeEnter"
+  panel themes "set Challenge.bestChallengeValue 2e24" "call Themes.CheckForThemeUnlock" "call UIManager.BoostPanelOpen" "call UIManager.ThemePanelOpen" "call Themes.ChangeToTheme2"
+  panel new-theme "set Challenge.bestChallengeValue 2e9" "call Themes.CheckForThemeUnlock"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

@@ -54,6 +54,9 @@ void UIManager::BuildScene() {
   adReward.Build();
   offerwallComplete.Build();
   offerwallNoInternet.Build();
+  dailyGift.Build();
+  codes.Build();
+  newThemePopUp.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -84,6 +87,7 @@ void UIManager::InputStep() {
   ApplyViewMarks();
   PointerState& p = game.scene.pointer;
   if (console.IsOpen()) console.Step(game.scene.keyboard);
+  else if (codes.IsOpen()) codes.Step(game.scene.keyboard);
   if (p.backPressed && console.IsOpen()) {
     console.Close();  // the console sits above every panel, so back closes it first
   } else if (p.backPressed) {
@@ -142,6 +146,7 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::BallSpecializationPanel: return &ballSpecialization;
     case Screen::DestroyAll: return &destroyAll;
     case Screen::Settings: return &settings;
+    case Screen::DailyGift: return &dailyGift;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
   }
@@ -172,6 +177,12 @@ void UIManager::ApplyViewMarks() {
     hud.maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
   if (v.Take(View::PassiveIncome)) hud.PassiveIncomeUpdate();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
+  if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
+  if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
+  if (v.Take(View::Theme)) {
+    hud.ColorsApply();
+    if (theme.IsOpen()) theme.Update();
+  }
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -196,6 +207,7 @@ void UIManager::BuildCloseOrder() {
       panel(help),
       foreignPanel(foreign.leaderboard),
       panel(language),
+      panel(codes),
   };
   // The bottom panels, each closing what sits over it first.
   bottomPanels_ = {
@@ -217,6 +229,7 @@ void UIManager::BuildCloseOrder() {
       panel(adReward),
       panel(offerwallComplete),
       panel(offerwallNoInternet),
+      panel(dailyGift),
   };
   closeOrder_.insert(closeOrder_.end(), bottomPanels_.begin(), bottomPanels_.end());
   closeOrder_.insert(closeOrder_.end(), {
@@ -230,6 +243,7 @@ void UIManager::BuildCloseOrder() {
          if (theme.IsOpen()) theme.Close();  // a theme panel opened from settings goes with it
          if (!CloseFirstOpen(settingsInner_)) settings.Close();
        }},
+      panel(theme),  // opened by a script with neither of its hosts open
       panel(ballSpecialization),
       panel(offerwallSale),
       panel(cardDetail),

@@ -10,7 +10,7 @@
 namespace halvane {
 
 void SettingsPanel::Build() {
-  Node& card = ui.BuildModal("settingsCard", {940, 1500}, ui.Term("ui.settings"), [this] { Close(); });
+  Node& card = ui.BuildModal("settingsCard", {940, 1620}, ui.Term("ui.settings"), [this] { Close(); });
   root = card.parent;
   struct Toggle {
     const char* key;
@@ -55,9 +55,11 @@ void SettingsPanel::Build() {
                   {"ui.language", style::icon::kLanguage, [this] { ui.language.Open(); }},
                   {"ui.help", style::icon::kHelp, [this] { ui.help.Open(); }},
                   {"ui.credits", style::icon::kInfo, [this] { ui.credits.Open(); }},
-                  {"ui.console", style::icon::kCode, [this] { ui.console.Open(); }}};
+                  {"ui.console", style::icon::kCode, [this] { ui.console.Open(); }},
+                  {"ui.themes", style::icon::kPalette, [this] { ui.theme.Open(); }},
+                  {"ui.giftCode", style::icon::kGift, [this] { ui.codes.Open(); }}};
   y -= 16;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(links)); ++i) {
     float x = i % 2 == 0 ? -208 : 208;
     Node& b = w.Button("settingsLink" + std::to_string(i), &card, {x, y}, {400, 110}, Rgb(0x3B4272), Rgb(0x2C3260), 30,
                          links[i].action, {0, 0.5f});
