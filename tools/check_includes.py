@@ -30,7 +30,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 # Rules never call the view: these folders mark what the screen refreshes (game.view) instead of
 # including ui/ or naming the screen controller.
-RULE_FOLDERS = ["core/", "persistence/", "stage/", "progression/"]
+RULE_FOLDERS = ["core/", "persistence/", "stage/", "progression/", "playfield/"]
 SCREEN_NAME = re.compile(r"\buiManager\b")
 # Files still reaching the screen directly, until their panels land.
 VIEW_EXEMPT: set = set()

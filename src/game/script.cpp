@@ -227,6 +227,7 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       auto ref = ElementAt(*t.entry, t.i, t.j);
       if (!ref) throw std::runtime_error("index missing or out of range for " + t.name);
       Assign(*ref, w[2]);
+      game.view.MarkAll();  // no rule ran to mark what the field shows
     } else if (cmd == "print") {
       Expect(w, 2, "print Controller.field[i]");
       Print(ParseTarget(game.fields, w[1]), out);
@@ -251,7 +252,7 @@ std::string RunCommand(ScriptHost& host, std::string_view raw, std::ostream& out
       auto y = ParseRoundTrip(w[1]);
       if (!y || !std::isfinite(*y)) throw std::runtime_error("camera takes a number");
       // The view scrolls there as it does for the wheel; `wait` lets it arrive.
-      game.uiManager.cameraMove.ScrollTo(static_cast<float>(*y));
+      game.playfield.cameraMove.ScrollTo(static_cast<float>(*y));
     } else if (cmd == "pause") {
       Expect(w, 1, "pause");
       host.pause(true);

@@ -82,6 +82,9 @@ class ViewMarks {
   std::function<bool(Screen)> shownQuery;
 
   void Mark(View v) { bits_ |= Bit(v); }
+  // Everything the screen shows; for a change made by name (a script's or the console's `set`),
+  // whose rule did not run to mark what it touched.
+  void MarkAll() { bits_ |= ~uint64_t{0} >> (64 - static_cast<unsigned>(View::Count)); }
   // Whether `v` was marked since it was last taken; taking clears it.
   bool Take(View v) {
     const bool was = (bits_ & Bit(v)) != 0;

@@ -7,11 +7,10 @@
 
 namespace halvane {
 
-void CameraMove::Step(Game& game, float frameSeconds) {
-  auto& ui = game.uiManager;
+void CameraMove::Step(Game& game, float frameSeconds, bool held) {
   auto& cam = game.main.mainCamera;
   const PointerState& p = game.scene.pointer;
-  if (!ui.menuScrollingBool) {
+  if (!menuScrollingBool) {
     if (p.down) {
       hit_position = p.position;
       camera_position = cam.position;
@@ -21,7 +20,7 @@ void CameraMove::Step(Game& game, float frameSeconds) {
       LeftMouseDrag(game);
     }
   }
-  bool blocked = ui.menuScrollingBool || ui.perk.IsOpen() || ui.settings.openBool || ui.ThemePanelShown();
+  bool blocked = menuScrollingBool || held;
   if (flag && !blocked) {
     cameraScrollingBool = true;
     float t = std::clamp(frameSeconds * speed, 0.f, 1.f);
@@ -36,11 +35,10 @@ void CameraMove::Step(Game& game, float frameSeconds) {
   cam.position.x = 0;
   cam.position.y = std::clamp(cam.position.y, yMin, yMax);
   game.main.MoveSpawnCircles();
-  ui.GateTextLocations();
 }
 
 void CameraMove::LeftMouseDrag(Game& game) {
-  if (game.uiManager.menuScrollingBool) return;
+  if (menuScrollingBool) return;
   const Camera& cam = game.main.mainCamera;
   Vec2 a = cam.ScreenToWorld(hit_position), b = cam.ScreenToWorld(current_position);
   Vec2 d{b.x - a.x, b.y - a.y};
@@ -65,8 +63,8 @@ void CameraMove::ScrollTo(float worldY) {
 }
 
 void MenuListDrag::OnBeginDrag(Game& game) {
-  game.uiManager.cameraMove.target_position = game.main.mainCamera.position;
-  game.uiManager.menuScrollingBool = true;
+  game.playfield.cameraMove.target_position = game.main.mainCamera.position;
+  game.playfield.cameraMove.menuScrollingBool = true;
 }
 
 void MenuListDrag::OnEndDrag(Game& game) {
@@ -75,10 +73,10 @@ void MenuListDrag::OnEndDrag(Game& game) {
 }
 
 Routine EndDragFunction(Game& game) {
-  game.uiManager.cameraMove.target_position = game.main.mainCamera.position;
+  game.playfield.cameraMove.target_position = game.main.mainCamera.position;
   co_await Wait(0.6);
-  game.uiManager.cameraMove.target_position = game.main.mainCamera.position;
-  game.uiManager.menuScrollingBool = false;
+  game.playfield.cameraMove.target_position = game.main.mainCamera.position;
+  game.playfield.cameraMove.menuScrollingBool = false;
 }
 
 }  // namespace halvane

@@ -18,9 +18,10 @@ class CameraMove {
   bool cameraScrollingBool = false;
   float yMax = 0;
   float yMin = -100;
+  bool menuScrollingBool = false;  // a menu list is being dragged: the playfield stays where it is
 
-  // Every frame: drag tracking, easing, limits, then the playfield labels follow.
-  void Step(Game& game, float frameSeconds);
+  // Every frame: drag tracking, easing and limits; `held` stops the easing while a panel takes the pointer.
+  void Step(Game& game, float frameSeconds, bool held = false);
   void LeftMouseDrag(Game& game);
   // Wheel or keys: move the target by a distance in world units.
   void Nudge(Game& game, float worldDy);

@@ -86,7 +86,8 @@ void Playfield::Build(const PlayfieldContent& content) {
     d.tag = BodyTag::TapArea;
     d.enabled = false;
     tapBody = physics.CreateBody(d);
-    tapRadiusBuilt_ = game.uiManager.tapCircleRadius;
+    tapRadiusBuilt_ = tapCircleRadius;
+    tapCircleObject = game.scene.Find("tapCircle");  // the screen's ring, drawn among the world's nodes
     physics.AddCircle(tapBody, tapRadiusBuilt_, {}, Material{0, 0, 0, true});
   }
 
@@ -99,10 +100,8 @@ void Playfield::Build(const PlayfieldContent& content) {
   }
   game.splatter.Build(layout.splatterCount);
 
-  game.uiManager.cameraMove.yMax = layout.cameraYMax;
-  game.uiManager.cameraMove.yMin = layout.cameraYMin;
-  for (int i = 0; i < kGateCount; ++i) game.uiManager.gateTextLocation[i] = gateLabelAnchor[i];
-  for (int i = 0; i < kStageCount; ++i) game.uiManager.stageLockLocation[i] = stageLockAnchor[i];
+  cameraMove.yMax = layout.cameraYMax;
+  cameraMove.yMin = layout.cameraYMin;
 
   bodyBumper_.assign(static_cast<size_t>(physics.BodyCount()), -1);
   for (size_t i = 0; i < bumpers.size(); ++i) {
@@ -399,15 +398,14 @@ void Playfield::NudgeRestingBalls() {
 }
 
 void Playfield::SyncTapArea() {
-  const UIManager& ui = game.uiManager;
   bool on = game.GameTime() < tapUntil_;
   if (!on) {
     if (tapUntil_ >= 0) EndTap();
     if (physics.Enabled(tapBody)) physics.SetEnabled(tapBody, false);
     return;
   }
-  if (ui.tapCircleRadius != tapRadiusBuilt_) {
-    tapRadiusBuilt_ = ui.tapCircleRadius;
+  if (tapCircleRadius != tapRadiusBuilt_) {
+    tapRadiusBuilt_ = tapCircleRadius;
     physics.SetCircleRadius(tapBody, tapRadiusBuilt_);
   }
   if (!physics.Enabled(tapBody) || tapPlaced_.x != tapWorld_.x || tapPlaced_.y != tapWorld_.y) {
@@ -600,24 +598,23 @@ void Playfield::Tap(Vec2 world) {
 
 // A tap of the player's finger: shown where it landed, unless the camera is scrolling.
 void Playfield::TapFromScreen(Vec2 world) {
-  UIManager& ui = game.uiManager;
   EndTap();
-  if (ui.cameraMove.cameraScrollingBool) return;
-  if (Node* circle = ui.tapCircleObject) {
+  if (cameraMove.cameraScrollingBool) return;
+  if (Node* circle = tapCircleObject) {
     circle->Show(true);
     circle->position = world;
+    circle->size = {2 * tapCircleRadius, 2 * tapCircleRadius};
     circle->alpha = 1;
   }
-  ui.tapCircleColliderEnabled = true;
+  tapCircleColliderEnabled = true;
   Tap(world);
 }
 
 void Playfield::EndTap() {
   tapUntil_ = -1;
-  UIManager& ui = game.uiManager;
-  if (!ui.tapCircleColliderEnabled) return;
-  ui.tapCircleColliderEnabled = false;
-  if (ui.tapCircleObject) ui.tapCircleObject->Show(false);
+  if (!tapCircleColliderEnabled) return;
+  tapCircleColliderEnabled = false;
+  if (tapCircleObject) tapCircleObject->Show(false);
 }
 
 }  // namespace halvane

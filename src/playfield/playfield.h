@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "playfield/ball_pool.h"
+#include "playfield/camera_controller.h"
 #include "playfield/obstacles.h"
 #include "playfield/playfield_layout.h"
 #include "playfield/playfield_view.h"
@@ -59,6 +60,11 @@ class Playfield {
   static constexpr int kRestCheckSteps = 50;  // once a second of game time
   static constexpr float kRestDistance = 0.05f, kNudgeSpeed = 2.5f;
   int32_t tapBody = -1;
+  // The tap circle: its radius in world units, whether it catches balls now, and its ring on the screen.
+  float tapCircleRadius = 1.1f;
+  bool tapCircleColliderEnabled = false;
+  Node* tapCircleObject = nullptr;
+  CameraMove cameraMove;  // the camera over the playfield: drags, easing, limits
   int32_t cashBallBody = -1;
   Node* cashBallNode = nullptr;
   CashBallComponent cashBall;

@@ -1,16 +1,22 @@
 // The heads-up display: cash and gem figures, spawn circles, gate labels, the tip banner and the tap circle.
+#include "ui/hud.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/number_format.h"
 #include "game/game.h"
 #include "ui/stage_view.h"
+#include "playfield/playfield_view.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
 
-void UIManager::BuildHud() {
+Hud::Hud(UIManager& ui) : ui(ui), game(ui.game) {}
+
+void Hud::Build() {
+  Widgets& widgets = ui.widgets;
   Scene& scene = game.scene;
   Node& overlay = scene.Overlay();
   auto& m = game.main;
@@ -49,7 +55,7 @@ void UIManager::BuildHud() {
     tag.raycast = false;
     tag.shown = false;
     widgets.Icon("stageLockIcon" + std::to_string(s), &tag, {-170, 0}, style::icon::kLock, 70, style::kUnlock);
-    widgets.Label("stageLockTitle" + std::to_string(s), &tag, {40, 28}, {320, 50}, Term("ui.stage") + " " + std::to_string(s + 1),
+    widgets.Label("stageLockTitle" + std::to_string(s), &tag, {40, 28}, {320, 50}, ui.Term("ui.stage") + " " + std::to_string(s + 1),
               36, style::kMuted, TextAlign::Left, FontStyle::Bold);
     widgets.Label("stageLockPrice" + std::to_string(s), &tag, {40, -26}, {320, 60}, "", 46, style::kCash, TextAlign::Left,
               FontStyle::Bold);
@@ -59,11 +65,10 @@ void UIManager::BuildHud() {
   // The ball pool is drawn here, above what came before: one batch node the playfield fills.
   Node& balls = widgets.Group("ballLayer", &world, {0, 0});
   balls.kind = NodeKind::BallBatch;
-  Node& tap = widgets.Image("tapCircle", &world, {0, 0}, {2 * tapCircleRadius, 2 * tapCircleRadius}, "tap_ring",
-                        Rgb(0xFFFFFF, 0.85f));
+  // The tap circle's ring; the playfield, which owns the circle and its radius, places and sizes it.
+  Node& tap = widgets.Image("tapCircle", &world, {0, 0}, {0, 0}, "tap_ring", Rgb(0xFFFFFF, 0.85f));
   tap.shown = false;
   tap.raycast = false;
-  tapCircleObject = &tap;
   Node& cashBall = widgets.Image("cashBall", &world, {0, 0}, {1.7f, 1.7f}, "ball_cash", Rgb(0xFFFFFF));
   cashBall.shown = false;
   cashBall.raycast = false;
@@ -102,7 +107,7 @@ void UIManager::BuildHud() {
   widgets.Image("gemIcon", &gemPill, {-78, 0}, {60, 60}, "gem", Rgb(0xFFFFFF));
   gemText = &widgets.Label("gemText", &gemPill, {28, 0}, {150, 70}, "0", 46, style::kText, TextAlign::Left, FontStyle::Bold);
   Node& gear = widgets.Button("settingsButton", &top, {478, 48}, {96, 96}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 48,
-                          [this] { settings.Open(); });
+                          [this] { ui.settings.Open(); });
   gear.outlineColor = Rgb(0x3B4272);
   gear.outlineWidth = 3;
   widgets.Icon("settingsIcon", &gear, {0, 0}, style::icon::kSettings, 58, style::kText);
@@ -129,7 +134,7 @@ void UIManager::BuildHud() {
     if (ic.tooltip >= 0)
       explain = [this, n = ic.tooltip] {
         game.intSelect.TooltipSelect(n);
-        tooltips.TopRightIconTooltip();
+        ui.tooltips.TopRightIconTooltip();
       };
     Node& b = widgets.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, explain);
     b.outlineColor = ic.color;
@@ -144,29 +149,29 @@ void UIManager::BuildHud() {
                               Rgb(0xB8294D), {0, 0.5f});
   maxMarker.raycast = false;
   maxMarker.shown = false;
-  widgets.Label("maxBallsActiveText", &maxMarker, {0, 0}, {330, 70}, Term("ui.maxBallsReached"), 34, style::kText,
+  widgets.Label("maxBallsActiveText", &maxMarker, {0, 0}, {330, 70}, ui.Term("ui.maxBallsReached"), 34, style::kText,
             TextAlign::Center, FontStyle::Bold);
   maxBallsActiveTextObject = &maxMarker;
 
-  tip.Build(widgets, overlay);
-  tooltips.Build(widgets, overlay);
+  ui.tip.Build(widgets, overlay);
+  ui.tooltips.Build(widgets, overlay);
 }
 
-void UIManager::PassiveIncomeUpdate() {
+void Hud::PassiveIncomeUpdate() {
   const Main& m = game.main;
   if (cashPerSecObject) cashPerSecObject->Show(m.passiveCashRunningBool);
   if (cashPerSecText && m.passiveCashRunningBool)
     cashPerSecText->text = "+ $ " + game.converter.GetNumberIntoString(m.passiveIncome, false) + " /sec";
 }
 
-void UIManager::CashUpdate() {
+void Hud::CashUpdate() {
   cashAnimTimer = 0;
   savedDisplayedCash = displayedCash;
   if (cashCounter) cashCounter->Show(true);
 }
 
 // The figure counts to the new cash in cashAnimDurationSec; past 1e30 (in single precision) it shows the cash at once.
-void UIManager::CashCounterStep(float frameSeconds) {
+void Hud::CashCounterStep(float frameSeconds) {
   cashAnimTimer += frameSeconds;
   constexpr double kCountLimit = 1.0000000150474662e30;
   double cash = game.main.cash;
@@ -182,7 +187,7 @@ void UIManager::CashCounterStep(float frameSeconds) {
 
 // Formatting is the costly part of the counter, which runs every frame: the label is rewritten only when the
 // figure, or the notation it is written in, changes.
-void UIManager::ShowCash(double figure, bool prefixed) {
+void Hud::ShowCash(double figure, bool prefixed) {
   if (!cashText) return;
   const bool sci = game.converter.sciNotationBool;
   const CashShown now{cashText, figure, prefixed, sci};
@@ -193,11 +198,11 @@ void UIManager::ShowCash(double figure, bool prefixed) {
   cashText->text = prefixed ? "$ " + text : text;
 }
 
-void UIManager::GemUpdate() {
+void Hud::GemUpdate() {
   if (gemText) gemText->text = std::to_string(game.main.gems);
 }
 
-void UIManager::GateTextLocations() {
+void Hud::GateTextLocations() {
   const Camera& cam = game.main.mainCamera;
   float s = game.main.zoomLabelScale;
   for (int i = 0; i < kGateLabels; ++i) {
@@ -214,7 +219,7 @@ void UIManager::GateTextLocations() {
 }
 
 // Locked stages carry a price tag so the player sees what comes next.
-void UIManager::StageLockLabels() {
+void Hud::StageLockLabels() {
   const Camera& cam = game.main.mainCamera;
   float s = std::max(0.45f, game.main.zoomLabelScale);
   bool firstLocked = true;
@@ -235,31 +240,45 @@ void UIManager::StageLockLabels() {
     StageLockShown& was = stageLockShown_[i];
     if (now.node == was.node && now.cost == was.cost && now.sci == was.sci) continue;
     was = now;
-    now.node->text = Money(now.cost);
+    now.node->text = ui.Money(now.cost);
   }
 }
 
-void UIManager::ColorsApply() {
+void Hud::ColorsApply() {
   auto& m = game.main;
   for (int i = 0; i < kBallRows; ++i) {
-    if (ballUpgrade.ballUpgradeBallImage[i]) ballUpgrade.ballUpgradeBallImage[i]->color = m.ballColor[i];
-    if (ballUpgrade.ballUnlockBallImage[i]) ballUpgrade.ballUnlockBallImage[i]->color = m.ballColor[i];
+    if (ui.ballUpgrade.ballUpgradeBallImage[i]) ui.ballUpgrade.ballUpgradeBallImage[i]->color = m.ballColor[i];
+    if (ui.ballUpgrade.ballUnlockBallImage[i]) ui.ballUpgrade.ballUnlockBallImage[i]->color = m.ballColor[i];
     if (m.ballFillTimer[i]) m.ballFillTimer[i]->color = m.ballColor[i];
     if (m.ballFillTimerObject[i] && m.ballFillTimerObject[i]->children.size() > 1)
       m.ballFillTimerObject[i]->children[1]->color = m.ballColor[i];
   }
 }
 
-Routine UIManager::ScrollLockChecker() {
-  for (;;) {
-    if (!menuOpen) menuScrollingBool = false;
-    co_await Wait(1);
-  }
-}
-
-void UIManager::TapArea() {
+void Hud::TapArea() {
   tapVector = game.main.mainCamera.ScreenToWorld(game.scene.pointer.position);
   game.playfield.TapFromScreen(tapVector);
+}
+
+void Hud::TapAreasDefault() {
+  if (tapArea0) tapArea0->Show(true);
+  if (tapArea1) tapArea1->Show(false);
+}
+
+void Hud::TapAreasAbovePanel() {
+  if (tapArea0) tapArea0->Show(false);
+  if (tapArea1) tapArea1->Show(true);
+}
+
+void Hud::PlaceFromPlayfield() {
+  PlayfieldLayout layout = PlayfieldLayout::Of(game);
+  for (int s = 0; s < kStageRows; ++s) {
+    for (int g = 0; g < 3; ++g) gateTextLocation[3 * s + g] = layout.gateLabel[s][g];
+    stageLockLocation[s] = layout.stageCentre[s];
+  }
+  CameraMove& camera = game.playfield.cameraMove;
+  camera.yMax = layout.cameraTop;
+  camera.yMin = layout.cameraBottom;
 }
 
 }  // namespace halvane

@@ -85,9 +85,9 @@ void PointerRouter::Step(Game& game) {
     Node* hit = HitTest(root, p.position);
     if (Node* l = ListOf(hit)) {
       ScrollTo(*l, l->scrollOffset - p.wheel * 90);
-    } else if (!hit || ButtonOf(hit) == game.uiManager.tapArea0 || ButtonOf(hit) == game.uiManager.tapArea1) {
+    } else if (!hit || ButtonOf(hit) == game.uiManager.hud.tapArea0 || ButtonOf(hit) == game.uiManager.hud.tapArea1) {
       // Wheel away from the player looks further up the playfield.
-      game.uiManager.cameraMove.Nudge(game, p.wheel * 2.5f);
+      game.playfield.cameraMove.Nudge(game, p.wheel * 2.5f);
     }
   }
 }

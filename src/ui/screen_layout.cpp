@@ -25,11 +25,11 @@ void UIManager::Layout(float width, float height) {
         c->position.y = -(126 + c->size.y * 0.5f);
       }
   }
-  if (tapArea0) tapArea0->size = {width, height};
-  if (tapArea1) {
+  if (hud.tapArea0) hud.tapArea0->size = {width, height};
+  if (Node* above = hud.tapArea1) {
     float h = height - (228 + panelHeight);
-    tapArea1->size = {width, h};
-    tapArea1->position = {0, -h * 0.5f};
+    above->size = {width, h};
+    above->position = {0, -h * 0.5f};
   }
   for (Node* n : game.scene.Overlay().children)
     if (n->name.rfind("modal", 0) == 0) n->size = {width, height};

@@ -20,7 +20,7 @@ UIManager::UIManager(Game& game) : game(game), widgets(game.scene) {
 
 void UIManager::BuildScene() {
   game.scene.SetScreenSize(style::kScreenWidth, screenHeight_);
-  BuildHud();
+  hud.Build();
   perkBar.Build();  // under the bottom panels, which cover it while open
   ballUpgrade.Build();
   stageUpgrade.Build();
@@ -64,16 +64,16 @@ void UIManager::BuildScene() {
 void UIManager::Start() {
   if (started_) return;
   started_ = true;
-  PlaceFromPlayfield();
-  ColorsApply();
-  GateTextLocations();
-  GemUpdate();
+  hud.PlaceFromPlayfield();
+  hud.ColorsApply();
+  hud.GateTextLocations();
+  hud.GemUpdate();
   bottomBar.AvailabilityCheck();
   BottomButtonColorChanges();
   bottomBar.availabilityRoutine = game.routines.Start(bottomBar.AvailabilityFunction(), "BottomButtonAvailabilityFunction");
-  CashUpdate();
-  displayedCash = static_cast<float>(game.main.cash);
-  savedDisplayedCash = displayedCash;
+  hud.CashUpdate();
+  hud.displayedCash = static_cast<float>(game.main.cash);
+  hud.savedDisplayedCash = hud.displayedCash;
   scrollLockRoutine = game.routines.Start(ScrollLockChecker(), "ScrollLockChecker");
   if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && korvexAd.root) {
     korvexAd.Open();
@@ -99,9 +99,12 @@ void UIManager::InputStep() {
 
 void UIManager::FrameStep(float frameSeconds) {
   if (!started_) Start();
-  cameraMove.Step(game, frameSeconds);
-  if (cashCounter && cashCounter->shown) CashCounterStep(frameSeconds);
-  StageLockLabels();
+  // A panel that takes the pointer holds the camera where it is; the gate labels follow it.
+  const bool cameraHeld = perk.IsOpen() || settings.openBool || ThemePanelShown();
+  game.playfield.cameraMove.Step(game, frameSeconds, cameraHeld);
+  hud.GateTextLocations();
+  if (hud.cashCounter && hud.cashCounter->shown) hud.CashCounterStep(frameSeconds);
+  hud.StageLockLabels();
   card.Step(frameSeconds);  // long presses on card tiles
 }
 
@@ -155,8 +158,8 @@ Panel* UIManager::ScreenPanel(Screen s) {
 void UIManager::ApplyViewMarks() {
   ViewMarks& v = game.view;
   if (!v.Any()) return;
-  if (v.Take(View::Cash)) CashUpdate();
-  if (v.Take(View::Gems)) GemUpdate();
+  if (v.Take(View::Cash)) hud.CashUpdate();
+  if (v.Take(View::Gems)) hud.GemUpdate();
   if (v.Take(View::BallUpgradePanel)) ballUpgrade.Update();
   if (v.Take(View::StageUpgradePanel)) stageUpgrade.Update();
   if (v.Take(View::BallDetailPanel)) ballDetail.Update();
@@ -164,21 +167,21 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::PrestigePanel) && prestige.IsOpen()) prestige.Update();
   if (v.Take(View::PerkPanel) && perk.IsOpen()) perk.Update();
   if (v.Take(View::PerkBar)) perkBar.Update();
-  if (v.Take(View::TopIcons) && topIconAd) topIconAd->Show(game.boosts.adIconActive);
+  if (v.Take(View::TopIcons) && hud.topIconAd) hud.topIconAd->Show(game.boosts.adIconActive);
   if (v.Take(View::BoostPanel) && boost.IsOpen()) boost.Update();
   if (v.Take(View::BoostIcons)) boost.TopIconsUpdate();
   if (v.Take(View::CardPanel) && card.IsOpen()) card.Update();
   if (v.Take(View::BallSpecializationPanel)) ballSpecialization.Update();
   if (v.Take(View::BuyMultipliers)) ShowBuyMultipliers();
-  if (v.Take(View::GateLabels)) GateTextLocations();
-  if (v.Take(View::BallsOnScreen) && maxBallsActiveTextObject)
-    maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
-  if (v.Take(View::PassiveIncome)) PassiveIncomeUpdate();
+  if (v.Take(View::GateLabels)) hud.GateTextLocations();
+  if (v.Take(View::BallsOnScreen) && hud.maxBallsActiveTextObject)
+    hud.maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
+  if (v.Take(View::PassiveIncome)) hud.PassiveIncomeUpdate();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
-  if (v.Take(View::DailyGiftIcon) && topIconDailyGift) topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
+  if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
   if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
   if (v.Take(View::Theme)) {
-    ColorsApply();
+    hud.ColorsApply();
     if (theme.IsOpen()) theme.Update();
   }
 }
@@ -265,7 +268,7 @@ void UIManager::CloseAll() {
   CloseFirstOpen(closeOrder_);
   backButtonBool = false;
   menuOpen = false;
-  TapAreasDefault();
+  hud.TapAreasDefault();
 }
 
 void UIManager::CloseBottomPanels() {
@@ -273,11 +276,6 @@ void UIManager::CloseBottomPanels() {
   // the upgrade panel would stay open beside the one opening.
   for (const PanelHook& p : bottomPanels_)
     for (int inner = 0; inner < 4 && p.Open(); ++inner) p.Close();
-}
-
-void UIManager::TapAreasDefault() {
-  if (tapArea0) tapArea0->Show(true);
-  if (tapArea1) tapArea1->Show(false);
 }
 
 void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, const std::function<void()>& close,
@@ -288,10 +286,7 @@ void UIManager::OpenBottomPanel(bool& flag, Node* panel, bool usesTapArea1, cons
   }
   CloseAll();
   CloseBottomPanels();
-  if (usesTapArea1) {
-    if (tapArea0) tapArea0->Show(false);
-    if (tapArea1) tapArea1->Show(true);
-  }
+  if (usesTapArea1) hud.TapAreasAbovePanel();
   menuOpen = true;
   flag = true;
   SetPanelShown(panel, true);
@@ -307,10 +302,17 @@ void UIManager::CloseBottomPanel(bool& flag, Node* panel, RoutineHandle* routine
   SetPanelShown(panel, false);
   flag = false;
   menuOpen = false;
-  TapAreasDefault();
+  hud.TapAreasDefault();
   if (routine) game.routines.Stop(*routine);
   game.sounds.Sound0();
   BottomButtonColorChanges();
+}
+
+Routine UIManager::ScrollLockChecker() {
+  for (;;) {
+    if (!menuOpen) game.playfield.cameraMove.menuScrollingBool = false;
+    co_await Wait(1);
+  }
 }
 
 void UIManager::DiscordButton() { game.OpenUrl(game.platform.settings.discordUrl); }
@@ -346,6 +348,10 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Field("buyMultiplierStage", game.stage.buyMultiplierStage);
   r.Field("prestigePanelPopUpValueBefore", game.main.prestigePanelPopUpValueBefore);
   r.Field("prestigePanelPopUpTimeBefore", game.main.prestigePanelPopUpTimeBefore);
+  // The playfield's camera lock and tap circle, under the names they had on the screen.
+  r.Field("menuScrollingBool", game.playfield.cameraMove.menuScrollingBool);
+  r.Field("tapCircleColliderEnabled", game.playfield.tapCircleColliderEnabled);
+  r.Field("tapCircleRadius", game.playfield.tapCircleRadius);
 }
 
 }  // namespace halvane

@@ -2,7 +2,6 @@
 // UIManager: the screen controller. It only displays; the rules live in the other controllers.
 #include <array>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,8 @@
 #include "platform/date_time.h"
 #include "platform/routines.h"
 #include "platform/scene.h"
-#include "playfield/camera_controller.h"
 #include "ui/bottom_bar.h"
+#include "ui/hud.h"
 #include "ui/load_problem_panel.h"
 #include "ui/localization.h"
 #include "ui/panels/ad_reward_panel.h"
@@ -146,7 +145,6 @@ class UIManager {
                    bool backdrop = true);
   std::string Money(double value) const;
   bool menuOpen = false;
-  bool menuScrollingBool = false;
   bool backButtonBool = false;
 
   // Closes every open bottom panel with what sits over it, so the one opening is the only one.
@@ -159,50 +157,11 @@ class UIManager {
   void BuyMultiplierStageCheck();
   void ShowBuyMultipliers();
 
-  // HUD.
-  void CashUpdate();
-  void PassiveIncomeUpdate();  // the passive income line from Main
-  void CashCounterStep(float frameSeconds);
-  void GemUpdate();
-  void GateTextLocations();
-  void StageLockLabels();
-  void ColorsApply();
-  Routine ScrollLockChecker();
-  void TapArea();
+  Hud hud{*this};  // cash, gems, gate labels, stage tags, top-bar icons, tap catchers
   void DiscordButton();
-  Node* cashText = nullptr;
-  float savedDisplayedCash = 0;
-  float displayedCash = 0;
-  float cashAnimTimer = 0;
-  float cashAnimDurationSec = 0.3f;
-  Node* cashCounter = nullptr;
-  Node* gemText = nullptr;
-  Node* maxBallsActiveTextObject = nullptr;
-  Node* cashPerSecObject = nullptr;
-  Node* cashPerSecText = nullptr;
-  Node* tapCircleObject = nullptr;
-  bool tapCircleColliderEnabled = false;  // the tap circle catches balls while set (the playfield's tap sets it)
-  float tapCircleRadius = 1.1f;           // world units
-  Node* tapArea0 = nullptr;
-  Node* tapArea1 = nullptr;
-  Vec2 tapVector;
-  std::array<Node*, kGateLabels> gateTextObject{};
-  std::array<Vec2, kGateLabels> gateTextLocation{};
-  std::array<Node*, kStageRows> stageLockLabel{};   // price tags over the locked stages
-  std::array<Vec2, kStageRows> stageLockLocation{};
-  // Top-bar icons; hidden until their systems show them.
-  Node* topIconAd = nullptr;
-  Node* topIconAdBoostActive = nullptr;
-  Node* topIconSpawnBoostActive = nullptr;
-  Node* topIconDailyGift = nullptr;
-  Node* topIconBallSpecialization = nullptr;
-  Node* topIconChallenge = nullptr;
-  Node* topIconTournament = nullptr;
-  Node* topIconStats = nullptr;
-
-  // The camera and pointer of the playfield; the notification switch, owned by Notifications.
-  CameraMove cameraMove;
-  PointerRouter pointer;
+  Routine ScrollLockChecker();  // a menu list no longer open lets the camera go
+  PointerRouter pointer;  // the playfield's pointer
+  // The notification switch, owned by Notifications.
   bool* notificationsOff = &notificationsOffFallback_;
   RoutineHandle scrollLockRoutine;
 
@@ -253,36 +212,13 @@ class UIManager {
   void BuildScene();
   void BuildCloseOrder();
   static bool CloseFirstOpen(const std::vector<PanelHook>& order);  // closes the first open entry, if any
-  void PlaceFromPlayfield();  // gate label anchors, stage tags and camera limits from the stage geometry
-  void BuildHud();
   void SetPanelShown(Node* panel, bool on);
-  void TapAreasDefault();
 
   std::vector<PanelHook> closeOrder_, settingsInner_;
   std::vector<PanelHook> bottomPanels_;  // the five bottom panels' entries of the close order
   bool started_ = false;
   bool notificationsOffFallback_ = false;
   float screenHeight_ = 1920;
-  std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now
-  // What the cash label was last written for: its node, figure, "$ " prefix and notation.
-  struct CashShown {
-    const Node* node = nullptr;
-    double figure = 0;
-    bool prefixed = false, sci = false;
-  } cashShown_;
-  void ShowCash(double figure, bool prefixed);
-  // What each stage's price tag was last written for: its text node, the price and the notation.
-  struct StageLockShown {
-    Node* node = nullptr;
-    double cost = 0;
-    bool sci = false;
-  };
-  std::array<StageLockShown, kStageRows> stageLockShown_{};
-  static std::array<float, kGateLabels> MakeUnshown() {
-    std::array<float, kGateLabels> a{};
-    a.fill(std::numeric_limits<float>::quiet_NaN());  // NaN equals nothing, so the first pass writes every label
-    return a;
-  }
 };
 
 }  // namespace halvane

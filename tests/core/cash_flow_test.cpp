@@ -43,8 +43,8 @@ TEST(CashFlow, CardSevenPaysAShareOfTheActiveRateTenTimesASecond) {
   EXPECT_NEAR(m.cash, 1, 1e-3) << "the first step pays at once";
   scene.Run(1);
   EXPECT_NEAR(m.cash, 11, 1e-2);
-  ASSERT_NE(scene.game.uiManager.cashPerSecText, nullptr);
-  EXPECT_EQ(scene.game.uiManager.cashPerSecText->text, "+ $ 10 /sec");
+  ASSERT_NE(scene.game.uiManager.hud.cashPerSecText, nullptr);
+  EXPECT_EQ(scene.game.uiManager.hud.cashPerSecText->text, "+ $ 10 /sec");
 
   cards.cardActive[7] = false;
   scene.Run(1);

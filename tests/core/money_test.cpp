@@ -108,8 +108,8 @@ TEST(MoneyDoor, TheHudShowsTheNewGemsAtItsNextStep) {
   TestGame t;
   t.game.main.EarnGems(12);
   t.Run("wait 0.1\n");
-  ASSERT_NE(t.game.uiManager.gemText, nullptr);
-  EXPECT_EQ(t.game.uiManager.gemText->text, std::to_string(t.game.main.gems));
+  ASSERT_NE(t.game.uiManager.hud.gemText, nullptr);
+  EXPECT_EQ(t.game.uiManager.hud.gemText->text, std::to_string(t.game.main.gems));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_game.h"
 
 namespace halvane {
@@ -79,7 +81,7 @@ TEST(Script, CameraScrollsTheViewWithinItsLimits) {
   t.Run("camera -195\nwait 6\n");
   EXPECT_NEAR(cam.position.y, -195, 0.05);
   t.Run("camera 40\nwait 6\n");
-  EXPECT_NEAR(cam.position.y, t.game.uiManager.cameraMove.yMax, 0.01) << "no higher than the top stage";
+  EXPECT_NEAR(cam.position.y, t.game.playfield.cameraMove.yMax, 0.01) << "no higher than the top stage";
 }
 
 TEST(Script, QuitSavesAndStopsTheScript) {
@@ -90,6 +92,33 @@ TEST(Script, QuitSavesAndStopsTheScript) {
   EXPECT_TRUE(r.quit);
   EXPECT_EQ(out, "");
   EXPECT_TRUE(std::filesystem::exists(t.dataDir + "/playerInfo.dat"));
+}
+
+// A field set by name has no rule behind it to mark the screen; the HUD must still show the new figure.
+TEST(Script, ASetFieldReachesTheHudAtTheNextFrame) {
+  struct Case {
+    const char* line;
+    std::function<std::string(const Hud&)> shown;
+    std::string expected;
+  } cases[] = {
+      {"set Main.gems 40", [](const Hud& h) { return h.gemText->text; }, "40"},
+      {"set Main.cash 300", [](const Hud& h) { return h.cashText->text; }, "$ 300"},
+  };
+  for (const Case& c : cases) {
+    for (bool console : {false, true}) {
+      TestGame t;
+      t.Run("wait 1\n");
+      const Hud& hud = t.game.uiManager.hud;
+      ASSERT_NE(c.shown(hud), c.expected) << c.line << ": already shown before the set";
+      if (console) {
+        t.game.RunConsoleLine(c.line);
+      } else {
+        t.Run(std::string(c.line) + "\n");
+      }
+      t.Run("wait 1\n");  // the cash figure counts for 0.3 s
+      EXPECT_EQ(c.shown(hud), c.expected) << c.line << (console ? " from the console" : " from a script");
+    }
+  }
 }
 
 }  // namespace

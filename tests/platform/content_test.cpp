@@ -116,6 +116,12 @@ TEST(ContentLoader, ADamagedFileIsReportedWithItsFileEntryAndWhatWasExpected) {
       {"a fraction of a pick", "perks", "perks.json",
        [](auto& a) { a.Replace("perks.json", "\"maxPicks\": 10,", "\"maxPicks\": 10.5,"); },
        "kinds[7].maxPicks: expected a whole number, found 10.5"},
+      {"a perk icon that is not a code point", "perks", "perks.json",
+       [](auto& a) { a.Replace("perks.json", "\"glyph\": \"E425\"", "\"glyph\": \"timer\""); },
+       "kinds[1].glyph: expected an icon code point like \"E838\", found \"timer\""},
+      {"a perk colour without its hash", "perks", "perks.json",
+       [](auto& a) { a.Replace("perks.json", "\"color\": \"#EF476F\"", "\"color\": \"EF476F\""); },
+       "kinds[11].color: expected a colour like \"#1B2233\", found \"EF476F\""},
       {"a number for a language code", "localization", "localization/en.json",
        [](auto& a) { a.Replace("localization/en.json", "\"code\": \"en\"", "\"code\": 7"); },
        "languages[0].code: expected a text, found 7"},
@@ -302,6 +308,9 @@ TEST(ShippedCatalogues, PerkKindsHoldTheGameFigures) {
       {100, PerkGrowth::Multiplier, 0.5f, 1, "", "x 1.50"},  {3, PerkGrowth::Table, 0, 0, "R", "20%"},
       {100, PerkGrowth::Multiplier, 0.2f, 2, "", "x 1.20"},  {6, PerkGrowth::Table, 0, 0, "M", "+ 5%"},
   };
+  const uint32_t glyphs[] = {0xE227, 0xE425, 0xE54E, 0xE54E, 0xE54E, 0xE54E, 0xE838, 0xE8D0, 0xE8D0, 0xE8E3, 0xE24A, 0xE6DD};
+  const uint32_t colors[] = {0xFFD166, 0x5EE7FF, 0x2FBF71, 0x3D8BFF, 0xFF9F1C, 0xC77DFF,
+                             0xF15BB5, 0xFFD166, 0xFF9F1C, 0x2FBF71, 0x5EE7FF, 0xEF476F};
   const PerkKindsTable& k = ShippedPerkKinds();
   ASSERT_EQ(k.kinds.size(), 12u);
   for (int i = 0; i < 12; ++i) {
@@ -313,6 +322,9 @@ TEST(ShippedCatalogues, PerkKindsHoldTheGameFigures) {
     EXPECT_EQ(e.table < 0 ? "" : k.tableNames[e.table], rows[i].table) << i;
     EXPECT_EQ(e.onePickText, rows[i].onePick) << i;
     EXPECT_EQ(e.offerTerm, std::to_string(184 + i)) << i;
+    EXPECT_EQ(e.glyph, glyphs[i]) << i;
+    const Color want = Rgb(colors[i]);
+    EXPECT_TRUE(e.color.r == want.r && e.color.g == want.g && e.color.b == want.b && e.color.a == 1) << i;
   }
   struct Table {
     const char* name;

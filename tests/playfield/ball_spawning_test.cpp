@@ -96,9 +96,9 @@ TEST(Spawning, TheWholePoolCanBeOnThePlayfieldAndNoMore) {
   m.BallSpawn(0);
   EXPECT_FALSE(m.ballPicked);
   EXPECT_EQ(m.ballsOnScreen, kPoolSize);
-  ASSERT_NE(scene.game.uiManager.maxBallsActiveTextObject, nullptr);
+  ASSERT_NE(scene.game.uiManager.hud.maxBallsActiveTextObject, nullptr);
   scene.game.uiManager.ApplyViewMarks();  // the screen's next step
-  EXPECT_TRUE(scene.game.uiManager.maxBallsActiveTextObject->shown);
+  EXPECT_TRUE(scene.game.uiManager.hud.maxBallsActiveTextObject->shown);
 }
 
 TEST(Spawning, MarksASpawnedBallMayCarry) {

@@ -62,10 +62,10 @@ TEST(PlayfieldContent, TheBuiltPlayfieldCarriesGatesAnchorsAndComponents) {
     float top = f.layout.stages[i / 3].origin.y;
     EXPECT_LT(f.gateLabelAnchor[i].y, top);
     EXPECT_GT(f.gateLabelAnchor[i].y, top - 30) << "label " << i << " inside its stage";
-    EXPECT_EQ(scene.game.uiManager.gateTextLocation[i].y, f.gateLabelAnchor[i].y);
+    EXPECT_EQ(scene.game.uiManager.hud.gateTextLocation[i].y, f.gateLabelAnchor[i].y);
   }
-  EXPECT_EQ(scene.game.uiManager.cameraMove.yMax, f.layout.cameraYMax);
-  EXPECT_EQ(scene.game.uiManager.cameraMove.yMin, f.layout.cameraYMin);
+  EXPECT_EQ(scene.game.playfield.cameraMove.yMax, f.layout.cameraYMax);
+  EXPECT_EQ(scene.game.playfield.cameraMove.yMin, f.layout.cameraYMin);
   for (int n = 0; n < kBallTypes; ++n) EXPECT_GT(scene.main.spawnLocation[n].y, f.layout.stages[0].origin.y) << "above stage 0";
   EXPECT_EQ(scene.main.cashBallSpawnLocation.x, f.layout.cashBallSpawn.x);
   for (const Bumper& b : f.bumpers) EXPECT_EQ(b.bumperForce, 55);

@@ -68,11 +68,11 @@ TEST_F(DailyGiftScene, ANewPlayerNeverSeesTheGiftUntilTheSecondBallIsFaster) {
   clock().Set(Local(2026, 3, 14, 10));
   t.session.Advance(4.1);
   EXPECT_FALSE(gift.dailyGiftAvailableBool);
-  EXPECT_FALSE(game.uiManager.topIconDailyGift->shown);
+  EXPECT_FALSE(game.uiManager.hud.topIconDailyGift->shown);
   game.main.ballTimeLevel[1] = 2;
   t.session.Advance(2.1);
   EXPECT_TRUE(gift.dailyGiftAvailableBool);
-  EXPECT_TRUE(game.uiManager.topIconDailyGift->shown);
+  EXPECT_TRUE(game.uiManager.hud.topIconDailyGift->shown);
 }
 
 TEST_F(DailyGiftScene, OneClaimPaysOnceWhateverTheClockDoes) {

@@ -49,7 +49,10 @@ TEST(ViewRuleCheck, RulesThatReachTheScreenAreRefusedWithFileAndLine) {
       {"stage/stage_view.cpp", "int uiManagerCount;\n", false},
       {"progression/cards/cards.cpp", "  game.uiManager.Term(\"8\");\n", true},
       {"ui/hud.cpp", "  game.uiManager.CashUpdate();\n", false},
-      {"playfield/ball_contacts.cpp", "#include \"ui/ui_manager.h\"\n", false},
+      {"playfield/ball_contacts.cpp", "#include \"ui/ui_manager.h\"\n", true},
+      {"playfield/camera_controller.cpp", "  auto& ui = game.uiManager;\n  ui.GateTextLocations();\n", true},
+      {"playfield/playfield.cpp", "#include \"playfield/camera_controller.h\"\n// the ring uiManager builds\n", false},
+      {"game/game.cpp", "  uiManager.Start();\n", false},
   };
   for (const Case& c : cases) {
     fs::path root = fs::temp_directory_path() / ("halvane-viewcheck-" + std::to_string(::getpid()));

@@ -46,9 +46,9 @@ TEST_F(BoostPanels, TheSpawnBoostIsBoughtFromThePanelAndCountsDown) {
   Click(*panel.boostButton[kBoostSpawnRate]);  // a double click
   EXPECT_TRUE(boosts.boostActive[kBoostSpawnRate]);
   EXPECT_EQ(game.main.gems, 15) << "bought once";
-  EXPECT_EQ(ui.gemText->text, "15");
-  EXPECT_TRUE(ui.topIconSpawnBoostActive->shown);
-  EXPECT_TRUE(ui.topIconAdBoostActive->shown);
+  EXPECT_EQ(ui.hud.gemText->text, "15");
+  EXPECT_TRUE(ui.hud.topIconSpawnBoostActive->shown);
+  EXPECT_TRUE(ui.hud.topIconAdBoostActive->shown);
   EXPECT_FALSE(panel.boostCostObject[kBoostSpawnRate]->shown);
   EXPECT_TRUE(panel.boostTimeObject[kBoostSpawnRate]->shown);
   EXPECT_FALSE(panel.boostButton[kBoostSpawnRate]->interactable);
@@ -86,12 +86,12 @@ TEST_F(BoostPanels, TheGiftIconOpensTheGiftPanelWhereItIsClaimed) {
     boosts.AdAvailable();
   }
   Frames(1);
-  ASSERT_TRUE(ui.topIconAd->shown);
-  Click(*ui.topIconAd);
+  ASSERT_TRUE(ui.hud.topIconAd->shown);
+  Click(*ui.hud.topIconAd);
   ASSERT_TRUE(ui.adReward.IsOpen());
   Frames(1);
   EXPECT_FALSE(ui.tooltips.toolTip->shown);
-  EXPECT_FALSE(ui.topIconAd->shown) << "the icon goes while the gift is open";
+  EXPECT_FALSE(ui.hud.topIconAd->shown) << "the icon goes while the gift is open";
   EXPECT_EQ(ui.adReward.adRewardPanelText->text, ui.Term("Claim your free gift"));
   EXPECT_TRUE(ui.adReward.adRewardGemObject->shown);
   EXPECT_FALSE(ui.adReward.adRewardCashObject->shown);
@@ -100,15 +100,15 @@ TEST_F(BoostPanels, TheGiftIconOpensTheGiftPanelWhereItIsClaimed) {
   EXPECT_FALSE(ui.adReward.IsOpen());
   EXPECT_FALSE(boosts.adRewardPanelBool);
   Frames(1);
-  EXPECT_FALSE(ui.topIconAd->shown);
+  EXPECT_FALSE(ui.hud.topIconAd->shown);
 
   // A cash gift, dismissed with the back key: nothing paid, the wait starts again.
   boosts.adIconActive = true;
   boosts.adRewardIsGemsBool = false;
   boosts.adRewardCashAmount = 1234567;
   Seconds(5.1);  // the gift check keeps the icon with the gift state
-  ASSERT_TRUE(ui.topIconAd->shown);
-  Click(*ui.topIconAd);
+  ASSERT_TRUE(ui.hud.topIconAd->shown);
+  Click(*ui.hud.topIconAd);
   ASSERT_TRUE(ui.adReward.IsOpen());
   EXPECT_TRUE(ui.adReward.adRewardCashObject->shown);
   EXPECT_EQ(ui.adReward.adRewardCashText->text, ui.Money(1234567));

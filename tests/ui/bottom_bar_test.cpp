@@ -34,7 +34,7 @@ TEST_F(BottomBarScene, TheBallDetailPanelThenStagesLeavesOnlyStagesLit) {
   EXPECT_FALSE(ui.ballUpgrade.IsOpen()) << "the ball panel goes with its detail panel";
   EXPECT_FALSE(ui.ballDetail.IsOpen());
   EXPECT_EQ(LitTabs(ui), "1");
-  EXPECT_TRUE(ui.tapArea1->shown);
+  EXPECT_TRUE(ui.hud.tapArea1->shown);
   Back();
   EXPECT_EQ(LitTabs(ui), "");
 }

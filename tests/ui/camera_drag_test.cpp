@@ -8,7 +8,7 @@ namespace {
 
 struct CameraDrag : Screen {
   Camera& cam = game.main.mainCamera;
-  CameraMove& mover = ui.cameraMove;
+  CameraMove& mover = game.playfield.cameraMove;
   // Screen units for a world distance at the current zoom.
   float Px(float world) { return world * cam.pixelHeight / (2 * cam.orthographicSize); }
   Vec2 Middle() { return {cam.pixelWidth * 0.5f, cam.pixelHeight * 0.5f}; }
@@ -26,10 +26,25 @@ TEST_F(CameraDrag, ASmallMoveIsATapNotADrag) {
   EXPECT_FALSE(mover.flag);
   Release();
   EXPECT_FLOAT_EQ(cam.position.y, -100);
-  EXPECT_TRUE(ui.tapCircleObject->shown) << "the release over the playfield taps";
-  EXPECT_TRUE(ui.tapCircleColliderEnabled);
+  EXPECT_TRUE(game.playfield.tapCircleObject->shown) << "the release over the playfield taps";
+  EXPECT_TRUE(game.playfield.tapCircleColliderEnabled);
   Seconds(0.2);
-  EXPECT_FALSE(ui.tapCircleObject->shown);
+  EXPECT_FALSE(game.playfield.tapCircleObject->shown);
+}
+
+// The ring on the screen is the circle that catches balls: a radius set by name sizes both.
+TEST_F(CameraDrag, TheTapRingHasTheRadiusOfTheCircle) {
+  for (float radius : {1.1f, 2.5f}) {
+    game.RunConsoleLine("set UIManager.tapCircleRadius " + std::to_string(radius));
+    ASSERT_FLOAT_EQ(game.playfield.tapCircleRadius, radius) << "the old name reaches the playfield's radius";
+    Vec2 p = Middle();
+    Press(p);
+    Release();
+    ASSERT_TRUE(game.playfield.tapCircleObject->shown) << radius;
+    EXPECT_FLOAT_EQ(game.playfield.tapCircleObject->size.x, 2 * radius);
+    EXPECT_FLOAT_EQ(game.playfield.tapCircleObject->size.y, 2 * radius);
+    Seconds(0.2);
+  }
 }
 
 TEST_F(CameraDrag, TheCameraMovesTwoAndAHalfTimesAgainstTheFinger) {
@@ -64,7 +79,7 @@ TEST_F(CameraDrag, AReleaseWhileEasingTapsNothing) {
   Frames(2);
   Release();
   EXPECT_TRUE(mover.cameraScrollingBool);
-  EXPECT_FALSE(ui.tapCircleColliderEnabled);
+  EXPECT_FALSE(game.playfield.tapCircleColliderEnabled);
 }
 
 TEST_F(CameraDrag, MenuListDragsLockTheCameraForAWhileAfter) {
@@ -74,7 +89,7 @@ TEST_F(CameraDrag, MenuListDragsLockTheCameraForAWhileAfter) {
   Vec2 at = CentreOf(list);
   Press(at);
   MoveTo({at.x, at.y + 200});
-  EXPECT_TRUE(ui.menuScrollingBool);
+  EXPECT_TRUE(game.playfield.cameraMove.menuScrollingBool);
   EXPECT_GT(list.scrollOffset, 150);
   EXPECT_FALSE(mover.flag && mover.cameraScrollingBool && cam.position.y != -100);
   Release();
@@ -87,7 +102,7 @@ TEST_F(CameraDrag, MenuListDragsLockTheCameraForAWhileAfter) {
   Frames(10);
   EXPECT_FLOAT_EQ(cam.position.y, y);
   Seconds(0.7);
-  EXPECT_FALSE(ui.menuScrollingBool);
+  EXPECT_FALSE(game.playfield.cameraMove.menuScrollingBool);
 }
 
 TEST_F(CameraDrag, ClicksGoToTheTopmostButtonAndDragsDoNotClick) {

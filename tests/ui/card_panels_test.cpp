@@ -147,7 +147,7 @@ TEST_F(CardPanels, AllMaxedSaysSoOnTheBuyButton) {
 TEST_F(CardPanels, TheSpecializationIconOpensThePickerWhichChoosesTheType) {
   Cards& c = game.cards;
   Main& m = game.main;
-  Node& icon = *ui.topIconBallSpecialization;
+  Node& icon = *ui.hud.topIconBallSpecialization;
   Frames();
   EXPECT_FALSE(icon.shown) << "hidden while card 17 is not slotted";
   c.cardLevel[kCardBallSpecialization] = 2, c.cardUnlocked[kCardBallSpecialization] = true;

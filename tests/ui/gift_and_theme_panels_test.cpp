@@ -31,30 +31,30 @@ struct GiftPanels : Screen {
 
 TEST_F(GiftPanels, TheGiftIconOpensTheGiftAndClaimPaysTenGems) {
   const int gems = DueGift();
-  ASSERT_TRUE(ui.topIconDailyGift->shown);
-  Click(*ui.topIconDailyGift);
+  ASSERT_TRUE(ui.hud.topIconDailyGift->shown);
+  Click(*ui.hud.topIconDailyGift);
   ASSERT_TRUE(ui.dailyGift.IsOpen());
   EXPECT_EQ(ui.dailyGift.dailyGiftGemText->text, "10");
   Click(*ui.dailyGift.dailyGiftClaimButton);
   Frames();
   EXPECT_EQ(game.main.gems, gems + 10);
-  EXPECT_EQ(ui.gemText->text, std::to_string(gems + 10));
+  EXPECT_EQ(ui.hud.gemText->text, std::to_string(gems + 10));
   EXPECT_FALSE(ui.dailyGift.IsOpen());
-  EXPECT_FALSE(ui.topIconDailyGift->shown);
+  EXPECT_FALSE(ui.hud.topIconDailyGift->shown);
   Seconds(2.1);
-  EXPECT_FALSE(ui.topIconDailyGift->shown) << "claimed today";
+  EXPECT_FALSE(ui.hud.topIconDailyGift->shown) << "claimed today";
 }
 
 TEST_F(GiftPanels, BackClosesTheGiftUnpaidAndItComesBack) {
   const int gems = DueGift();
-  Click(*ui.topIconDailyGift);
+  Click(*ui.hud.topIconDailyGift);
   ASSERT_TRUE(ui.dailyGift.IsOpen());
   Back();
   EXPECT_FALSE(ui.dailyGift.IsOpen());
   EXPECT_FALSE(ui.exit.openBool);
   EXPECT_EQ(game.main.gems, gems);
   Seconds(2.1);
-  EXPECT_TRUE(ui.topIconDailyGift->shown);
+  EXPECT_TRUE(ui.hud.topIconDailyGift->shown);
 }
 
 TEST_F(GiftPanels, ACodeTypedIntoTheFieldFromSettingsPaysOnce) {

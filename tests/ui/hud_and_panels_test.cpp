@@ -17,23 +17,23 @@ using Hud = Screen;
 
 TEST_F(Hud, CashCountsUpInAThirdOfASecond) {
   game.main.cash = 0;
-  ui.CashUpdate();
+  ui.hud.CashUpdate();
   Frames(1);
   game.main.cash = 300;
-  ui.CashUpdate();
+  ui.hud.CashUpdate();
   Frames(9);  // 0.15 s
-  EXPECT_NEAR(ui.displayedCash, 150, 6);
-  EXPECT_NE(ui.cashText->text, "$ 300");
+  EXPECT_NEAR(ui.hud.displayedCash, 150, 6);
+  EXPECT_NE(ui.hud.cashText->text, "$ 300");
   Frames(9);
-  EXPECT_FLOAT_EQ(ui.displayedCash, 300);
-  EXPECT_EQ(ui.cashText->text, "$ 300");
+  EXPECT_FLOAT_EQ(ui.hud.displayedCash, 300);
+  EXPECT_EQ(ui.hud.cashText->text, "$ 300");
 }
 
 TEST_F(Hud, CashPastTheCountLimitShowsAtOnce) {
   game.main.cash = 2e30;
-  ui.CashUpdate();
+  ui.hud.CashUpdate();
   Frames(1);
-  EXPECT_EQ(ui.cashText->text, game.converter.GetNumberIntoString(2e30, false));
+  EXPECT_EQ(ui.hud.cashText->text, game.converter.GetNumberIntoString(2e30, false));
 }
 
 TEST_F(Hud, BuyMultiplierSwitchCyclesAndKeepsUnknownPositions) {
@@ -105,7 +105,7 @@ TEST_F(Hud, DetailArrowsWrapOverTheUnlockedTypes) {
 TEST_F(Hud, GateLabelsFollowTheirMultipliers) {
   auto& st = game.stage;
   Frames(1);
-  auto label = [&](int stage, int gate) { return ui.gateTextObject[stage * 3 + gate]->text; };
+  auto label = [&](int stage, int gate) { return ui.hud.gateTextObject[stage * 3 + gate]->text; };
   auto shown = [&](int stage, int gate) { return "x" + FormatF2(st.gateMultiplier[stage][gate]); };
   EXPECT_EQ(label(0, 1), shown(0, 1));
   const std::string before = label(0, 1);
@@ -123,7 +123,7 @@ TEST_F(Hud, GateLabelsFollowTheirMultipliers) {
 TEST_F(Hud, StageLockLabelsFollowTheirPriceAndNotation) {
   auto& st = game.stage;
   ASSERT_FALSE(st.stageUnlocked[3]);
-  auto tag = [&] { return ui.stageLockLabel[3]->children.at(2)->text; };
+  auto tag = [&] { return ui.hud.stageLockLabel[3]->children.at(2)->text; };
   const std::string plain = ui.Money(7.25e12);
   game.converter.sciNotationBool = true;
   ASSERT_NE(ui.Money(7.25e12), plain) << "the two notations must differ for the case to tell";
@@ -135,7 +135,7 @@ TEST_F(Hud, StageLockLabelsFollowTheirPriceAndNotation) {
     st.stageUnlockCost[3] = c.cost;
     game.converter.sciNotationBool = c.sci;
     Frames(1);
-    EXPECT_TRUE(ui.stageLockLabel[3]->shown);
+    EXPECT_TRUE(ui.hud.stageLockLabel[3]->shown);
     EXPECT_EQ(tag(), ui.Money(c.cost)) << c.cost << (c.sci ? " sci" : "");
   }
 }

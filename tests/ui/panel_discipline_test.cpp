@@ -11,15 +11,15 @@ using PanelDiscipline = Screen;
 
 TEST_F(PanelDiscipline, BackClosesTheDetailPanelOnlyAndResetsTheTapAreas) {
   ui.ballUpgrade.Open();
-  ASSERT_TRUE(ui.tapArea1->shown);
+  ASSERT_TRUE(ui.hud.tapArea1->shown);
   ui.ballDetail.Open();
   Back();
   EXPECT_FALSE(ui.ballDetail.root->shown);
   EXPECT_TRUE(ui.ballUpgrade.openBool);
   EXPECT_TRUE(ui.ballUpgrade.root->shown);
   EXPECT_FALSE(ui.menuOpen);
-  EXPECT_TRUE(ui.tapArea0->shown);
-  EXPECT_FALSE(ui.tapArea1->shown);
+  EXPECT_TRUE(ui.hud.tapArea0->shown);
+  EXPECT_FALSE(ui.hud.tapArea1->shown);
   Back();
   EXPECT_FALSE(ui.ballUpgrade.openBool);
 }
@@ -107,7 +107,7 @@ TEST_F(PanelDiscipline, BottomButtonsToggleAndRecolour) {
   Click(stages);
   EXPECT_FALSE(ui.stageUpgrade.openBool) << "pressing an open panel's button closes it";
   EXPECT_FALSE(ui.menuOpen);
-  EXPECT_TRUE(ui.tapArea0->shown);
+  EXPECT_TRUE(ui.hud.tapArea0->shown);
 }
 
 TEST_F(PanelDiscipline, SilentOperationsPlayNoClick) {

@@ -106,8 +106,8 @@ TEST_F(ScreenFaults, TopBarIconsShowWhatTheyMean) {
   struct Case {
     Node* icon;
     const char* term;
-  } cases[] = {{ui.topIconAdBoostActive, "2"}, {ui.topIconSpawnBoostActive, "3"}, {ui.topIconBallSpecialization, "4"},
-               {ui.topIconDailyGift, "5"}};
+  } cases[] = {{ui.hud.topIconAdBoostActive, "2"}, {ui.hud.topIconSpawnBoostActive, "3"}, {ui.hud.topIconBallSpecialization, "4"},
+               {ui.hud.topIconDailyGift, "5"}};
   for (const auto& c : cases) {
     c.icon->Show(true);
     Click(*c.icon);

@@ -19,6 +19,15 @@ PerkTable ReadTable(const ContentValue& t) {
   return table;
 }
 
+// An icon as the icon font numbers it: four hex digits in its private use area.
+uint32_t ReadGlyph(const ContentValue& v) {
+  const std::string text = v.IsString() ? v.String() : std::string();
+  const bool hex = text.size() == 4 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  const auto code = hex ? static_cast<uint32_t>(std::stoul(text, nullptr, 16)) : 0u;
+  if (code < 0xE000 || code > 0xF8FF) v.Fail("an icon code point like \"E838\"");
+  return code;
+}
+
 }  // namespace
 
 PerkKindsTable ReadPerkKinds(const std::string& path) {
@@ -53,6 +62,8 @@ PerkKindsTable ReadPerkKinds(const std::string& path) {
     }
     kind.onePickText = e["onePickText"].String();
     kind.offerTerm = e["offerTerm"].String();
+    kind.glyph = ReadGlyph(e["glyph"]);
+    kind.color = e["color"].Colour();
     k.kinds.push_back(std::move(kind));
   }
   return k;

@@ -1,8 +1,11 @@
 #pragma once
 // The twelve perk kinds as content (assets/perks.json): pick limits, growth figures, texts and tables.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/scene.h"
 
 namespace halvane {
 
@@ -28,6 +31,8 @@ struct PerkKindContent {
   int table = -1;  // index into PerkKindsTable::tables
   std::string onePickText;
   std::string offerTerm;  // localization term of its offer text
+  uint32_t glyph = 0;     // its icon, a code point of the icon font
+  Color color;            // the colour of its icon and bar
 };
 
 struct PerkKindsTable {

@@ -26,7 +26,7 @@ void AdRewardPanel::Build() {
   adRewardClaimButton = &w.TextButton("adRewardClaimButton", &card, {0, 120}, {520, 140}, style::kBuy,
                                       style::kBuyBottom, ui.Term("ui.claim"), 48, [this] { Claim(); }, {0, -0.5f});
   // Tapping the gift icon opens the gift (it used to show only its tooltip).
-  if (ui.topIconAd) ui.topIconAd->onClick = [this] { game.boosts.AdRewardPanelOpen(); };
+  if (ui.hud.topIconAd) ui.hud.topIconAd->onClick = [this] { game.boosts.AdRewardPanelOpen(); };
 }
 
 void AdRewardPanel::Open() {

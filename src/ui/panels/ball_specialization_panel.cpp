@@ -47,7 +47,7 @@ void BallSpecializationPanel::Build() {
     ballSpecializationLockObject[i] = &lock;
   }
   // The top-bar icon explains itself and opens the choice.
-  if (Node* icon = ui.topIconBallSpecialization) {
+  if (Node* icon = ui.hud.topIconBallSpecialization) {
     icon->onClick = [this, explain = icon->onClick] {
       if (explain) explain();
       Open();
@@ -81,7 +81,7 @@ void BallSpecializationPanel::Update() {
   const Main& m = game.main;
   const int chosen = cards.ballSpecializationInt;
   const bool on = cards.cardActive[kCardBallSpecialization];
-  if (Node* icon = ui.topIconBallSpecialization) {
+  if (Node* icon = ui.hud.topIconBallSpecialization) {
     icon->Show(on);
     if (on && chosen >= 0 && chosen < kBallTypes) {
       icon->outlineColor = m.ballColor[chosen];

@@ -168,10 +168,10 @@ void BoostPanel::Update() {
 
 void BoostPanel::TopIconsUpdate() {
   const Boosts& b = game.boosts;
-  if (ui.topIconAdBoostActive) ui.topIconAdBoostActive->Show(b.boostActive[kBoostBallValue]);
-  if (ui.topIconSpawnBoostActive) ui.topIconSpawnBoostActive->Show(b.boostActive[kBoostSpawnRate]);
+  if (ui.hud.topIconAdBoostActive) ui.hud.topIconAdBoostActive->Show(b.boostActive[kBoostBallValue]);
+  if (ui.hud.topIconSpawnBoostActive) ui.hud.topIconSpawnBoostActive->Show(b.boostActive[kBoostSpawnRate]);
   // The gift icon stands while a gift waits and its panel is closed.
-  if (ui.topIconAd) ui.topIconAd->Show(b.adIconActive && !b.adRewardPanelBool);
+  if (ui.hud.topIconAd) ui.hud.topIconAd->Show(b.adIconActive && !b.adRewardPanelBool);
 }
 
 }  // namespace halvane

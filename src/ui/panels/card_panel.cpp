@@ -178,7 +178,7 @@ void CardPanel::Open() {
     ui.SetTipTerm("40");
     cards.cardTapAndHoldTip = true;
   }
-  ui.menuScrollingBool = false;
+  game.playfield.cameraMove.menuScrollingBool = false;
 }
 
 void CardPanel::Close() {

@@ -21,7 +21,7 @@ void DailyGiftPanel::Build() {
   dailyGiftClaimButton = &w.TextButton("dailyGiftClaimButton", &card, {0, 120}, {520, 140}, style::kBuy,
                                        style::kBuyBottom, ui.Term("ui.claim"), 48, [this] { Claim(); }, {0, -0.5f});
   // The gift icon keeps its tooltip, and opens the gift while it is due.
-  if (Node* icon = ui.topIconDailyGift)
+  if (Node* icon = ui.hud.topIconDailyGift)
     icon->onClick = [this, explain = icon->onClick] {
       if (explain) explain();
       game.dailyGift.DailyGiftPanelOpen();

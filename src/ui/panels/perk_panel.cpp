@@ -5,28 +5,25 @@
 #include <string>
 
 #include "game/game.h"
+#include "platform/content.h"
 #include "progression/kinds.h"
+#include "progression/perks/perk_kinds.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_style.h"
 
 namespace halvane {
 
 PerkLook PerkLookOf(int kind) {
-  static const PerkLook kLooks[PerkPanel::kKinds] = {
-      {0xE227, Rgb(0xFFD166)},  // ball value
-      {style::icon::kTimer, Rgb(0x5EE7FF)},
-      {0xE54E, Rgb(0x2FBF71)},  // the four price cuts
-      {0xE54E, Rgb(0x3D8BFF)},
-      {0xE54E, Rgb(0xFF9F1C)},
-      {0xE54E, Rgb(0xC77DFF)},
-      {style::icon::kStar, Rgb(0xF15BB5)},  // prestige reward
-      {0xE8D0, Rgb(0xFFD166)},              // VIP chance
-      {0xE8D0, Rgb(0xFF9F1C)},              // VIP value
-      {0xE8E3, Rgb(0x2FBF71)},              // cheaper rungs
-      {style::icon::kFunctions, Rgb(0x5EE7FF)},
-      {style::icon::kBubbles, Rgb(0xEF476F)},
-  };
-  return kind >= 0 && kind < PerkPanel::kKinds ? kLooks[kind] : PerkLook{style::icon::kStar, style::kMuted};
+  const PerkLook plain{style::icon::kStar, style::kMuted};
+  const PerkKindsTable* table = nullptr;
+  try {
+    table = &ShippedPerkKinds();
+  } catch (const ContentError&) {
+    return plain;  // the panels are built before the content check, which reports the damaged file
+  }
+  if (kind < 0 || kind >= static_cast<int>(table->kinds.size())) return plain;
+  const PerkKindContent& k = table->kinds[kind];
+  return PerkLook{k.glyph, k.color};
 }
 
 namespace {

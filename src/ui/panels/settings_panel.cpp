@@ -146,7 +146,7 @@ void SettingsPanel::NotificationsToggle() {
 void SettingsPanel::SciNotationChange() {
   game.converter.sciNotationBool = !game.converter.sciNotationBool;
   if (sciNotationCheck) sciNotationCheck->Show(game.converter.sciNotationBool);
-  ui.CashUpdate();
+  ui.hud.CashUpdate();
 }
 
 }  // namespace halvane
