@@ -78,4 +78,5 @@
   X(sounds, Start)             \
   X(music, Start)              \
   X(uiManager, Start)           \
-  X(ads, Start)
+  X(ads, Start)                \
+  X(challenge, Start)

@@ -27,6 +27,9 @@ enum class View : uint8_t {
   PassiveIncome,   // the passive income line under the cash figure
   GateLabels,      // placed and written again
   SaveWarning,     // the last save failed, or a save succeeded after one that failed
+  ChallengeIcon,       // the HUD challenge button and its dot
+  ChallengePanels,     // the start and progress panels' pages and figures
+  ChallengeStarPanel,  // the badges just picked
   Count
 };
 
@@ -50,6 +53,10 @@ enum class Screen : uint8_t {
   BallSpecializationPanel,
   DestroyAll,
   Settings,
+  ChallengeStart,
+  ChallengeProgress,
+  ChallengeStar,
+  Stats,
   Tip,  // the tip banner, with the text of `tipTerm`
   Count
 };

@@ -54,6 +54,9 @@ void UIManager::BuildScene() {
   adReward.Build();
   offerwallComplete.Build();
   offerwallNoInternet.Build();
+  challengeStart.Build();  // after the HUD: it keeps the HUD challenge button
+  challengeProgress.Build();
+  challengeStar.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -139,6 +142,10 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::BallSpecializationPanel: return &ballSpecialization;
     case Screen::DestroyAll: return &destroyAll;
     case Screen::Settings: return &settings;
+    case Screen::ChallengeStart: return &challengeStart;
+    case Screen::ChallengeProgress: return &challengeProgress;
+    case Screen::ChallengeStar: return &challengeStar;
+    case Screen::Stats: return &stats;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
   }
@@ -168,6 +175,12 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::BallsOnScreen) && maxBallsActiveTextObject)
     maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
   if (v.Take(View::PassiveIncome)) PassiveIncomeUpdate();
+  if (v.Take(View::ChallengeIcon)) challengeStart.IconUpdate();
+  if (v.Take(View::ChallengePanels)) {
+    if (challengeStart.IsOpen()) challengeStart.Update();
+    if (challengeProgress.IsOpen()) challengeProgress.Update();
+  }
+  if (v.Take(View::ChallengeStarPanel)) challengeStar.Update();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
 }
 
@@ -219,8 +232,9 @@ void UIManager::BuildCloseOrder() {
   closeOrder_.insert(closeOrder_.end(), {
       panel(idle),
       panel(perk),
-      foreignPanel(foreign.challengeStart),
-      foreignPanel(foreign.challengeProgress),
+      {open(challengeStar), [this] { game.challenge.StarPanelClose(); }},
+      {open(challengeStart), [this] { challengeStart.Back(); }},
+      {open(challengeProgress), [this] { challengeProgress.Back(); }},
       foreignPanel(foreign.tournament),
       {open(settings),
        [this] {

@@ -23,6 +23,9 @@
 #include "ui/panels/boost_panel.h"
 #include "ui/panels/card_detail_panel.h"
 #include "ui/panels/card_panel.h"
+#include "ui/panels/challenge_progress_panel.h"
+#include "ui/panels/challenge_star_panel.h"
+#include "ui/panels/challenge_start_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
@@ -70,7 +73,6 @@ struct PanelHook {
 
 // The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
 struct ForeignPanels {
-  PanelHook challengeStart, challengeProgress;
   PanelHook tournament, leaderboard;
   std::function<std::string()> playerId;              // the backend account's player id
 };
@@ -122,6 +124,9 @@ class UIManager {
   AdRewardPanel adReward{*this};  // the free gift
   OfferwallCompletePanel offerwallComplete{*this};
   OfferwallNoInternetPanel offerwallNoInternet{*this};
+  ChallengeStartPanel challengeStart{*this};
+  ChallengeProgressPanel challengeProgress{*this};
+  ChallengeStarPanel challengeStar{*this};
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};
