@@ -65,6 +65,7 @@ void UIManager::Start() {
   if (started_) return;
   started_ = true;
   PlaceFromPlayfield();
+  challengeStart.Attach();  // the challenge controller exists only once the scene is built
   ColorsApply();
   GateTextLocations();
   GemUpdate();

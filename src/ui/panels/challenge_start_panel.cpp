@@ -107,9 +107,12 @@ void ChallengeStartPanel::Build() {
     dot.raycast = false;
     dot.shown = false;
     challengeButtonDot = &dot;
-    ch.challengeUpperButtonObject = icon;
-    ch.challengeButtonDot = &dot;
   }
+}
+
+void ChallengeStartPanel::Attach() {
+  game.challenge.challengeUpperButtonObject = ui.topIconChallenge;
+  game.challenge.challengeButtonDot = challengeButtonDot;
 }
 
 bool ChallengeStartPanel::IsOpen() const { return game.challenge.challengeStartPanelOpen; }

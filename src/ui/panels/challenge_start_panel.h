@@ -29,6 +29,8 @@ class ChallengeStartPanel : public Panel {
   void Close() override;
   void Update() override;
   bool IsOpen() const override;
+  // Hands the HUD button and its dot to the challenge controller.
+  void Attach();
   // The HUD button and its dot follow the challenge's state.
   void IconUpdate();
   // Back on a page goes to the page before; on the main page it closes the panel.
