@@ -94,6 +94,16 @@ if [ -n "$all" ]; then
   panel card-detail "${cards[@]}" "call UIManager.CardPanelOpen" "select cardInt 0" "call Cards.CardDetailPanelOpen"
   panel card-bought "set Main.gems 40" "set Cards.cardFirstOpenBool true" "call Cards.CardPanelOpen" "call Cards.BuyCard"
   panel ball-specialization "${cards[@]}" "call UIManager.BallSpecializationPanelOpen"
+  challenge=("set Prestige.prestigeCount 1" "set Main.cash 4.2e8" "set Main.gems 75" "wait 5.1")
+  panel challenge-start "${challenge[@]}" "call Challenge.ChallengeButtonTap"
+  panel challenge-confirm "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengeStartAreYouSureOpen"
+  panel challenge-double "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengeStartAreYouSureOpen" \
+    "call Challenge.DoubleCreditsPanelOpen"
+  running=("${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.StartChallenge"
+           "call UIManager.BallIntroPanelClose" "set Main.cash 3e13" "wait 1.1")
+  panel challenge-progress "${running[@]}"
+  panel challenge-end-early "${running[@]}" "call Challenge.ChallengeEndEarlyAreYouSurePanelOpen"
+  panel challenge-reward "${running[@]}" "call Challenge.ChallengeEnd" "call Challenge.RewardCollect" "wait 2"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"
