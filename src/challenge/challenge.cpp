@@ -174,6 +174,7 @@ void Challenge::StartChallenge() {
   const DateTime now = game.Now();
   challengeEndTime = now.AddHours(kChallengeHours);
   challengeActiveBool = true;
+  endValueAfterAbsence_.reset();
   game.routines.Stop(challengeRoutine);
   challengeRoutine = game.routines.Start(ChallengeFunction(), "ChallengeFunction");
   ChallengeStartPanelClose();
@@ -213,10 +214,14 @@ void Challenge::ChallengeEndEarlyAreYouSurePanelClose() {
 void Challenge::ChallengeEnd() {
   if (!challengeActiveBool) return;
   game.prestige.CalculateWorldValue();
-  EndWith(game.prestige.valueEverything);
+  const double now = game.prestige.valueEverything;
+  // After an absence the race ends on what the world was worth at its end, the idle share of the time before it
+  // included even while the idle panel still offers it.
+  EndWith(endValueAfterAbsence_ ? *endValueAfterAbsence_ : now);
 }
 
 void Challenge::EndWith(double worldValue) {
+  endValueAfterAbsence_.reset();
   game.routines.Stop(challengeRoutine);
   challengeActiveBool = false;
   challengeRewardReady = true;
@@ -234,7 +239,8 @@ void Challenge::IdleEarningsArrive(DateTime awayFrom, double idleCashPerSec, dou
   const double before = std::clamp((challengeEndTime - awayFrom).TotalSeconds(), 0.0, std::max(secondsAway, 0.0));
   game.prestige.CalculateWorldValue();
   game.Log("Challenge ended while away: idle earnings after its end do not count");
-  EndWith(game.prestige.valueEverything + idleCashPerSec * before);
+  const double atEnd = game.prestige.valueEverything + idleCashPerSec * before;
+  if (!endValueAfterAbsence_ || atEnd < *endValueAfterAbsence_) endValueAfterAbsence_ = atEnd;
 }
 
 void Challenge::CalculateChallengeReward() {

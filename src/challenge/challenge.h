@@ -1,6 +1,7 @@
 #pragma once
 // Challenge: 24-hour races up a ladder of 28 tiers, paying gems and permanent per-type badges.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/date_time.h"
@@ -111,8 +112,8 @@ class Challenge {
   void ActivateChallengeButton();
   void MoveForward24Hours();
 
-  // Idle earnings arrive for an absence from `awayFrom` to now: a challenge whose end fell inside it ends
-  // first, counting only the share earned before its end.
+  // Idle earnings arrive for an absence from `awayFrom` to now: a challenge whose end fell inside it
+  // counts only the share earned before its end, when it ends at its next check.
   void IdleEarningsArrive(DateTime awayFrom, double idleCashPerSec, double secondsAway);
   bool ChallengeAvailable() const;
   bool StartBlockedByTournament() const;
@@ -129,6 +130,8 @@ class Challenge {
   void ShowChallengeButton(bool dot);
   void EndWith(double worldValue);
   void MarkPanels();
+  // The world value a race over during an absence ends on, set when the absence's idle earnings arrive.
+  std::optional<double> endValueAfterAbsence_;
 
 };
 

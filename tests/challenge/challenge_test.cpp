@@ -265,6 +265,7 @@ TEST(ChallengeIdle, EarningsAfterTheEndDoNotCount) {
   t.session.Pause();
   t.session.platform.clock.Advance(100 + 3 * 3600);  // back three hours after the end
   t.session.Resume();
+  t.session.Advance(1.1);  // the race's next check
   ASSERT_TRUE(ch.challengeRewardReady);
   const double perSecond = m.idleCashPerSec;
   ASSERT_GT(perSecond * 3 * 3600, 1e13);
