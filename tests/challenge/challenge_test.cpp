@@ -237,6 +237,20 @@ TEST(ChallengeClock, TheWaitFollowsTheDeviceClockBothWays) {
   }
 }
 
+TEST(ChallengeClock, WithTheStatisticsOpenTheCheckRunsEveryTwoSeconds) {
+  TestGame t;
+  Challenge& ch = t.game.challenge;
+  StartOne(t);
+  ch.ChallengeEnd();
+  ch.RewardCollect();
+  ch.StarPanelClose();
+  t.game.uiManager.stats.Open();
+  Wait(t.session, 5.1);  // the check now waits the shorter time
+  t.session.platform.clock.Advance(72 * 3600 + 1);
+  Wait(t.session, 2.1);
+  EXPECT_TRUE(ch.challengeButtonShownBool);
+}
+
 TEST(ChallengeClock, ARunningRaceEndsByItsEndTimeWhicheverWayTheClockMoves) {
   TestGame t;
   Challenge& ch = t.game.challenge;

@@ -154,7 +154,7 @@ void ChallengeProgressPanel::Update() {
     tierCell[t - 1]->color = reached ? style::kTileActive : style::kTileInactive;
     tierCellLabel[t - 1]->text = ladder.tiers[t - 1].next[sci];
   }
-  endChallengeEarlyButtonObject->Show(!ch.challengeRewardReady);
+  endChallengeEarlyButtonObject->Show(!ch.challengeRewardReady && !ch.challengeEndEarlyAreYouSurePanelOpenBool);
   challengeRewardClaimButtonObject->Show(ch.challengeRewardReady);
   challengeEndEarlyAreYouSurePanel->Show(ch.challengeEndEarlyAreYouSurePanelOpenBool && !ch.challengeRewardReady);
 }
