@@ -96,6 +96,7 @@ if [ -n "$all" ]; then
   panel ball-specialization "${cards[@]}" "call UIManager.BallSpecializationPanelOpen"
   challenge=("set Prestige.prestigeCount 1" "set Main.cash 4.2e8" "set Main.gems 75" "wait 5.1")
   panel challenge-start "${challenge[@]}" "call Challenge.ChallengeButtonTap"
+  panel challenge-prizes "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengePrizeDetailPanelOpen"
   panel challenge-confirm "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengeStartAreYouSureOpen"
   panel challenge-double "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengeStartAreYouSureOpen" \
     "call Challenge.DoubleCreditsPanelOpen"

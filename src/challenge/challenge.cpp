@@ -310,6 +310,10 @@ void Challenge::BadgesPick() {
   game.view.Mark(View::ChallengeStarPanel);
 }
 
+void Challenge::ChallengePrizeDetailPanelOpen() { game.view.Show(Screen::ChallengePrizeDetail, true); }
+
+void Challenge::ChallengePrizeDetailPanelClose() { game.view.Show(Screen::ChallengePrizeDetail, false); }
+
 void Challenge::StarPanelOpen() { game.view.Show(Screen::ChallengeStar, true); }
 
 void Challenge::StarPanelClose() { game.view.Show(Screen::ChallengeStar, false); }

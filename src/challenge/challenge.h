@@ -107,6 +107,8 @@ class Challenge {
   // Pays a finished challenge once.
   void RewardCollect();
   void BadgesPick();
+  void ChallengePrizeDetailPanelOpen();
+  void ChallengePrizeDetailPanelClose();
   void StarPanelOpen();
   void StarPanelClose();
   void ActivateChallengeButton();

@@ -56,6 +56,7 @@ enum class Screen : uint8_t {
   ChallengeStart,
   ChallengeProgress,
   ChallengeStar,
+  ChallengePrizeDetail,
   Stats,
   Tip,  // the tip banner, with the text of `tipTerm`
   Count

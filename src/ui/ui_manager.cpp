@@ -57,6 +57,7 @@ void UIManager::BuildScene() {
   challengeStart.Build();  // after the HUD: it keeps the HUD challenge button
   challengeProgress.Build();
   challengeStar.Build();
+  challengePrizeDetail.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -146,6 +147,7 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::ChallengeStart: return &challengeStart;
     case Screen::ChallengeProgress: return &challengeProgress;
     case Screen::ChallengeStar: return &challengeStar;
+    case Screen::ChallengePrizeDetail: return &challengePrizeDetail;
     case Screen::Stats: return &stats;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
@@ -234,6 +236,7 @@ void UIManager::BuildCloseOrder() {
       panel(idle),
       panel(perk),
       {open(challengeStar), [this] { game.challenge.StarPanelClose(); }},
+      {open(challengePrizeDetail), [this] { game.challenge.ChallengePrizeDetailPanelClose(); }},
       {open(challengeStart), [this] { challengeStart.Back(); }},
       {open(challengeProgress), [this] { challengeProgress.Back(); }},
       foreignPanel(foreign.tournament),

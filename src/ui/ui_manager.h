@@ -23,6 +23,7 @@
 #include "ui/panels/boost_panel.h"
 #include "ui/panels/card_detail_panel.h"
 #include "ui/panels/card_panel.h"
+#include "ui/panels/challenge_prize_detail_panel.h"
 #include "ui/panels/challenge_progress_panel.h"
 #include "ui/panels/challenge_star_panel.h"
 #include "ui/panels/challenge_start_panel.h"
@@ -127,6 +128,7 @@ class UIManager {
   ChallengeStartPanel challengeStart{*this};
   ChallengeProgressPanel challengeProgress{*this};
   ChallengeStarPanel challengeStar{*this};
+  ChallengePrizeDetailPanel challengePrizeDetail{*this};  // over the start panel
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};

@@ -131,6 +131,25 @@ TEST_F(ChallengePanels, TheLadderFillsAndTheRaceEndsEarlyAndIsCollected) {
   EXPECT_FALSE(star.IsOpen());
 }
 
+TEST_F(ChallengePanels, ThePrizesListEveryTierOverTheStartPanel) {
+  Offered(*this);
+  game.challenge.ChallengeButtonTap();
+  Click(*ui.challengeStart.challengePrizeDetailButton);
+  ChallengePrizeDetailPanel& prizes = ui.challengePrizeDetail;
+  ASSERT_TRUE(prizes.IsOpen());
+  EXPECT_TRUE(prizes.root->shown);
+  EXPECT_EQ(prizes.prizeLabel[0]->text, "$ 100 Mil");
+  EXPECT_EQ(prizes.prizeGems[0]->text, "5");
+  EXPECT_EQ(prizes.prizeLabel[27]->text, "$ 1 ao");
+  EXPECT_EQ(prizes.prizeGems[27]->text, "200");
+  Back();
+  EXPECT_FALSE(prizes.IsOpen());
+  EXPECT_TRUE(ui.challengeStart.IsOpen()) << "back takes the prizes first";
+  game.challenge.ChallengePrizeDetailPanelOpen();
+  game.challenge.ChallengeStartPanelClose();
+  EXPECT_FALSE(prizes.root->shown) << "the prizes go with the start panel";
+}
+
 TEST_F(ChallengePanels, NoBadgeShowsItsLine) {
   Offered(*this);
   game.challenge.StartChallenge();

@@ -59,6 +59,10 @@ void ChallengeStartPanel::Build() {
       &w.TextButton("challengePrestigeButton", &main, {0, 90}, {620, 140}, style::kBuy, style::kBuyBottom,
                     ui.Term("ui.challengeStart"), 44, [&ch] { ch.ChallengeStartAreYouSureOpen(); }, {0, -0.5f});
 
+  challengePrizeDetailButton =
+      &w.TextButton("challengePrizeDetailButton", &main, {0, 250}, {420, 110}, style::kSpeed, style::kSpeedBottom,
+                    ui.Term("ui.challengePrizes"), 38, [&ch] { ch.ChallengePrizeDetailPanelOpen(); }, {0, -0.5f});
+
   // The confirmation: the world goes, the race starts.
   Node& sure = w.Group("challengeStartAreYouSurePage", &card, {0, 0}, {960, 1180});
   sure.shown = false;
@@ -127,6 +131,7 @@ void ChallengeStartPanel::Open() {
 
 void ChallengeStartPanel::Close() {
   if (!IsOpen()) return;
+  game.challenge.ChallengePrizeDetailPanelClose();  // it sits over this panel and goes with it
   game.challenge.challengeStartPanelOpen = false;
   game.challenge.challengeStartAreYouSureOpen = false;
   game.challenge.doubleCreditsBool = false;

@@ -17,6 +17,7 @@ class ChallengeStartPanel : public Panel {
   Node* newBonusText = nullptr;
   Node* tournamentActiveTextObject = nullptr;
   Node* challengePrestigeButton = nullptr;
+  Node* challengePrizeDetailButton = nullptr;
   Node* sellGalaxyConfirmText = nullptr;  // the world value again, on the confirmation
   Node* challengeStartConfirmButton = nullptr;
   Node* challengeDoubleCreditsButton = nullptr;
