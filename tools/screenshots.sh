@@ -98,6 +98,17 @@ if [ -n "$all" ]; then
   panel gift-code "call UIManager.SettingsPanelOpen" "call UIManager.CodesPanelOpen" "set Codes.code \"84106\"" "call UIManager.CodesPanelCodeEnter"
   panel themes "set Challenge.bestChallengeValue 2e24" "call Themes.CheckForThemeUnlock" "call UIManager.BoostPanelOpen" "call UIManager.ThemePanelOpen" "call Themes.ChangeToTheme2"
   panel new-theme "set Challenge.bestChallengeValue 2e9" "call Themes.CheckForThemeUnlock"
+  challenge=("set Prestige.prestigeCount 1" "set Main.cash 4.2e8" "set Main.gems 75" "wait 5.1")
+  panel challenge-start "${challenge[@]}" "call Challenge.ChallengeButtonTap"
+  panel challenge-prizes "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengePrizeDetailPanelOpen"
+  panel challenge-confirm "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengeStartAreYouSureOpen"
+  panel challenge-double "${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.ChallengeStartAreYouSureOpen" \
+    "call Challenge.DoubleCreditsPanelOpen"
+  running=("${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.StartChallenge"
+           "call UIManager.BallIntroPanelClose" "set Main.cash 3e13" "wait 1.1")
+  panel challenge-progress "${running[@]}"
+  panel challenge-end-early "${running[@]}" "call Challenge.ChallengeEndEarlyAreYouSurePanelOpen"
+  panel challenge-reward "${running[@]}" "call Challenge.ChallengeEnd" "call Challenge.RewardCollect" "wait 2"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

@@ -49,6 +49,7 @@ void Main::IdleCalcs() {
   maxIdleTime = 14400;
   if (secondsSinceClose > 14400) secondsSinceClose = 14400;
   CalculateCashPerSec();
+  game.challenge.IdleEarningsArrive(oldDate, idleCashPerSec, secondsSinceClose);
   // While the panel still offers an earlier absence, this one joins it, so nothing is paid twice.
   if (secondsSinceClose > 180 || game.view.IsShown(Screen::Idle)) {
     game.view.Show(Screen::Idle);

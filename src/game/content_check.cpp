@@ -1,4 +1,5 @@
 // The content the rules read at every initialisation, read once at the start so damage shows before play.
+#include "challenge/challenge_ladder.h"
 #include "core/ball_catalogue.h"
 #include "game/game.h"
 #include "platform/content.h"
@@ -23,6 +24,7 @@ void Game::CheckContent() {
   check([] { ShippedBallCatalogue(); });
   check([] { ShippedCardCatalogue(); });
   check([] { ShippedPerkKinds(); });
+  check([] { ShippedChallengeLadder(); });
 }
 
 }  // namespace halvane

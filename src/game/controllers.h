@@ -79,5 +79,6 @@
   X(music, Start)              \
   X(uiManager, Start)           \
   X(dailyGift, Start)           \
-  X(notifications, Start)      \
-  X(ads, Start)
+  X(notifications, Start)       \
+  X(ads, Start)                 \
+  X(challenge, Start)

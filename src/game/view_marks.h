@@ -30,6 +30,9 @@ enum class View : uint8_t {
   DailyGiftIcon,   // the gift icon stands while the daily gift is due
   CodesPanel,      // the gift code field and the answer to the last code
   Theme,           // the look changed or a theme unlocked: ball icons and the theme panel
+  ChallengeIcon,       // the HUD challenge button and its dot
+  ChallengePanels,     // the start and progress panels' pages and figures
+  ChallengeStarPanel,  // the badges just picked
   Count
 };
 
@@ -54,6 +57,11 @@ enum class Screen : uint8_t {
   DestroyAll,
   Settings,
   DailyGift,
+  ChallengeStart,
+  ChallengeProgress,
+  ChallengeStar,
+  ChallengePrizeDetail,
+  Stats,
   Tip,  // the tip banner, with the text of `tipTerm`
   Count
 };

@@ -57,6 +57,10 @@ void UIManager::BuildScene() {
   dailyGift.Build();
   codes.Build();
   newThemePopUp.Build();
+  challengeStart.Build();  // after the HUD: it keeps the HUD challenge button
+  challengeProgress.Build();
+  challengeStar.Build();
+  challengePrizeDetail.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -65,6 +69,7 @@ void UIManager::Start() {
   if (started_) return;
   started_ = true;
   hud.PlaceFromPlayfield();
+  challengeStart.Attach();  // the challenge controller exists only once the scene is built
   hud.ColorsApply();
   hud.GateTextLocations();
   hud.GemUpdate();
@@ -148,6 +153,11 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::DestroyAll: return &destroyAll;
     case Screen::Settings: return &settings;
     case Screen::DailyGift: return &dailyGift;
+    case Screen::ChallengeStart: return &challengeStart;
+    case Screen::ChallengeProgress: return &challengeProgress;
+    case Screen::ChallengeStar: return &challengeStar;
+    case Screen::ChallengePrizeDetail: return &challengePrizeDetail;
+    case Screen::Stats: return &stats;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
   }
@@ -177,6 +187,12 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::BallsOnScreen) && hud.maxBallsActiveTextObject)
     hud.maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
   if (v.Take(View::PassiveIncome)) hud.PassiveIncomeUpdate();
+  if (v.Take(View::ChallengeIcon)) challengeStart.IconUpdate();
+  if (v.Take(View::ChallengePanels)) {
+    if (challengeStart.IsOpen()) challengeStart.Update();
+    if (challengeProgress.IsOpen()) challengeProgress.Update();
+  }
+  if (v.Take(View::ChallengeStarPanel)) challengeStar.Update();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
   if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
   if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
@@ -236,8 +252,10 @@ void UIManager::BuildCloseOrder() {
   closeOrder_.insert(closeOrder_.end(), {
       panel(idle),
       panel(perk),
-      foreignPanel(foreign.challengeStart),
-      foreignPanel(foreign.challengeProgress),
+      {open(challengeStar), [this] { game.challenge.StarPanelClose(); }},
+      {open(challengePrizeDetail), [this] { game.challenge.ChallengePrizeDetailPanelClose(); }},
+      {open(challengeStart), [this] { challengeStart.Back(); }},
+      {open(challengeProgress), [this] { challengeProgress.Back(); }},
       foreignPanel(foreign.tournament),
       {open(settings),
        [this] {

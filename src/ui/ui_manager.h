@@ -24,6 +24,10 @@
 #include "ui/panels/card_panel.h"
 #include "ui/panels/codes_panel.h"
 #include "ui/panels/daily_gift_panel.h"
+#include "ui/panels/challenge_prize_detail_panel.h"
+#include "ui/panels/challenge_progress_panel.h"
+#include "ui/panels/challenge_star_panel.h"
+#include "ui/panels/challenge_start_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
@@ -72,7 +76,6 @@ struct PanelHook {
 
 // The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
 struct ForeignPanels {
-  PanelHook challengeStart, challengeProgress;
   PanelHook tournament, leaderboard;
   std::function<std::string()> playerId;              // the backend account's player id
 };
@@ -127,6 +130,10 @@ class UIManager {
   DailyGiftPanel dailyGift{*this};
   CodesPanel codes{*this};  // inside settings
   NewThemePopUp newThemePopUp{*this};
+  ChallengeStartPanel challengeStart{*this};
+  ChallengeProgressPanel challengeProgress{*this};
+  ChallengeStarPanel challengeStar{*this};
+  ChallengePrizeDetailPanel challengePrizeDetail{*this};  // over the start panel
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};
