@@ -32,6 +32,62 @@ void Tooltips::TopRightIconTooltip() {
   tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
 }
 
+void Tooltips::IconTooltip(const std::string& termKey) {
+  CloseToolTip();
+  toolTipString = ui.Term(termKey);
+  xOffset = -120;
+  yOffset = 0;
+  overBottomBar_ = false;
+  tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
+}
+
+void Tooltips::AttachToTopIcons() {
+  explained_ = {{ui.topIconAdBoostActive, 0, nullptr},
+                {ui.topIconSpawnBoostActive, 1, nullptr},
+                {ui.topIconBallSpecialization, 2, nullptr},
+                {ui.topIconDailyGift, 3, nullptr},
+                {ui.topIconAd, 4, nullptr},
+                {ui.topIconStats, -1, "ui.tooltip.stats"},
+                {ui.topIconChallenge, -1, "ui.tooltip.challenge"},
+                {ui.topIconTournament, -1, "ui.tooltip.tournament"},
+                {ui.topIconOfferwallSale, -1, "ui.tooltip.offerwallSale"}};
+  for (const Explained& e : explained_) {
+    // An icon that opens something is explained by what it opens; a click on the others explains them.
+    if (!e.icon || e.icon->onClick) continue;
+    e.icon->onClick = [this, e] { Explain(e); };
+  }
+}
+
+void Tooltips::Explain(const Explained& e) {
+  if (e.number >= 0) {
+    ui.game.intSelect.TooltipSelect(e.number);
+    TopRightIconTooltip();
+  } else {
+    IconTooltip(e.termKey);
+  }
+}
+
+// The mouse resting on an icon explains it too, so icons that open a panel have their tooltip as well.
+void Tooltips::HoverStep(float seconds) {
+  const PointerState& p = ui.game.scene.pointer;
+  const Explained* over = nullptr;
+  for (const Explained& e : explained_)
+    if (e.icon && e.icon->shown && NodeContains(*e.icon, p.position, Affine{})) over = &e;
+  Node* icon = over ? over->icon : nullptr;
+  if (p.held || icon != hoverIcon_) {
+    hoverIcon_ = icon;
+    hoverSeconds_ = 0;
+    hoverShown_ = false;
+    return;
+  }
+  if (!over || hoverShown_) return;
+  hoverSeconds_ += seconds;
+  if (hoverSeconds_ >= kHoverSeconds) {
+    Explain(*over);
+    hoverShown_ = true;
+  }
+}
+
 void Tooltips::BottomBarTooltip(const std::string& text, float buttonX) {
   CloseToolTip();
   toolTipString = text;

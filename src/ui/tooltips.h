@@ -1,6 +1,7 @@
 #pragma once
 // Tooltips: what a top-bar icon means, shown for a few seconds next to the finger.
 #include <string>
+#include <vector>
 
 #include "platform/routines.h"
 #include "platform/scene.h"
@@ -26,12 +27,28 @@ class Tooltips {
 
   void Build(Widgets& w, Node& overlay);
   void TopRightIconTooltip();  // reads IntSelect.tooltipInt
+  // Icons beyond the five numbered ones explain themselves with a term of their own.
+  void IconTooltip(const std::string& termKey);
+  // Every top-bar icon shows its tooltip when the mouse rests on it; a click shows it on icons with no action.
+  void AttachToTopIcons();
+  void HoverStep(float seconds);
+  static constexpr float kHoverSeconds = 0.6f;
   // What unlocks a dimmed bottom button, above the bar at the button's x (screen pixels from the middle).
   void BottomBarTooltip(const std::string& text, float buttonX);
   void CloseToolTip();
   Routine TooltipFunction();
 
  private:
+  struct Explained {
+    Node* icon;
+    int number;           // the tooltip number, or -1 for a term of its own
+    const char* termKey;  // with no number
+  };
+  void Explain(const Explained& e);
+  std::vector<Explained> explained_;
+  Node* hoverIcon_ = nullptr;
+  float hoverSeconds_ = 0;
+  bool hoverShown_ = false;
   bool overBottomBar_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/open_address.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/sdl/offscreen.h"
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
-  game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  halvane::AddressOpener opener;  // the desktop's browser, through xdg-open
+  game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
   int w = 0, h = 0;
