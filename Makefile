@@ -10,7 +10,7 @@ PACKAGES := cmake ninja-build g++ pkg-config python3 \
   libfmt-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-inter fonts-material-design-icons-iconfont \
   mono-mcs mono-runtime clang-14 libclang-rt-14-dev \
-  libssl-dev libpqxx-dev postgresql openssl tzdata libicu-dev
+  libssl-dev libpqxx-dev postgresql openssl tzdata libicu-dev xdg-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 STAMP := $(BUILD)/.deps-ok
 

@@ -125,7 +125,8 @@ void UIManager::BuildHud() {
                      {"offerwallTopRightIconObject", style::icon::kCard, Rgb(0x5EE7FF), &topIconOfferwallSale}};
   float x = 470;
   for (auto& ic : icons) {
-    Node& b = widgets.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, nullptr);
+    Node& b = widgets.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30,
+                             [this, slot = ic.slot] { tooltips.ExplainIcon(*slot); });
     b.outlineColor = ic.color;
     b.outlineWidth = 3;
     widgets.Icon(std::string(ic.name) + "Glyph", &b, {0, 0}, ic.glyph, 50, ic.color);

@@ -41,21 +41,22 @@ void Tooltips::IconTooltip(const std::string& termKey) {
   tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
 }
 
-void Tooltips::AttachToTopIcons() {
-  explained_ = {{ui.topIconAdBoostActive, 0, nullptr},
-                {ui.topIconSpawnBoostActive, 1, nullptr},
-                {ui.topIconBallSpecialization, 2, nullptr},
-                {ui.topIconDailyGift, 3, nullptr},
-                {ui.topIconAd, 4, nullptr},
-                {ui.topIconStats, -1, "ui.tooltip.stats"},
-                {ui.topIconChallenge, -1, "ui.tooltip.challenge"},
-                {ui.topIconTournament, -1, "ui.tooltip.tournament"},
-                {ui.topIconOfferwallSale, -1, "ui.tooltip.offerwallSale"}};
-  for (const Explained& e : explained_) {
-    // An icon that opens something is explained by what it opens; a click on the others explains them.
-    if (!e.icon || e.icon->onClick) continue;
-    e.icon->onClick = [this, e] { Explain(e); };
-  }
+// Which top-bar icon carries which tooltip: the five numbered ones, then those with a term of their own.
+std::array<Tooltips::Explained, 9> Tooltips::Table() const {
+  return {{{ui.topIconAdBoostActive, 0, nullptr},
+           {ui.topIconSpawnBoostActive, 1, nullptr},
+           {ui.topIconBallSpecialization, 2, nullptr},
+           {ui.topIconDailyGift, 3, nullptr},
+           {ui.topIconAd, 4, nullptr},
+           {ui.topIconStats, -1, "ui.tooltip.stats"},
+           {ui.topIconChallenge, -1, "ui.tooltip.challenge"},
+           {ui.topIconTournament, -1, "ui.tooltip.tournament"},
+           {ui.topIconOfferwallSale, -1, "ui.tooltip.offerwallSale"}}};
+}
+
+void Tooltips::ExplainIcon(const Node* icon) {
+  for (const Explained& e : Table())
+    if (icon && e.icon == icon) return Explain(e);
 }
 
 void Tooltips::Explain(const Explained& e) {
@@ -70,8 +71,9 @@ void Tooltips::Explain(const Explained& e) {
 // The mouse resting on an icon explains it too, so icons that open a panel have their tooltip as well.
 void Tooltips::HoverStep(float seconds) {
   const PointerState& p = ui.game.scene.pointer;
+  const auto table = Table();
   const Explained* over = nullptr;
-  for (const Explained& e : explained_)
+  for (const Explained& e : table)
     if (e.icon && e.icon->shown && NodeContains(*e.icon, p.position, Affine{})) over = &e;
   Node* icon = over ? over->icon : nullptr;
   if (p.held || icon != hoverIcon_) {

@@ -1,7 +1,7 @@
 #pragma once
 // Tooltips: what a top-bar icon means, shown for a few seconds next to the finger.
 #include <string>
-#include <vector>
+#include <array>
 
 #include "platform/routines.h"
 #include "platform/scene.h"
@@ -29,8 +29,9 @@ class Tooltips {
   void TopRightIconTooltip();  // reads IntSelect.tooltipInt
   // Icons beyond the five numbered ones explain themselves with a term of their own.
   void IconTooltip(const std::string& termKey);
-  // Every top-bar icon shows its tooltip when the mouse rests on it; a click shows it on icons with no action.
-  void AttachToTopIcons();
+  // A click on a top-bar icon explains it (icons that open a panel may leave that to the panel).
+  void ExplainIcon(const Node* icon);
+  // The mouse resting on a top-bar icon explains it too, whatever the icon does when clicked.
   void HoverStep(float seconds);
   static constexpr float kHoverSeconds = 0.6f;
   // What unlocks a dimmed bottom button, above the bar at the button's x (screen pixels from the middle).
@@ -45,7 +46,7 @@ class Tooltips {
     const char* termKey;  // with no number
   };
   void Explain(const Explained& e);
-  std::vector<Explained> explained_;
+  std::array<Explained, 9> Table() const;
   Node* hoverIcon_ = nullptr;
   float hoverSeconds_ = 0;
   bool hoverShown_ = false;

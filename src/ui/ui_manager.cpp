@@ -75,7 +75,6 @@ void UIManager::Start() {
   displayedCash = static_cast<float>(game.main.cash);
   savedDisplayedCash = displayedCash;
   scrollLockRoutine = game.routines.Start(ScrollLockChecker(), "ScrollLockChecker");
-  tooltips.AttachToTopIcons();  // after every panel has bound its icon
   offerwallSale.SetSaleWindow();
   offerwallSale.checkerRoutine = game.routines.Start(offerwallSale.OfferwallSaleChecker(), "OfferwallSaleChecker");
   if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && korvexAd.root) {
