@@ -94,6 +94,13 @@ if [ -n "$all" ]; then
   panel card-detail "${cards[@]}" "call UIManager.CardPanelOpen" "select cardInt 0" "call Cards.CardDetailPanelOpen"
   panel card-bought "set Main.gems 40" "set Cards.cardFirstOpenBool true" "call Cards.CardPanelOpen" "call Cards.BuyCard"
   panel ball-specialization "${cards[@]}" "call UIManager.BallSpecializationPanelOpen"
+  panel stats "set Prestige.prestigeCount 2" "call UIManager.SettingsPanelOpen" "call UIManager.StatsPanelOpen" "wait 1.1"
+  panel other-games "call UIManager.SettingsPanelOpen" "call UIManager.OtherGamesPanelOpen"
+  panel leaderboard "call UIManager.SettingsPanelOpen" "call UIManager.LeaderboardNoticePanelOpen"
+  panel rate "call UIManager.RatePanelOpen"
+  panel korvex-ad "call UIManager.KorvexAdPanelOpen"
+  panel offerwall-sale "call UIManager.OfferwallSalePanelOpen"
+  panel tooltip "set Boosts.boostActive[1] true" "call Boosts.SpawnRateStart" "select tooltipInt 1" "call Tooltips.TopRightIconTooltip"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

@@ -7,9 +7,9 @@
 namespace halvane {
 
 void KorvexAdPanel::Build() {
-  Node& card = ui.BuildModal("korvexAdCard", {900, 1320}, "", [this] { Close(); });
+  Node& card = ui.BuildModal("korvexAdCard", {900, 1300}, "", [this] { Close(); });
   root = card.parent;
-  Node& ad = w.Button("korvexAdButton", &card, {0, -130}, {780, 1060}, style::kPrestige, style::kPrestigeBottom, 40,
+  Node& ad = w.Button("korvexAdButton", &card, {0, -680}, {780, 1100}, style::kPrestige, style::kPrestigeBottom, 40,
                       [this] { KorvexBigAdOpen(); }, {0, 0.5f});
   korvexAdButton = &ad;
   w.Icon("korvexAdIcon", &ad, {0, 260}, style::icon::kBolt, 300, style::kText);

@@ -10,7 +10,7 @@ namespace halvane {
 void OfferwallSalePanel::Build() {
   Node& card = ui.BuildModal("offerwallSaleCard", {880, 900}, ui.Term("ui.offerwallSaleTitle"), [this] { Close(); });
   root = card.parent;
-  w.Icon("offerwallSaleIcon", &card, {0, -170}, style::icon::kGift, 150, style::kGem, {0, 0.5f});
+  w.Icon("offerwallSaleIcon", &card, {0, -200}, style::icon::kGift, 150, style::kGem, {0, 0.5f});
   w.Label("offerwallSaleText", &card, {0, -350}, {760, 170}, ui.Term("ui.offerwallSaleText"), 38, style::kText,
           TextAlign::Center, FontStyle::Regular, {0, 0.5f});
   offerwallSaleDateText = &w.Label("offerwallSaleDateText", &card, {0, -530}, {760, 60}, "", 36, style::kCash,

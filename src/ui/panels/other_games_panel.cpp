@@ -10,7 +10,7 @@
 namespace halvane {
 
 void OtherGamesPanel::Build() {
-  Node& card = ui.BuildModal("otherGamesCard", {920, 1060}, ui.Term("ui.otherGames"), [this] { Close(); });
+  Node& card = ui.BuildModal("otherGamesCard", {920, 1100}, ui.Term("ui.otherGames"), [this] { Close(); });
   root = card.parent;
   struct Tile {
     const char* key;  // ui.game.<key> and ui.game.<key>Text
@@ -21,7 +21,7 @@ void OtherGamesPanel::Build() {
   Tile tiles[] = {{"quobble", style::icon::kBubbles, style::kSpeed, [this] { QuobbleLink(); }},
                   {"dunmere", style::icon::kLayers, style::kUnlock, [this] { DunmereLink(); }},
                   {"korvex", style::icon::kBolt, style::kPrestige, [this] { KorvexLink(); }}};
-  float y = -170;
+  float y = -290;
   for (int i = 0; i < 3; ++i, y -= 270) {
     const Tile& t = tiles[i];
     std::string n = std::to_string(i);

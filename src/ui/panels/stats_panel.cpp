@@ -20,7 +20,7 @@ std::string StatsAge(TimeSpan span) {
 }
 
 void StatsPanel::Build() {
-  Node& card = ui.BuildModal("statsCard", {960, 1380}, ui.Term("ui.stats"), [this] { Close(); });
+  Node& card = ui.BuildModal("statsCard", {960, 1250}, ui.Term("ui.stats"), [this] { Close(); });
   root = card.parent;
   constexpr float kRow = 52;
   float y = -150;
@@ -28,26 +28,26 @@ void StatsPanel::Build() {
     std::string n = std::to_string(i);
     if (i % 2 == 0)
       w.Panel("statsLineBand" + n, &card, {0, y}, {880, kRow}, style::kRow, 12, {0, 0, 0, 0}, {0, 0.5f}).raycast = false;
-    w.Label("statsLineName" + n, &card, {-205, y - kRow / 2}, {440, kRow}, ui.Term("ui.stats." + n), 30, style::kMuted,
+    w.Label("statsLineName" + n, &card, {-205, y}, {440, kRow}, ui.Term("ui.stats." + n), 30, style::kMuted,
             TextAlign::Left, FontStyle::Regular, {0, 0.5f});
-    statsText[i] = &w.Label("statsText" + n, &card, {225, y - kRow / 2}, {400, kRow}, "", 30, style::kText,
+    statsText[i] = &w.Label("statsText" + n, &card, {225, y}, {400, kRow}, "", 30, style::kText,
                             TextAlign::Right, FontStyle::Bold, {0, 0.5f});
   }
   y -= 24;
-  w.Label("statsThisWorldHeader", &card, {80, y - kRow / 2}, {260, kRow}, ui.Term("ui.statsThisWorld"), 30,
+  w.Label("statsThisWorldHeader", &card, {80, y}, {260, kRow}, ui.Term("ui.statsThisWorld"), 30,
           style::kGem, TextAlign::Right, FontStyle::Bold, {0, 0.5f});
-  w.Label("statsAllTimeHeader", &card, {300, y - kRow / 2}, {260, kRow}, ui.Term("ui.statsAllTime"), 30, style::kGem,
+  w.Label("statsAllTimeHeader", &card, {300, y}, {260, kRow}, ui.Term("ui.statsAllTime"), 30, style::kGem,
           TextAlign::Right, FontStyle::Bold, {0, 0.5f});
   y -= kRow;
   for (int i = 0; i < kStatsLines; ++i, y -= kRow) {
     std::string n = std::to_string(i);
     if (i % 2 == 0)
       w.Panel("statsRowBand" + n, &card, {0, y}, {880, kRow}, style::kRow, 12, {0, 0, 0, 0}, {0, 0.5f}).raycast = false;
-    w.Label("statsRowName" + n, &card, {-260, y - kRow / 2}, {330, kRow}, ui.Term("ui.statsRow." + n), 30,
+    w.Label("statsRowName" + n, &card, {-260, y}, {330, kRow}, ui.Term("ui.statsRow." + n), 30,
             style::kMuted, TextAlign::Left, FontStyle::Regular, {0, 0.5f});
-    statsCurrentText[i] = &w.Label("statsCurrentText" + n, &card, {80, y - kRow / 2}, {260, kRow}, "", 30,
+    statsCurrentText[i] = &w.Label("statsCurrentText" + n, &card, {80, y}, {260, kRow}, "", 30,
                                    style::kText, TextAlign::Right, FontStyle::Bold, {0, 0.5f});
-    statsTotalText[i] = &w.Label("statsTotalText" + n, &card, {300, y - kRow / 2}, {260, kRow}, "", 30, style::kText,
+    statsTotalText[i] = &w.Label("statsTotalText" + n, &card, {300, y}, {260, kRow}, "", 30, style::kText,
                                  TextAlign::Right, FontStyle::Bold, {0, 0.5f});
   }
 }
