@@ -320,6 +320,11 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("NotificationsToggle", [this] { settings.NotificationsToggle(); });
   r.Operation("SciNotationChange", [this] { settings.SciNotationChange(); });
   r.Operation("FrameCapShow", [this] { settings.FrameCapShow(); });
+  // The frame-cap buttons, one operation each, as the row offers them.
+  for (const char* cap : kFrameCapValues) {
+    std::string name = std::string(cap) == "vsync" ? "Sync" : std::string(cap) == "unlimited" ? "Unlimited" : cap;
+    r.Operation("FrameCap" + name, [this, cap] { settings.FrameCapSet(cap); });
+  }
   r.Operation("MaxBallsUp", [this] { destroyAll.MaxBallsUp(); });
   r.Operation("MaxBallsDown", [this] { destroyAll.MaxBallsDown(); });
   r.Operation("MaxBallsCheck", [this] { destroyAll.MaxBallsCheck(); });

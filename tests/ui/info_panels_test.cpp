@@ -228,6 +228,17 @@ TEST_F(InfoPanels, TheCommunityAndMusicLinksOpenTheirPages) {
   EXPECT_EQ(EventsNamed(tg, "Tamsel Open"), 1);
 }
 
+// Headless, a link writes its address to the log instead of opening it; scripts reach every link.
+TEST_F(InfoPanels, ScriptsReachTheLinksAndTheFrameCap) {
+  tg.Run("call UIManager.OtherGamesPanelOpen\ncall UIManager.QuobbleLink\ncall UIManager.KorvexBigAdOpen\n"
+         "call UIManager.EULAOpen\ncall SaveLoad.ChangeFrameRate\ncall UIManager.FrameCap60\n");
+  const BuildSettings& b = game.platform.settings;
+  for (const std::string& url : {b.quobbleStoreUrl, b.korvexStoreUrl, b.termsPageUrl})
+    EXPECT_TRUE(tg.Logged("Open address: " + url)) << url;
+  EXPECT_FALSE(game.saveLoad.batterySaverBool) << "choosing 60 ends the battery saver";
+  EXPECT_EQ(ui.settings.FrameCapShown(), "60");
+}
+
 // Every top-bar icon explains itself when clicked, or when the mouse rests on it (those that open a panel).
 TEST_F(InfoPanels, EveryTopBarIconHasItsTooltip) {
   // What shows the icons that rules show; the others are shown by hand.
