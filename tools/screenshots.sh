@@ -100,6 +100,7 @@ if [ -n "$all" ]; then
   panel rate "call UIManager.RatePanelOpen"
   panel korvex-ad "call UIManager.KorvexAdPanelOpen"
   panel offerwall-sale "call UIManager.OfferwallSalePanelOpen"
+  panel boosts-sale "set UIManager.offerwallSaleAvailableBool true" "call UIManager.BoostPanelOpen"
   panel tooltip "set Boosts.boostActive[1] true" "call Boosts.SpawnRateStart" "select tooltipInt 1" "call Tooltips.TopRightIconTooltip"
   cp "$work"/*.png "$all"/
 fi

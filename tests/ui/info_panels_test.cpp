@@ -320,10 +320,15 @@ TEST(OfferwallSale, TheIconShowsInsideTheWindowAndOpensTheAnnouncement) {
   game.scene.pointer.backPressed = true;
   frames(1.0 / 60);
   EXPECT_FALSE(ui.offerwallSale.IsOpen());
+  ui.boost.Open();
+  EXPECT_TRUE(ui.boost.offerwallSaleTextObject->shown) << "the boost panel has the sale line while it runs";
+  ui.boost.Close();
   session.platform.clock.Advance(2 * 3600);  // past midnight: the sale is over and the icon goes for good
   frames(12);
   EXPECT_FALSE(ui.topIconOfferwallSale->shown);
   EXPECT_FALSE(ui.offerwallSale.saleAvailableBool);
+  ui.boost.Open();
+  EXPECT_FALSE(ui.boost.offerwallSaleTextObject->shown);
 }
 
 TEST(OfferwallSale, OutsideTheWindowTheIconNeverShows) {
