@@ -78,4 +78,5 @@
   X(sounds, Start)             \
   X(music, Start)              \
   X(uiManager, Start)           \
+  X(dailyGift, Start)           \
   X(ads, Start)

@@ -22,6 +22,13 @@ Game::Game(PlatformServices services)
   // Scene references the screen builds for the other controllers.
   saveLoad.loadErrorPanel = uiManager.loadProblemPanel.root;
   uiManager.notificationsOff = &notifications.notificationsOffBool;
+  codes.codeText = uiManager.codes.codeField;
+  themes.lockPanel = uiManager.theme.lockPanel;
+  themes.lockPanelText = uiManager.theme.lockPanelText;
+  themes.newThemePopUp = uiManager.newThemePopUp.root;
+  themes.newThemePopUpNameText = uiManager.newThemePopUp.newThemePopUpNameText;
+  themes.tutorialArrow1 = uiManager.newThemePopUp.tutorialArrow1;
+  themes.tutorialArrow2 = uiManager.theme.tutorialArrow2;
   uiManager.console.runner = [this](const std::string& line) { return RunConsoleLine(line); };
   uiManager.console.catchUp = [this](double seconds) {
     // The running game catches up: frames at 60 per second of the slice.

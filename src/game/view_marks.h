@@ -27,6 +27,9 @@ enum class View : uint8_t {
   PassiveIncome,   // the passive income line under the cash figure
   GateLabels,      // placed and written again
   SaveWarning,     // the last save failed, or a save succeeded after one that failed
+  DailyGiftIcon,   // the gift icon stands while the daily gift is due
+  CodesPanel,      // the gift code field and the answer to the last code
+  Theme,           // the look changed or a theme unlocked: ball icons and the theme panel
   Count
 };
 
@@ -50,6 +53,7 @@ enum class Screen : uint8_t {
   BallSpecializationPanel,
   DestroyAll,
   Settings,
+  DailyGift,
   Tip,  // the tip banner, with the text of `tipTerm`
   Count
 };

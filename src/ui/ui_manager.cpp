@@ -57,6 +57,9 @@ void UIManager::BuildScene() {
   adReward.Build();
   offerwallComplete.Build();
   offerwallNoInternet.Build();
+  dailyGift.Build();
+  codes.Build();
+  newThemePopUp.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -89,6 +92,7 @@ void UIManager::InputStep() {
   ApplyViewMarks();
   PointerState& p = game.scene.pointer;
   if (console.IsOpen()) console.Step(game.scene.keyboard);
+  else if (codes.IsOpen()) codes.Step(game.scene.keyboard);
   if (p.backPressed && console.IsOpen()) {
     console.Close();  // the console sits above every panel, so back closes it first
   } else if (p.backPressed) {
@@ -145,6 +149,7 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::BallSpecializationPanel: return &ballSpecialization;
     case Screen::DestroyAll: return &destroyAll;
     case Screen::Settings: return &settings;
+    case Screen::DailyGift: return &dailyGift;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
     case Screen::Count: break;
   }
@@ -175,6 +180,12 @@ void UIManager::ApplyViewMarks() {
     maxBallsActiveTextObject->Show(game.main.ballsOnScreen >= game.main.maxBallsOnScreen);
   if (v.Take(View::PassiveIncome)) PassiveIncomeUpdate();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
+  if (v.Take(View::DailyGiftIcon) && topIconDailyGift) topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
+  if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
+  if (v.Take(View::Theme)) {
+    ColorsApply();
+    if (theme.IsOpen()) theme.Update();
+  }
 }
 
 void UIManager::SetPanelShown(Node* panel, bool on) {
@@ -200,6 +211,7 @@ void UIManager::BuildCloseOrder() {
       foreignPanel(foreign.leaderboard),
       panel(leaderboardNotice),
       panel(language),
+      panel(codes),
   };
   // The bottom panels, each closing what sits over it first.
   bottomPanels_ = {
@@ -221,6 +233,7 @@ void UIManager::BuildCloseOrder() {
       panel(adReward),
       panel(offerwallComplete),
       panel(offerwallNoInternet),
+      panel(dailyGift),
   };
   closeOrder_.insert(closeOrder_.end(), bottomPanels_.begin(), bottomPanels_.end());
   closeOrder_.insert(closeOrder_.end(), {
@@ -234,6 +247,7 @@ void UIManager::BuildCloseOrder() {
          if (theme.IsOpen()) theme.Close();  // a theme panel opened from settings goes with it
          if (!CloseFirstOpen(settingsInner_)) settings.Close();
        }},
+      panel(theme),  // opened by a script with neither of its hosts open
       panel(ballSpecialization),
       panel(offerwallSale),
       panel(cardDetail),

@@ -23,6 +23,8 @@
 #include "ui/panels/boost_panel.h"
 #include "ui/panels/card_detail_panel.h"
 #include "ui/panels/card_panel.h"
+#include "ui/panels/codes_panel.h"
+#include "ui/panels/daily_gift_panel.h"
 #include "ui/panels/cash_ball_panel.h"
 #include "ui/panels/credits_panel.h"
 #include "ui/panels/debug_console.h"
@@ -34,6 +36,7 @@
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
 #include "ui/panels/leaderboard_notice_panel.h"
+#include "ui/panels/new_theme_pop_up.h"
 #include "ui/panels/perk_bar.h"
 #include "ui/panels/perk_panel.h"
 #include "ui/panels/prestige_confirm_panels.h"
@@ -126,6 +129,9 @@ class UIManager {
   AdRewardPanel adReward{*this};  // the free gift
   OfferwallCompletePanel offerwallComplete{*this};
   OfferwallNoInternetPanel offerwallNoInternet{*this};
+  DailyGiftPanel dailyGift{*this};
+  CodesPanel codes{*this};  // inside settings
+  NewThemePopUp newThemePopUp{*this};
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};

@@ -36,7 +36,7 @@ void OpenSettingsLink(InfoPanels& t, const std::string& name) {
   t.Click(*t.game.scene.Find("settingsButton"));
   ASSERT_TRUE(t.ui.settings.IsOpen());
   Node* link = nullptr;
-  for (int i = 0; i < 10 && !link; ++i)
+  for (int i = 0; i < 16 && !link; ++i)
     if (Node* label = t.game.scene.Find("settingsLinkLabel" + std::to_string(i)); label && label->text == t.ui.Term(name))
       link = label->parent;
   ASSERT_NE(link, nullptr) << name;
@@ -246,6 +246,8 @@ TEST_F(InfoPanels, EveryTopBarIconHasItsTooltip) {
   game.boosts.boostStartDate[kBoostSpawnRate] = game.Now();
   game.boosts.adIconActive = true;
   game.cards.cardActive[kCardBallSpecialization] = true;
+  game.dailyGift.dailyGiftAvailableBool = true;
+  game.view.Mark(View::DailyGiftIcon);
   game.view.Mark(View::BoostIcons);
   game.view.Mark(View::BallSpecializationPanel);
   struct Case {
@@ -262,7 +264,7 @@ TEST_F(InfoPanels, EveryTopBarIconHasItsTooltip) {
                {ui.topIconOfferwallSale, ui.Term("ui.tooltip.offerwallSale"), false},
                {ui.topIconAd, ui.Term("6"), false}};
   Seconds(1.2);  // the sale check has run and ended: the sale window is long past
-  for (Node* n : {ui.topIconDailyGift, ui.topIconStats, ui.topIconChallenge, ui.topIconTournament,
+  for (Node* n : {ui.topIconStats, ui.topIconChallenge, ui.topIconTournament,
                   ui.topIconOfferwallSale})
     n->Show(true);
   Frames();
@@ -270,14 +272,6 @@ TEST_F(InfoPanels, EveryTopBarIconHasItsTooltip) {
     ASSERT_TRUE(c.icon->shown) << c.text;
     ui.tooltips.CloseToolTip();
     MoveTo({0, 0});
-    if (c.byClick) {
-      Click(*c.icon);
-      EXPECT_TRUE(ui.tooltips.toolTip->shown) << c.text;
-      EXPECT_EQ(ui.tooltips.toolTipText->text, c.text);
-      if (ui.ballSpecialization.IsOpen()) Back();  // its icon also opens the choice
-      ui.tooltips.CloseToolTip();
-      MoveTo({0, 0});
-    }
     MoveTo(CentreOf(*c.icon));
     Seconds(0.3);
     EXPECT_FALSE(ui.tooltips.toolTip->shown) << "not at once";
@@ -286,6 +280,15 @@ TEST_F(InfoPanels, EveryTopBarIconHasItsTooltip) {
     EXPECT_EQ(ui.tooltips.toolTipText->text, c.text);
     Seconds(3.2);
     EXPECT_FALSE(ui.tooltips.toolTip->shown) << "it goes after a few seconds, and not again while resting";
+    MoveTo({0, 0});
+    if (c.byClick) {
+      Click(*c.icon);
+      EXPECT_TRUE(ui.tooltips.toolTip->shown) << c.text;
+      EXPECT_EQ(ui.tooltips.toolTipText->text, c.text);
+      // These icons also open their panel.
+      if (ui.ballSpecialization.IsOpen()) Back();
+      if (game.dailyGift.dailyGiftPanelOpenBool) game.dailyGift.DailyGiftPanelClose();
+    }
   }
 }
 

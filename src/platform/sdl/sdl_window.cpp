@@ -78,6 +78,14 @@ void SdlWindow::PollEvents(Scene& scene) {
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) p.backPressed = true;
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) scene.keyboard.enter = true;
         if (e.key.keysym.sym == SDLK_BACKSPACE) scene.keyboard.backspace = true;
+        // Ctrl+V pastes into the field that has the keys; the field keeps only what fits.
+        if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && scene.keyboard.textWanted &&
+            SDL_HasClipboardText()) {
+          if (char* clip = SDL_GetClipboardText()) {
+            scene.keyboard.typed += clip;
+            SDL_free(clip);
+          }
+        }
         break;
       case SDL_TEXTINPUT: scene.keyboard.typed += e.text.text; break;
       default: break;

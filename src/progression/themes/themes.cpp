@@ -90,6 +90,7 @@ void Themes::ChangeToTheme(int n) {
     }
     if (Node* img = ballSpawnProgressImage[i]) img->color = colors[i];
   }
+  game.view.Mark(View::Theme);
 }
 
 void Themes::CheckForThemeUnlock() {
@@ -99,6 +100,7 @@ void Themes::CheckForThemeUnlock() {
       themeUnlockedBool[i] = true;
       tempInt = i;
       NewThemePopUpOpen();
+      game.view.Mark(View::Theme);
     }
   }
 }

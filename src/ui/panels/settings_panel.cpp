@@ -10,7 +10,7 @@
 namespace halvane {
 
 void SettingsPanel::Build() {
-  Node& card = ui.BuildModal("settingsCard", {940, 1700}, ui.Term("ui.settings"), [this] { Close(); });
+  Node& card = ui.BuildModal("settingsCard", {940, 1760}, ui.Term("ui.settings"), [this] { Close(); });
   root = card.parent;
   struct Toggle {
     const char* key;
@@ -56,6 +56,8 @@ void SettingsPanel::Build() {
                   {"ui.help", style::icon::kHelp, [this] { ui.help.Open(); }},
                   {"ui.credits", style::icon::kInfo, [this] { ui.credits.Open(); }},
                   {"ui.console", style::icon::kCode, [this] { ui.console.Open(); }},
+                  {"ui.themes", style::icon::kPalette, [this] { ui.theme.Open(); }},
+                  {"ui.giftCode", style::icon::kGift, [this] { ui.codes.Open(); }},
                   {"ui.stats", style::icon::kBarChart, [this] { ui.stats.Open(); }},
                   {"ui.otherGames", style::icon::kStyle, [this] { ui.otherGames.Open(); }},
                   {"ui.leaderboard", style::icon::kTrophy, [this] { ui.leaderboardNotice.Open(); }},
