@@ -60,7 +60,7 @@ void SettingsPanel::Build() {
                   {"ui.giftCode", style::icon::kGift, [this] { ui.codes.Open(); }},
                   {"ui.stats", style::icon::kBarChart, [this] { ui.stats.Open(); }},
                   {"ui.otherGames", style::icon::kStyle, [this] { ui.otherGames.Open(); }},
-                  {"ui.leaderboard", style::icon::kTrophy, [this] { ui.leaderboardNotice.Open(); }},
+                  {"ui.leaderboard", style::icon::kStar, [this] { ui.leaderboardNotice.Open(); }},
                   {"ui.community", style::icon::kEvent, [this] { ui.DiscordButton(); }}};
   y -= 12;
   for (int i = 0; i < static_cast<int>(std::size(links)); ++i) {
