@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config python3 \
   fonts-inter fonts-material-design-icons-iconfont \
   mono-mcs mono-runtime clang-14 libclang-rt-14-dev \
   libssl-dev libpqxx-dev postgresql openssl tzdata libicu-dev \
-  libsystemd-dev dbus-daemon sox
+  libsystemd-dev dbus-daemon sox xdg-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 STAMP := $(BUILD)/.deps-ok
 

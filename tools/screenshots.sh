@@ -109,6 +109,14 @@ if [ -n "$all" ]; then
   panel challenge-progress "${running[@]}"
   panel challenge-end-early "${running[@]}" "call Challenge.ChallengeEndEarlyAreYouSurePanelOpen"
   panel challenge-reward "${running[@]}" "call Challenge.ChallengeEnd" "call Challenge.RewardCollect" "wait 2"
+  panel stats "set Prestige.prestigeCount 2" "call UIManager.SettingsPanelOpen" "call UIManager.StatsPanelOpen" "wait 1.1"
+  panel other-games "call UIManager.SettingsPanelOpen" "call UIManager.OtherGamesPanelOpen"
+  panel leaderboard "call UIManager.SettingsPanelOpen" "call UIManager.LeaderboardNoticePanelOpen"
+  panel rate "call UIManager.RatePanelOpen"
+  panel korvex-ad "call UIManager.KorvexAdPanelOpen"
+  panel offerwall-sale "call UIManager.OfferwallSalePanelOpen"
+  panel boosts-sale "set UIManager.offerwallSaleAvailableBool true" "call UIManager.BoostPanelOpen"
+  panel tooltip "set Boosts.boostActive[1] true" "call Boosts.SpawnRateStart" "select tooltipInt 1" "call Tooltips.TopRightIconTooltip"
   cp "$work"/*.png "$all"/
 fi
 echo "screenshots: $(ls "$docs" | wc -l) in $docs${all:+, every panel in $all}"

@@ -122,8 +122,17 @@ std::string Game::RunConsoleLine(const std::string& line) {
 const std::string& Game::Term(const std::string& key) const { return uiManager.Term(key); }
 
 void Game::OpenUrl(const std::string& url) {
-  if (urlOpener) urlOpener(url);
-  else Log("Open address: " + url);
+  if (!urlOpener) {
+    Log("Open address: " + url);
+    return;
+  }
+  std::string error = urlOpener(url);
+  if (error.empty()) {
+    Log("Opened address: " + url);
+    return;
+  }
+  Log("Could not open address " + url + ": " + error);
+  view.ShowTip("ui.openAddressFailed");
 }
 
 void Game::Pause(bool paused) {

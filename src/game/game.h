@@ -78,7 +78,7 @@ struct Game {
 
   // Opens an outside page; the platform decides how (a browser, or a log line headless).
   void OpenUrl(const std::string& url);
-  std::function<void(const std::string&)> urlOpener;
+  std::function<std::string(const std::string&)> urlOpener;  // "" when opened, else why not
   // Moves the device clock by hand (the debug console's `clock`); set by the platform.
   std::function<void(double)> deviceClockMover;
 

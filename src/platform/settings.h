@@ -10,7 +10,10 @@ struct BuildSettings {
   std::string backendUrl = "http://127.0.0.1:8787";
   std::string backendTitleId = "HALVANE";
   std::string adServiceKey;
-  std::string storePageUrl = "https://halvane.example/store";
+  std::string storePageUrl = "https://halvane.example/store";  // this game's page, where the rating goes
+  std::string quobbleStoreUrl = "https://halvane.example/games/quobble";
+  std::string dunmereStoreUrl = "https://halvane.example/games/dunmere";
+  std::string korvexStoreUrl = "https://halvane.example/games/korvex";
   std::string termsPageUrl = "https://halvane.example/privacy";
   std::string discordUrl = "https://halvane.example/discord";
   std::string musicArtistUrl = "https://halvane.example/music";

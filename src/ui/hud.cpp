@@ -112,31 +112,26 @@ void Hud::Build() {
   gear.outlineWidth = 3;
   widgets.Icon("settingsIcon", &gear, {0, 0}, style::icon::kSettings, 58, style::kText);
 
-  // Icons of systems that show themselves later, in a row under the figures.
+  // Icons of systems that show themselves later, in a row under the figures; Tooltips explains each.
   struct TopIcon {
     const char* name;
     uint32_t glyph;
     Color color;
     Node** slot;
-    int tooltip;  // the tooltip number the icon explains; -1 for none
   };
-  TopIcon icons[] = {{"topIconStats", style::icon::kBarChart, Rgb(0x3D8BFF), &topIconStats, -1},
-                     {"topIconDailyGift", style::icon::kGift, Rgb(0xFF9F1C), &topIconDailyGift, 3},
-                     {"topIconAd", style::icon::kGift, Rgb(0xF15BB5), &topIconAd, 4},
-                     {"topIconChallenge", style::icon::kTimer, Rgb(0x2FBF71), &topIconChallenge, -1},
-                     {"topIconTournament", style::icon::kStar, Rgb(0xFFD166), &topIconTournament, -1},
-                     {"topIconAdBoostActive", style::icon::kTrendingUp, Rgb(0x2FBF71), &topIconAdBoostActive, 0},
-                     {"topIconSpawnBoostActive", style::icon::kBolt, Rgb(0x5EE7FF), &topIconSpawnBoostActive, 1},
-                     {"topIconBallSpecialization", style::icon::kBubbles, Rgb(0xC77DFF), &topIconBallSpecialization, 2}};
+  TopIcon icons[] = {{"topIconStats", style::icon::kBarChart, Rgb(0x3D8BFF), &topIconStats},
+                     {"topIconDailyGift", style::icon::kGift, Rgb(0xFF9F1C), &topIconDailyGift},
+                     {"topIconAd", style::icon::kGift, Rgb(0xF15BB5), &topIconAd},
+                     {"topIconChallenge", style::icon::kTimer, Rgb(0x2FBF71), &topIconChallenge},
+                     {"topIconTournament", style::icon::kStar, Rgb(0xFFD166), &topIconTournament},
+                     {"topIconAdBoostActive", style::icon::kTrendingUp, Rgb(0x2FBF71), &topIconAdBoostActive},
+                     {"topIconSpawnBoostActive", style::icon::kBolt, Rgb(0x5EE7FF), &topIconSpawnBoostActive},
+                     {"topIconBallSpecialization", style::icon::kBubbles, Rgb(0xC77DFF), &topIconBallSpecialization},
+                     {"offerwallTopRightIconObject", style::icon::kCard, Rgb(0x5EE7FF), &topIconOfferwallSale}};
   float x = 470;
   for (auto& ic : icons) {
-    std::function<void()> explain;
-    if (ic.tooltip >= 0)
-      explain = [this, n = ic.tooltip] {
-        game.intSelect.TooltipSelect(n);
-        ui.tooltips.TopRightIconTooltip();
-      };
-    Node& b = widgets.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30, explain);
+    Node& b = widgets.Button(ic.name, &top, {x, -66}, {86, 86}, Rgb(0x12163A, 0.95f), Rgb(0x0C0F2A, 0.95f), 30,
+                             [this, slot = ic.slot] { ui.tooltips.ExplainIcon(*slot); });
     b.outlineColor = ic.color;
     b.outlineWidth = 3;
     widgets.Icon(std::string(ic.name) + "Glyph", &b, {0, 0}, ic.glyph, 50, ic.color);

@@ -57,6 +57,7 @@ class Hud {
   Node* topIconChallenge = nullptr;
   Node* topIconTournament = nullptr;
   Node* topIconStats = nullptr;
+  Node* topIconOfferwallSale = nullptr;
 
  private:
   std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now

@@ -32,6 +32,64 @@ void Tooltips::TopRightIconTooltip() {
   tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
 }
 
+void Tooltips::IconTooltip(const std::string& termKey) {
+  CloseToolTip();
+  toolTipString = ui.Term(termKey);
+  xOffset = -120;
+  yOffset = 0;
+  overBottomBar_ = false;
+  tooltipRoutine = ui.game.routines.Start(TooltipFunction(), "TooltipFunction");
+}
+
+// Which top-bar icon carries which tooltip: the five numbered ones, then those with a term of their own.
+std::array<Tooltips::Explained, 9> Tooltips::Table() const {
+  return {{{ui.hud.topIconAdBoostActive, 0, nullptr},
+           {ui.hud.topIconSpawnBoostActive, 1, nullptr},
+           {ui.hud.topIconBallSpecialization, 2, nullptr},
+           {ui.hud.topIconDailyGift, 3, nullptr},
+           {ui.hud.topIconAd, 4, nullptr},
+           {ui.hud.topIconStats, -1, "ui.tooltip.stats"},
+           {ui.hud.topIconChallenge, -1, "ui.tooltip.challenge"},
+           {ui.hud.topIconTournament, -1, "ui.tooltip.tournament"},
+           {ui.hud.topIconOfferwallSale, -1, "ui.tooltip.offerwallSale"}}};
+}
+
+void Tooltips::ExplainIcon(const Node* icon) {
+  for (const Explained& e : Table())
+    if (icon && e.icon == icon) return Explain(e);
+}
+
+void Tooltips::Explain(const Explained& e) {
+  if (e.number >= 0) {
+    ui.game.intSelect.TooltipSelect(e.number);
+    TopRightIconTooltip();
+  } else {
+    IconTooltip(e.termKey);
+  }
+}
+
+// The mouse resting on an icon explains it too, so icons that open a panel have their tooltip as well.
+void Tooltips::HoverStep(float seconds) {
+  const PointerState& p = ui.game.scene.pointer;
+  const auto table = Table();
+  const Explained* over = nullptr;
+  for (const Explained& e : table)
+    if (e.icon && e.icon->shown && NodeContains(*e.icon, p.position, Affine{})) over = &e;
+  Node* icon = over ? over->icon : nullptr;
+  if (p.held || icon != hoverIcon_) {
+    hoverIcon_ = icon;
+    hoverSeconds_ = 0;
+    hoverShown_ = false;
+    return;
+  }
+  if (!over || hoverShown_) return;
+  hoverSeconds_ += seconds;
+  if (hoverSeconds_ >= kHoverSeconds) {
+    Explain(*over);
+    hoverShown_ = true;
+  }
+}
+
 void Tooltips::BottomBarTooltip(const std::string& text, float buttonX) {
   CloseToolTip();
   toolTipString = text;

@@ -28,7 +28,7 @@ void UIManager::BuildScene() {
   prestige.Build();
   card.Build();
   console.Build();
-  for (Panel* p : std::initializer_list<Panel*>{&stats, &otherGames, &rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
+  for (Panel* p : std::initializer_list<Panel*>{&rate, &offerwallSale, &ballSpecialization, &theme, &korvexAd})
     p->Build();
   bottomBar.Build();
   ballDetail.Build();
@@ -43,6 +43,9 @@ void UIManager::BuildScene() {
   language.Build();
   help.Build();
   credits.Build();
+  stats.Build();
+  otherGames.Build();
+  leaderboardNotice.Build();
   exit.Build();
   idle.Build();
   ballIntro.Build();
@@ -80,6 +83,8 @@ void UIManager::Start() {
   hud.displayedCash = static_cast<float>(game.main.cash);
   hud.savedDisplayedCash = hud.displayedCash;
   scrollLockRoutine = game.routines.Start(ScrollLockChecker(), "ScrollLockChecker");
+  offerwallSale.SetSaleWindow();
+  offerwallSale.checkerRoutine = game.routines.Start(offerwallSale.OfferwallSaleChecker(), "OfferwallSaleChecker");
   if (KorvexAdShownCount == 0 && game.prestige.prestigeCount >= 3 && korvexAd.root) {
     korvexAd.Open();
     KorvexAdShownDate = game.Now();
@@ -111,6 +116,7 @@ void UIManager::FrameStep(float frameSeconds) {
   if (hud.cashCounter && hud.cashCounter->shown) hud.CashCounterStep(frameSeconds);
   hud.StageLockLabels();
   card.Step(frameSeconds);  // long presses on card tiles
+  tooltips.HoverStep(frameSeconds);
 }
 
 // The panels rules may open or close themselves.
@@ -223,6 +229,7 @@ void UIManager::BuildCloseOrder() {
       panel(otherGames),
       panel(help),
       foreignPanel(foreign.leaderboard),
+      panel(leaderboardNotice),
       panel(language),
       panel(codes),
   };
@@ -348,6 +355,11 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("NotificationsToggle", [this] { settings.NotificationsToggle(); });
   r.Operation("SciNotationChange", [this] { settings.SciNotationChange(); });
   r.Operation("FrameCapShow", [this] { settings.FrameCapShow(); });
+  // The frame-cap buttons, one operation each, as the row offers them.
+  for (const char* cap : kFrameCapValues) {
+    std::string name = std::string(cap) == "vsync" ? "Sync" : std::string(cap) == "unlimited" ? "Unlimited" : cap;
+    r.Operation("FrameCap" + name, [this, cap] { settings.FrameCapSet(cap); });
+  }
   r.Operation("MaxBallsUp", [this] { destroyAll.MaxBallsUp(); });
   r.Operation("MaxBallsDown", [this] { destroyAll.MaxBallsDown(); });
   r.Operation("MaxBallsCheck", [this] { destroyAll.MaxBallsCheck(); });
@@ -358,6 +370,16 @@ void UIManager::Reflect(FieldRegistry& r) {
   r.Operation("StageUpgradeUpdate", [this] { stageUpgrade.Update(); });
   r.Operation("LoadErrorPanelOpen", [this] { loadProblemPanel.Open(); });
   r.Operation("BallSpecializationPick", [this] { ballSpecialization.Pick(); });
+  r.Operation("RateYes", [this] { rate.RateYes(); });
+  r.Operation("QuobbleLink", [this] { otherGames.QuobbleLink(); });
+  r.Operation("DunmereLink", [this] { otherGames.DunmereLink(); });
+  r.Operation("KorvexLink", [this] { otherGames.KorvexLink(); });
+  r.Operation("TamselOpen", [this] { credits.TamselOpen(); });
+  r.Operation("KorvexBigAdOpen", [this] { korvexAd.KorvexBigAdOpen(); });
+  r.Field("offerwallSaleAvailableBool", offerwallSale.saleAvailableBool);
+  r.Field("offerwallSaleStartDate", offerwallSale.saleStartDate);
+  r.Field("offerwallSaleEndDate", offerwallSale.saleEndDate);
+  r.Field("offerwallSaleString", offerwallSale.saleString);
   // Settings and switches the screen shows and the rules own, under the names scripts know.
   r.Field("sciNotationBool", game.converter.sciNotationBool);
   r.Field("buyMultiplierBallInt", game.main.buyMultiplierBallInt);

@@ -33,20 +33,24 @@
 #include "ui/panels/debug_console.h"
 #include "ui/panels/destroy_all_panel.h"
 #include "ui/panels/exit_screen.h"
-#include "ui/panels/flag_panel.h"
 #include "ui/panels/gdpr_panel.h"
 #include "ui/panels/help_panel.h"
 #include "ui/panels/idle_panel.h"
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
+#include "ui/panels/leaderboard_notice_panel.h"
 #include "ui/panels/new_theme_pop_up.h"
 #include "ui/panels/perk_bar.h"
 #include "ui/panels/perk_panel.h"
 #include "ui/panels/prestige_confirm_panels.h"
 #include "ui/panels/prestige_panel.h"
 #include "ui/panels/offerwall_panels.h"
+#include "ui/panels/offerwall_sale_panel.h"
+#include "ui/panels/other_games_panel.h"
+#include "ui/panels/rate_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/panels/stage_upgrade_panel.h"
+#include "ui/panels/stats_panel.h"
 #include "ui/panels/theme_panel.h"
 #include "ui/panels/update_notes_panel.h"
 #include "ui/panels/zoom_panel.h"
@@ -100,11 +104,8 @@ class UIManager {
   BoostPanel boost{*this};
   CardPanel card{*this};
   DebugConsole console{*this};  // the script language against the running game, above every panel
-  // No nodes yet: their contents come with later parts of the game.
-  FlagPanel stats{*this, {.soundOnOpen = true, .soundOnClose = true, .major = false}};
-  FlagPanel otherGames{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
-  FlagPanel rate{*this, {.soundOnOpen = false, .soundOnClose = false, .major = false}};
-  FlagPanel offerwallSale{*this, {.soundOnOpen = true, .soundOnClose = false, .major = false}};
+  RatePanel rate{*this};
+  OfferwallSalePanel offerwallSale{*this};
   BallSpecializationPanel ballSpecialization{*this};
   ThemePanel theme{*this};
   KorvexAdPanel korvexAd{*this};
@@ -117,6 +118,9 @@ class UIManager {
   LanguagePanel language{*this};
   HelpPanel help{*this};
   CreditsPanel credits{*this};
+  StatsPanel stats{*this};
+  OtherGamesPanel otherGames{*this};
+  LeaderboardNoticePanel leaderboardNotice{*this};  // until online play brings the leaderboard
   ExitScreen exit{*this};
   IdlePanel idle{*this};
   BallIntroPanel ballIntro{*this};

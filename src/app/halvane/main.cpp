@@ -11,6 +11,7 @@
 #include "platform/dbus/dbus_notifier.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/open_address.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/sdl/offscreen.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
   halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
   game.platform.notifier = &notifier;
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
-  game.urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  halvane::AddressOpener opener;  // the desktop's browser, through xdg-open
+  game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
   int w = 0, h = 0;

@@ -104,12 +104,18 @@ void BoostPanel::Build() {
           TextAlign::Left);
   offerwallButton = &w.TextButton("offerwallButton", &wall, {340, 0}, {270, 140}, style::kSpeed, style::kSpeedBottom,
                                   ui.Term("ui.offerwallOpen"), 38, [this] { game.boosts.OfferwallOpen(); });
+  offerwallSaleTextObject = &w.Panel("offerwallSaleTextObject", &wall, {340, 70}, {200, 46}, style::kDanger, 23);
+  offerwallSaleTextObject->raycast = false;
+  offerwallSaleTextObject->shown = false;
+  w.Label("offerwallSaleText", offerwallSaleTextObject, {0, 0}, {190, 40}, ui.Term("ui.offerwallSaleLine"), 28,
+          style::kText, TextAlign::Center, FontStyle::Bold);
   // Boosts are there from the first minute; the bottom button is never locked.
 }
 
 void BoostPanel::Open() {
   const bool wasOpen = openBool;
   ui.OpenBottomPanel(openBool, root, true, [this] { Close(); }, &routine, [this] { return UpdateFunction(); });
+  if (offerwallSaleTextObject) offerwallSaleTextObject->Show(ui.offerwallSale.saleAvailableBool);
   if (wasOpen) return;
   if (game.themes.tutorialArrow1) game.themes.tutorialArrow1->Show(false);
   game.boosts.OfferwallReadCheck();

@@ -19,6 +19,7 @@ class BoostPanel : public Panel {
   Node* adBoostUnlockedTextObject = nullptr;
   Node* cashWindfallDescriptionText = nullptr;
   Node* offerwallButton = nullptr;
+  Node* offerwallSaleTextObject = nullptr;  // shown while the offerwall runs a sale
   Node* list = nullptr;
   RoutineHandle routine;
 

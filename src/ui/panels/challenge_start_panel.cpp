@@ -106,7 +106,10 @@ void ChallengeStartPanel::Build() {
 
   // The HUD button opens the right panel; its dot says a reward waits.
   if (Node* icon = ui.hud.topIconChallenge) {
-    icon->onClick = [&ch] { ch.ChallengeButtonTap(); };
+    icon->onClick = [this, &ch, icon] {
+      ch.ChallengeButtonTap();
+      ui.tooltips.ExplainIcon(icon);  // like every top-bar icon, it says what it is
+    };
     Node& dot = w.Panel("challengeButtonDot", icon, {30, 30}, {26, 26}, style::kDanger, 13);
     dot.raycast = false;
     dot.shown = false;

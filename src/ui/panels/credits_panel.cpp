@@ -12,6 +12,13 @@ void CreditsPanel::Build() {
   w.Image("creditsLogo", &credits, {0, -230}, {180, 180}, "ball", Rgb(0x4CC9F0), {0, 0.5f});
   w.Label("creditsText", &credits, {0, -110}, {780, 760}, ui.Term("ui.creditsText"), 34, style::kText,
             TextAlign::Center);
+  w.TextButton("creditsMusicArtist", &credits, {0, 90}, {620, 110}, Rgb(0x3B4272), Rgb(0x2C3260),
+               ui.Term("ui.musicArtist"), 36, [this] { TamselOpen(); }, {0, -0.5f});
+}
+
+void CreditsPanel::TamselOpen() {
+  game.gameAnalytic.TamselOpen();
+  game.OpenUrl(game.platform.settings.musicArtistUrl);
 }
 
 void CreditsPanel::Open() {

@@ -13,6 +13,7 @@ class CreditsPanel : public Panel {
   void Open() override;
   void Close() override;
   bool IsOpen() const override { return openBool; }
+  void TamselOpen();  // the music artist's page
 };
 
 }  // namespace halvane

@@ -7,10 +7,12 @@ namespace halvane {
 class KorvexAdPanel : public Panel {
  public:
   using Panel::Panel;
+  Node* korvexAdButton = nullptr;  // the whole picture: a tap opens Korvex's store page
 
-  void Build() override {}  // no nodes yet
+  void Build() override;
   void Open() override;
   void Close() override;
+  void KorvexBigAdOpen();
 };
 
 }  // namespace halvane

@@ -10,7 +10,7 @@
 namespace halvane {
 
 void SettingsPanel::Build() {
-  Node& card = ui.BuildModal("settingsCard", {940, 1620}, ui.Term("ui.settings"), [this] { Close(); });
+  Node& card = ui.BuildModal("settingsCard", {940, 1760}, ui.Term("ui.settings"), [this] { Close(); });
   root = card.parent;
   struct Toggle {
     const char* key;
@@ -43,7 +43,7 @@ void SettingsPanel::Build() {
     mark.raycast = false;
     w.Icon("settingsToggleCheckIcon" + n, &mark, {0, 0}, style::icon::kCheck, 58, style::kText);
     *t.check = &mark;
-    y -= 128;
+    y -= 120;
   }
   struct Link {
     const char* key;
@@ -57,8 +57,12 @@ void SettingsPanel::Build() {
                   {"ui.credits", style::icon::kInfo, [this] { ui.credits.Open(); }},
                   {"ui.console", style::icon::kCode, [this] { ui.console.Open(); }},
                   {"ui.themes", style::icon::kPalette, [this] { ui.theme.Open(); }},
-                  {"ui.giftCode", style::icon::kGift, [this] { ui.codes.Open(); }}};
-  y -= 16;
+                  {"ui.giftCode", style::icon::kGift, [this] { ui.codes.Open(); }},
+                  {"ui.stats", style::icon::kBarChart, [this] { ui.stats.Open(); }},
+                  {"ui.otherGames", style::icon::kStyle, [this] { ui.otherGames.Open(); }},
+                  {"ui.leaderboard", style::icon::kStar, [this] { ui.leaderboardNotice.Open(); }},
+                  {"ui.community", style::icon::kEvent, [this] { ui.DiscordButton(); }}};
+  y -= 12;
   for (int i = 0; i < static_cast<int>(std::size(links)); ++i) {
     float x = i % 2 == 0 ? -208 : 208;
     Node& b = w.Button("settingsLink" + std::to_string(i), &card, {x, y}, {400, 110}, Rgb(0x3B4272), Rgb(0x2C3260), 30,
@@ -66,7 +70,7 @@ void SettingsPanel::Build() {
     w.Icon("settingsLinkIcon" + std::to_string(i), &b, {-150, 0}, links[i].glyph, 48, style::kText);
     w.Label("settingsLinkLabel" + std::to_string(i), &b, {30, 0}, {300, 70}, ui.Term(links[i].key), 36, style::kText,
               TextAlign::Center, FontStyle::Bold);
-    if (i % 2 == 1) y -= 128;
+    if (i % 2 == 1) y -= 122;
   }
   // Frame cap: how often the window draws; the game itself runs the same at any rate.
   y -= 10;
@@ -118,15 +122,22 @@ void SettingsPanel::Update() {
 
 void SettingsPanel::FrameCapSet(const std::string& value) {
   game.sounds.Sound0();
+  // The battery saver holds the window at 30: a faster cap chosen by hand means the saver is off.
+  if (game.saveLoad.batterySaverBool && value != kBatterySaverCap) game.saveLoad.ChangeFrameRate();
   game.platform.prefs.SetString(kFrameCapPref, value);
-  FrameCapShow();
+  Update();
 }
 
-// The chosen cap carries an outline; an unknown stored value reads as the default.
-void SettingsPanel::FrameCapShow() {
+std::string SettingsPanel::FrameCapShown() const {
+  if (game.saveLoad.batterySaverBool) return kBatterySaverCap;
   std::string current = game.platform.prefs.GetString(kFrameCapPref, kFrameCapValues[0]);
   bool known = std::find(std::begin(kFrameCapValues), std::end(kFrameCapValues), current) != std::end(kFrameCapValues);
-  if (!known) current = kFrameCapValues[0];
+  return known ? current : kFrameCapValues[0];
+}
+
+// The cap the window keeps to carries an outline; an unknown stored value reads as the default.
+void SettingsPanel::FrameCapShow() {
+  std::string current = FrameCapShown();
   for (int i = 0; i < kFrameCapChoices; ++i)
     if (frameCapButton[i]) frameCapButton[i]->outlineWidth = current == kFrameCapValues[i] ? 5.f : 0.f;
 }

@@ -12,6 +12,7 @@ namespace halvane {
 inline constexpr const char* kFrameCapPref = "frameCap";
 constexpr int kFrameCapChoices = 4;
 inline constexpr const char* kFrameCapValues[kFrameCapChoices] = {"vsync", "30", "60", "unlimited"};
+inline constexpr const char* kBatterySaverCap = "30";  // the cap the battery saver holds the window to
 
 class SettingsPanel : public Panel {
  public:
@@ -37,6 +38,7 @@ class SettingsPanel : public Panel {
   void SciNotationChange();
   void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
   void FrameCapShow();
+  std::string FrameCapShown() const;  // the cap the window keeps to: the battery saver's, else the chosen one
 };
 
 }  // namespace halvane
