@@ -12,9 +12,20 @@
 
 namespace halvane::bench {
 
+namespace {
+// A memory-backed folder when the machine has one: the game's autosave flushes its file to disk twice every
+// 40 game seconds, and on a busy disk one flush waited longer than a thousand steps take, which is the
+// disk's queue, not the frame's work.
+std::filesystem::path BenchRoot() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+}  // namespace
+
 TempDir::TempDir() {
   std::random_device rd;
-  path = (std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(rd()))).string();
+  path = (BenchRoot() / ("halvane-bench-" + std::to_string(rd()))).string();
   std::filesystem::create_directories(path);
 }
 
@@ -66,6 +77,12 @@ void BenchGame::Frame(double dt) {
 const char* const kBareLeavesOut =
     "the bare copy leaves out geyser forces, bumper and pusher impulses, nudges and the driving of moving "
     "obstacles (they keep the velocity they had when copied)";
+
+std::string SavesWhere(const BenchGame& g) {
+  return g.dir.path.rfind("/dev/shm/", 0) == 0
+             ? "the game's autosaves go to a memory-backed folder (/dev/shm): their disk flush is left out"
+             : "the game's autosaves go to " + g.dir.path + " on disk: their flushes are in the game's figures";
+}
 
 const char* EngineTimerState() {
   return Physics::EngineTimerRuns() ? "Box2D's step timer runs (gettimeofday several times per island)"

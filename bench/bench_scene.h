@@ -16,7 +16,8 @@ class b2Body;
 
 namespace halvane::bench {
 
-// A data folder of its own, so the run starts a new game whatever saves lie around.
+// A data folder of its own, so the run starts a new game whatever saves lie around; in memory when the
+// machine has a memory-backed folder.
 struct TempDir {
   std::string path;
   TempDir();
@@ -76,6 +77,9 @@ class BareWorld {
 
 // What the bare copy does not do, for the benches to print beside its figures.
 extern const char* const kBareLeavesOut;
+
+// Where the game's autosaves go while it is timed, for the benches to say so.
+std::string SavesWhere(const BenchGame& g);
 
 // Whether Box2D's profiling timer runs in this program, for the benches to say so.
 const char* EngineTimerState();

@@ -92,6 +92,7 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
     out << "bench playfield: the playfield could not be built\n";
     return 1;
   }
+  out << "bench playfield: " << bench::SavesWhere(WarmScene(ballCounts[0])) << "\n";
   bench::Rounds runs;
   std::vector<std::string> order;
   for (int balls : ballCounts) {

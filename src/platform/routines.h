@@ -7,9 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,7 +58,7 @@ class Routines {
   void Stop(RoutineHandle& handle);  // safe on a finished or empty handle; clears it
   void StopAll();
   bool Running(RoutineHandle handle) const;
-  size_t Count() const { return live_.size(); }
+  size_t Count() const { return liveCount_; }
 
   // Game time in seconds since start; waits are measured against it.
   double Time() const { return now_; }
@@ -96,9 +94,12 @@ class Routines {
   void ReportError(uint64_t id, const std::string& what);
 
  private:
+  // A routine's slot; its id is the slot and the slot's generation, so a handle to a finished routine never
+  // names the one that took its slot, and finding a routine is an index, not a hash.
   struct Entry {
-    std::coroutine_handle<Routine::promise_type> handle;
+    std::coroutine_handle<Routine::promise_type> handle;  // null: a free slot
     std::string name;
+    uint32_t generation = 0;
   };
   struct Due {
     double time;
@@ -106,16 +107,26 @@ class Routines {
     uint64_t id;
     bool operator>(const Due& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
+  Entry* Find(uint64_t id);
+  const Entry* Find(uint64_t id) const;
   void Resume(uint64_t id);
   void Destroy(uint64_t id);
+  // Resumes the routine whose wait is first in the queue. A routine that waits again (nearly every one)
+  // takes its own place in the queue, one sift instead of a pop and a push.
+  void ResumeFirstDue();
+  void PushDue(const Due& d);
+  void PopFirstDue();
+  void SiftDown(size_t i);
 
   double now_ = 0;
-  uint64_t nextId_ = 1;
   uint64_t seq_ = 0;
   uint64_t running_ = 0;        // id of the routine being resumed now
   bool stopRunning_ = false;    // the running routine was stopped from inside itself
-  std::unordered_map<uint64_t, Entry> live_;
-  std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due_;
+  uint64_t firstDueOwner_ = 0;  // the routine resumed from the queue's first entry, while that entry stands
+  std::vector<Entry> slots_;
+  std::vector<uint32_t> freeSlots_;
+  size_t liveCount_ = 0;
+  std::vector<Due> due_;        // a binary min-heap on (time, seq); entries of stopped routines are skipped
   std::vector<uint64_t> frameWaiters_;
   std::vector<uint64_t> spareWaiters_;  // the last frame's list, kept for its memory
   std::vector<uint64_t> soon_;

@@ -30,8 +30,15 @@ constexpr double kTapSeconds = 0.15;  // how long the tap circle catches balls
 constexpr float kFramesPerStep = 60 * 0.02f;  // moving obstacles' speeds are per frame at 60 fps
 
 // std::remainder(x, period), without the library call when x already lies within half a period, as it does at
-// nearly every step (the result is the same: x itself).
-inline float WrapAngle(float x, float period) { return std::fabs(x) < period * 0.5f ? x : std::remainder(x, period); }
+// nearly every step (the result is the same: x itself). A moving obstacle's engine angle runs far past a turn,
+// so the rest is worked out in double: the quotient's rounding (to even at a tie) is the library's, and
+// x - n * period is exact there, so the result is the same float.
+inline float WrapAngle(float x, float period) {
+  if (std::fabs(x) < period * 0.5f) return x;
+  if (!(std::fabs(x) < 1e6f * std::fabs(period))) return std::remainder(x, period);
+  const double n = std::nearbyint(static_cast<double>(x) / static_cast<double>(period));
+  return static_cast<float>(static_cast<double>(x) - n * static_cast<double>(period));
+}
 
 class Playfield {
  public:

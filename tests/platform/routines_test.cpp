@@ -157,5 +157,65 @@ TEST(Routines, AZeroWaitYieldsToTheNextFrame) {
   EXPECT_EQ(steps, 61);
 }
 
+// Writes its name into the log at every step, with the game time it ran at.
+Routine Logger(Routines& r, std::vector<std::pair<char, double>>& log, char name, std::vector<double> waits) {
+  for (double w : waits) {
+    log.push_back({name, r.Time()});
+    co_await Wait(w);
+  }
+  log.push_back({name, r.Time()});
+}
+
+// Starts a routine from inside a due one, then waits again itself.
+Routine Starter(Routines& r, std::vector<std::pair<char, double>>& log) {
+  co_await Wait(0.1);
+  log.push_back({'S', r.Time()});
+  r.Start(Logger(r, log, 'n', {0.05, 0.05}));
+  co_await Wait(0.02);
+  log.push_back({'S', r.Time()});
+}
+
+TEST(Routines, DueWaitsRunInTimeOrderWithTiesInWaitingOrder) {
+  Routines r;
+  std::vector<std::pair<char, double>> log;
+  r.Start(Logger(r, log, 'a', {0.1, 0.1, 0.3}));
+  r.Start(Logger(r, log, 'b', {0.2, 0.05}));
+  r.Start(Starter(r, log));
+  r.Start(Logger(r, log, 'c', {0.1}));
+  RoutineHandle stopped = r.Start(Logger(r, log, 'x', {0.15, 0.15}));
+  r.RunDue(0.12);
+  r.Stop(stopped);  // its queued wait must never run
+  r.RunDue(1);
+  const std::vector<std::pair<char, double>> want = {
+      {'a', 0}, {'b', 0}, {'c', 0}, {'x', 0},
+      // 0.1: a, the starter and c fell due at once; they run in the order they began waiting.
+      {'a', 0.1}, {'S', 0.1}, {'n', 0.1}, {'c', 0.1},
+      {'S', 0.12}, {'n', 0.15}, {'b', 0.2}, {'a', 0.2}, {'n', 0.2}, {'b', 0.25}, {'a', 0.5}};
+  ASSERT_EQ(log.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(log[i].first, want[i].first) << i;
+    EXPECT_NEAR(log[i].second, want[i].second, 1e-9) << i;
+  }
+  EXPECT_EQ(r.Count(), 0u);
+}
+
+TEST(Routines, AHandleOfAFinishedRoutineDoesNotNameTheOneInItsPlace) {
+  Routines r;
+  int a = 0, b = 0;
+  RoutineHandle first = r.Start(Ticker(a, 1));
+  RoutineHandle kept = first;
+  r.Stop(first);
+  RoutineHandle second = r.Start(Ticker(b, 1));
+  EXPECT_FALSE(r.Running(kept));
+  EXPECT_TRUE(r.Running(second));
+  EXPECT_NE(kept, second);
+  r.Stop(kept);  // stopping the old handle leaves the new routine alone
+  EXPECT_TRUE(r.Running(second));
+  r.RunDue(2.5);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(r.Count(), 1u);
+}
+
 }  // namespace
 }  // namespace halvane

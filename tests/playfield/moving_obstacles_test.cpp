@@ -2,7 +2,11 @@
 // Their speeds are per frame at 60 frames a second, so a step of 0.02 s moves kFramesPerStep of them.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "playfield_scene.h"
 
@@ -17,6 +21,26 @@ void Steps(PlayfieldScene& scene, int n) {
 }
 
 constexpr float k = kFramesPerStep;
+
+// The wrap of a moving obstacle's angle must be the library's remainder to the bit, or the game's runs change.
+TEST(MovingObstacles, WrapAngleIsTheLibrarysRemainderToTheBit) {
+  const float twoPi = 6.2831853f;
+  std::vector<std::pair<float, float>> cases = {
+      {0.f, twoPi}, {3.1415925f, twoPi}, {-3.1415927f, twoPi}, {3.1415927f, twoPi}, {1.5f * twoPi, twoPi},
+      {-2.5f * twoPi, twoPi}, {999.99f, twoPi}, {-1000.f, twoPi}, {180.f, 360.f}, {-180.f, 360.f}, {540.f, 360.f},
+      {359.9f, 360.f}, {1e7f, twoPi}, {5.f, 0.f}, {INFINITY, twoPi}, {NAN, 360.f}, {7.f, -2.f}};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> wide(-1200.f, 1200.f);
+  for (int i = 0; i < 200000; ++i) cases.push_back({wide(rng), i % 2 ? twoPi : 360.f});
+  for (auto [x, period] : cases) {
+    const float want = std::remainder(x, period), got = WrapAngle(x, period);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << x << " " << period;
+      continue;
+    }
+    ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << x << " " << period;
+  }
+}
 
 TEST(MovingObstacles, RotatorsTurnBySpeedEachStepAndStopWhileTheGameIsPaused) {
   PlayfieldScene scene;

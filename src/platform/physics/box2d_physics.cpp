@@ -55,6 +55,9 @@ struct BodyInfo {
 struct Physics::Impl final : b2ContactListener {
   b2World world{b2Vec2(0, -9.81f)};
   std::vector<BodyInfo> bodies;
+  // Each body's engine body (null while switched off), packed: the per-ball reads of every step walk
+  // this, not the kept state beside it.
+  std::vector<b2Body*> live;
   std::vector<uint8_t> reportSolid;  // per body, read inside the step
   std::vector<ContactEvent> contacts;
 
@@ -79,7 +82,7 @@ struct Physics::Impl final : b2ContactListener {
     }
   }
 
-  b2Body* Body(int32_t id) const { return bodies[static_cast<size_t>(id)].body; }
+  b2Body* Body(int32_t id) const { return live[static_cast<size_t>(id)]; }
   BodyInfo& Info(int32_t id) { return bodies[static_cast<size_t>(id)]; }
   const BodyInfo& Info(int32_t id) const { return bodies[static_cast<size_t>(id)]; }
 
@@ -89,6 +92,7 @@ struct Physics::Impl final : b2ContactListener {
     info.def.enabled = true;
     info.def.userData.pointer = static_cast<uintptr_t>(id);
     info.body = world.CreateBody(&info.def);
+    live[static_cast<size_t>(id)] = info.body;
     for (const ShapeRecord& r : info.shapes) CreateFixture(info.body, r);
     ApplyFixedMass(id);
     if (info.pendingForce.x != 0 || info.pendingForce.y != 0) info.body->ApplyForceToCenter(info.pendingForce, true);
@@ -107,6 +111,7 @@ struct Physics::Impl final : b2ContactListener {
     info.def.enabled = false;
     world.DestroyBody(b);
     info.body = nullptr;
+    live[static_cast<size_t>(id)] = nullptr;
   }
 
   static void CreateFixture(b2Body* body, const ShapeRecord& r) {
@@ -178,6 +183,7 @@ int32_t Physics::CreateBody(const BodyDef& def) {
   info.user = def.user;
   impl_->bodies.push_back(std::move(info));
   impl_->reportSolid.push_back(0);
+  impl_->live.push_back(nullptr);
   if (def.enabled) impl_->PutIn(id);
   return id;
 }
