@@ -1,35 +1,20 @@
 // The real halvane-cli refuses bad input with a short line and a non-zero exit, before it runs anything.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/run_program.h"
 #include "support/test_game.h"
 
 namespace halvane {
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
+using CliRun = test::ProgramRun;
 
-CliRun RunCli(const std::string& args) {
-  // A guard against a run that would not end: `timeout` stops it and the case fails on its exit code.
-  std::string command = "timeout 60 '" HALVANE_CLI "' " + args + " 2>&1";
-  CliRun r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-  int status = ::pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+// A guard against a run that would not end: `timeout` stops it and the case fails on its exit code.
+CliRun RunCli(const std::string& args) { return test::RunProgram(test::Cli(args)); }
 
 TEST(CommandLine, BadInputGetsAShortErrorAndANonZeroExit) {
   const std::string dir = test::MakeTempDir();

@@ -1,7 +1,6 @@
 // Content files: each shipped one reads, and a damaged one is reported naming the file, the entry and
 // what was expected, so a player or packager can find the fault.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "playfield/playfield_layout.h"
 #include "progression/cards/card_catalogue.h"
 #include "progression/perks/perk_kinds.h"
+#include "support/run_program.h"
 #include "support/test_game.h"
 #include "ui/content_problem_screen.h"
 #include "ui/localization.h"
@@ -420,23 +420,10 @@ TEST(DamagedContent, ALanguageThatCannotBeReadLaterIsLoggedAndTheTableStays) {
   EXPECT_EQ(loc.Current(), "en");
 }
 
-struct CliRun {
-  int exitCode = -1;
-  std::string output;
-};
+using CliRun = test::ProgramRun;
 
-CliRun RunCli(const std::string& env, const std::string& args) {
-  std::string command = env + " timeout 60 '" HALVANE_CLI "' " + args + " 2>&1";
-  CliRun r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-  int status = ::pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+// `env` is one VAR='value' assignment for the run.
+CliRun RunCli(const std::string& env, const std::string& args) { return test::RunProgram("env " + env + " " + test::Cli(args)); }
 
 TEST(DamagedContent, TheCommandLineSaysWhatIsDamagedAndFails) {
   AssetsCopy copy;

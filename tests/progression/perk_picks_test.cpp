@@ -13,12 +13,6 @@ namespace {
 using test::MakeTempDir;
 using test::TestGame;
 
-bool LoggedPart(const TestGame& t, const std::string& part) {
-  for (const std::string& line : t.session.platform.log.Lines())
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
 void Pick(Game& g, int offer) {
   g.intSelect.PerkSelect(offer);
   g.perks.NewPerkPick();
@@ -146,7 +140,7 @@ TEST(PerkSaved, RoundTripAndRangesOnLoad) {
       for (int k : kinds) EXPECT_TRUE(k >= 0 && k < 12 && p.perkCount[k] < p.perkMaxPickCount[k]) << k;
     }
     const bool clamped = c.countLoaded != c.count || c.tierLoaded != c.tier || c.picksLoaded != c.picks || !c.offersKept;
-    EXPECT_EQ(LoggedPart(second, "Saved perk"), clamped);
+    EXPECT_EQ(second.LoggedPart("Saved perk"), clamped);
   }
 }
 

@@ -15,12 +15,6 @@ namespace {
 using test::MakeTempDir;
 using test::TestGame;
 
-bool LoggedPart(const TestGame& t, const std::string& part) {
-  for (const std::string& line : t.session.platform.log.Lines())
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
 int Sent(TestGame& t, const std::string& name) {
   int n = 0;
   for (const AnalyticsRecord& r : t.session.platform.analytics.Sent()) n += r.name == name ? 1 : 0;
@@ -202,7 +196,7 @@ TEST(PrestigeSaved, RoundTripAndRangesOnLoad) {
     EXPECT_EQ(p.prestigeBonus, c.bonusLoaded);
     EXPECT_EQ(p.highestValueWorld, c.highestLoaded);
     const bool clamped = c.countLoaded != c.count || c.bonusLoaded != c.bonus;
-    EXPECT_EQ(LoggedPart(second, "Saved prestige"), clamped);
+    EXPECT_EQ(second.LoggedPart("Saved prestige"), clamped);
   }
 }
 

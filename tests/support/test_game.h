@@ -43,6 +43,12 @@ struct TestGame {
     return out.str();
   }
   bool Logged(const std::string& line) const { return session.platform.log.Contains(line); }
+  // Whether some log line holds `part` anywhere in it.
+  bool LoggedPart(const std::string& part) const {
+    for (const std::string& line : session.platform.log.Lines())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
 
   std::string dataDir;
   bool owned = true;
