@@ -232,6 +232,7 @@ class Main {
   void Reflect(FieldRegistry& r);
 
  private:
+  bool cashRefusalLogged_ = false;
   void ApplyZoom(int zoomInt, float halfHeight, float labelScale);
 };
 

@@ -10,16 +10,18 @@
 namespace halvane {
 
 bool Main::EarnCash(double amount) {
-  // A figure that is not a real amount would poison every sum it joins.
-  if (!std::isfinite(amount) || amount < 0) {
-    game.Log("Cash not credited: " + std::to_string(amount) + " is not an amount");
-    return false;
-  }
+  // A figure that is not a real amount would poison every sum it joins. Every gate asks, so a refusal is
+  // logged once until cash is credited again.
   const double after = cash + amount;
-  if (!std::isfinite(after)) {
-    game.Log("Cash not credited: it would pass the largest figure the game holds");
+  if (!std::isfinite(amount) || amount < 0 || !std::isfinite(after)) {
+    if (!cashRefusalLogged_)
+      game.Log(std::isfinite(amount) && amount >= 0
+                   ? std::string("Cash not credited: it would pass the largest figure the game holds")
+                   : "Cash not credited: " + std::to_string(amount) + " is not an amount");
+    cashRefusalLogged_ = true;
     return false;
   }
+  cashRefusalLogged_ = false;
   cash = after;
   game.view.Mark(View::Cash);
   return true;

@@ -91,6 +91,24 @@ TEST(MoneyDoor, EarningRefusesWhatIsNotAnAmount) {
   }
 }
 
+TEST(MoneyDoor, ARefusedEarningIsLoggedOnceUntilCashIsCreditedAgain) {
+  TestGame t;
+  Main& m = t.game.main;
+  m.cash = 1.7e308;
+  auto refusals = [&] {
+    int n = 0;
+    for (const std::string& line : t.session.platform.log.Lines())
+      if (line.rfind("Cash not credited", 0) == 0) ++n;
+    return n;
+  };
+  for (int gate = 0; gate < 50; ++gate) m.EarnCash(1.7e308);
+  EXPECT_EQ(refusals(), 1) << "every gate of a full playfield asks; the log says it once";
+  m.cash = 0;
+  EXPECT_TRUE(m.EarnCash(1));
+  m.EarnCash(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(refusals(), 2);
+}
+
 TEST(MoneyDoor, GemsNeverGoBelowZeroAndGoToTheAnalytics) {
   TestGame t;
   Main& m = t.game.main;
