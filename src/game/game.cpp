@@ -79,6 +79,8 @@ void Game::Frame(double realSeconds) {
     scene.keyboard.EndFrame();
     return;
   }
+  // Answers that came in since the last frame are applied first, on this thread, before anything reads them.
+  Network().Pump();
   // Input first, so what the player did acts on this frame's physics.
   uiManager.InputStep();
   frameTime_ += realSeconds * timeScale;

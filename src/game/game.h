@@ -9,6 +9,7 @@
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/fields.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
 #include "platform/offerwall.h"
@@ -35,6 +36,7 @@ struct PlatformServices {
   OfferwallService* offerwall = nullptr;  // none: the local one, with nothing earned
   AdService* ads = nullptr;               // none: the local one, with no videos
   DesktopNotifier* notifier = nullptr;    // none: notifications are only logged
+  Http* http = nullptr;                   // none: offline, every request fails at once
 };
 
 struct Game {
@@ -42,6 +44,7 @@ struct Game {
   Game(const Game&) = delete;
 
   PlatformServices platform;
+  OfflineHttp offlineHttp;  // the network when the platform has none
   Routines routines;
   Scene scene;
   float timeScale = 1;       // game time scale; 0 stops every routine wait and the physics
@@ -82,6 +85,8 @@ struct Game {
   // Moves the device clock by hand (the debug console's `clock`); set by the platform.
   std::function<void(double)> deviceClockMover;
 
+  // The network: the platform's, or none at all.
+  Http& Network() { return platform.http ? *platform.http : offlineHttp; }
   void Log(std::string_view line) { platform.log.Write(line); }
   // A text of the localization table in the player's language (rules that build texts read it here).
   const std::string& Term(const std::string& key) const;

@@ -33,6 +33,11 @@ enum class View : uint8_t {
   ChallengeIcon,       // the HUD challenge button and its dot
   ChallengePanels,     // the start and progress panels' pages and figures
   ChallengeStarPanel,  // the badges just picked
+  TournamentButton,    // the HUD tournament button: shown, usable, its dot
+  TournamentPanel,     // the tournament window's pages, rank lists, prize rows and texts
+  LeaderboardPanel,    // the world leaderboard's rows and views
+  NameChange,          // the name prompt's field and its error text
+  PlayerId,            // the settings panel's player id line
   Count
 };
 
@@ -63,6 +68,11 @@ enum class Screen : uint8_t {
   ChallengePrizeDetail,
   Stats,
   Tip,  // the tip banner, with the text of `tipTerm`
+  Tournament,        // the tournament window, on the page the state calls for
+  TournamentResult,  // the tournament window on its result page
+  LeaguePromotion,
+  Leaderboard,       // the world leaderboard panel
+  NameChange,        // the name prompt
   Count
 };
 

@@ -63,3 +63,22 @@ void TournamentManager::DeclareSaved(SavedFields& s) {
 }
 
 }  // namespace halvane
+
+namespace halvane {
+
+// Until the store client lands these keep the panels building: the gate says nothing is joinable.
+void TournamentManager::TournamentButtonFunctionOneTime() {
+  joinAvailability = false;
+  joinTournamentErrorString = "Tournament Not Joinable: tournament disabled by developer right now";
+}
+void TournamentManager::joinTournament() { joinFailedText = "Tournaments are not reachable"; }
+void TournamentManager::retire() { retiredBool = true; }
+void TournamentManager::CollectTournamentPrize(bool) {}
+AsyncResult<bool> TournamentManager::PostAndReadRanks() {
+  AsyncResult<bool> r;
+  r.Complete(false);
+  return r;
+}
+std::string TournamentManager::getTimeLeft() { return "00:00:00"; }
+
+}  // namespace halvane

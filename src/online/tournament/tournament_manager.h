@@ -5,6 +5,7 @@
 
 #include "online/tournament/tournament_records.h"
 #include "platform/date_time.h"
+#include "platform/routines.h"
 
 namespace halvane {
 
@@ -69,6 +70,37 @@ class TournamentManager {
   bool bannedFromChangingName = false;
 
   void saveTournamentStats();
+
+  // ---- What the tournament panels show. The rules keep it; the panels only read it and mark nothing. ----
+  std::vector<TournamentLeaderboardEntry> progressRanks;  // the last rank read, position 1 first
+  std::vector<TournamentLeaderboardEntry> resultRanks;    // the same read in ascending level
+  bool joinInProgress = false;   // the join chain runs: the progress page waits for the entry's write
+  std::string joinFailedText;    // the last join failed: why, for the start page ("" when it did not)
+  std::string rewardErrorText;   // the result page's error line ("" hides it)
+  // The store answered nothing usable for a while: the panels say the tournament is unreachable.
+  bool storeUnreachable = false;
+
+  // ---- Operations the panels run (each marks View::TournamentPanel / TournamentButton as it changes them) ----
+  // The join gate: button visibility, joinAvailability and joinTournamentErrorString.
+  void TournamentButtonFunctionOneTime();
+  // The join chain: pick or open a group, write the entry, then prestige (double when doublePrestigeBool).
+  void joinTournament();
+  void retire();
+  // Pays the band of myPrizeIndex (gems, then the badge reward panel) once.
+  void CollectTournamentPrize(bool updateGemUI);
+  // The panel routine's step: posts the world value unless retired, then reads the ranks; done when both are.
+  AsyncResult<bool> PostAndReadRanks();
+  // "1d 2h 3m 4s", "23h 59m 59s", "hh:mm:ss" or "00:00:00", as the panel clock shows it.
+  std::string getTimeLeft();
+  // The tournament name and store key: the chosen name, else the backend id, else the platform's name.
+  std::string getPlayerName() const;
+  // The name prompt's confirm: checks the name rules, then asks the backend; the name is kept only once it
+  // accepts. `nameChangeError` holds the text to show ("" while none); `nameChangePending` while asking.
+  void NameChange(const std::string& text);
+  std::string nameChangeError;
+  bool nameChangePending = false;
+  // The name rules of the store's keys: "" when `text` may be a name, else the message to show.
+  static std::string CheckName(const std::string& text, bool bannedFromChangingName);
 
   int getTournamentInfoIndex() const;
   bool isTournamentDay();
