@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/curl/curl_http.h"
+#include "support/fault_server.h"
 
 namespace halvane {
 namespace {
@@ -128,6 +129,32 @@ TEST(CurlHttp, ClosingWithExchangesInFlightRunsNoCallback) {
     http.Send(Get(server.Url("/slow")), [&](const HttpResponse&) { ran = true; });
   }
   EXPECT_FALSE(ran);
+}
+
+TEST(CurlHttp, AServerThatAcceptsAndNeverAnswersEndsByTheTimeout) {
+  test::SilentServer silent;
+  CurlHttp http;
+  HttpResponse r = Exchange(http, Get(silent.Url() + "/api/timezone/Etc/UTC", 0.3));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+}
+
+TEST(CurlHttp, BadAnswersArriveAsTheyAreForTheRulesToJudge) {
+  test::FaultServer faults;
+  faults.Answer("/garbage", test::Garbage());
+  faults.Answer("/html", test::HtmlErrorPage(502));
+  faults.Answer("/busy", {429, "{\"error\":\"slow down\"}", "application/json", 0, {{"Retry-After", "7"}}});
+  CurlHttp http;
+  HttpResponse r = Exchange(http, Get(faults.Url() + "/garbage"));
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, test::Garbage().body);
+  r = Exchange(http, Get(faults.Url() + "/html"));
+  EXPECT_EQ(r.status, 502);
+  EXPECT_EQ(r.Header("content-type"), "text/html");
+  r = Exchange(http, Get(faults.Url() + "/busy"));
+  EXPECT_EQ(r.status, 429);
+  EXPECT_EQ(r.Header("retry-after"), "7");
+  EXPECT_EQ(faults.Hits("/busy"), 1);
 }
 
 }  // namespace
