@@ -33,8 +33,8 @@ It serves, over HTTP (HTTPS with --tls-cert/--tls-key):
 Data lives in SQLite (--db, WAL, every write synced before its reply) or PostgreSQL (--pg), which lets
 several server processes behind one address share one database.
 
-Who may write: a player writes only its own entry (the key is its display name, or its player id
-before it picks one) inside a group under "Tournaments"; "Tournament Info" and everything else
+Who may write: a player writes only its own entry (the key is its display name or its player id)
+inside a group under "Tournaments"; "Tournament Info" and everything else
 only the operator (the admin command, or auth=<the key in --operator-key-file>).
 The server keeps the tournament rules: an entry's "name" is its key; "level" is a number from 0 up
 to below 1e240; a group takes new members only up to 100 and within its schedule entry's "Timeframe"
@@ -46,6 +46,7 @@ Examples:
   halvane-server --db halvane.db                          # loopback only, port 8640
   halvane-server --db halvane.db --listen 0.0.0.0:8640    # a LAN party
   halvane-server --db halvane.db --rivals 30              # a lone player with simulated rivals
+  halvane-server --db sim.db --clock-file /tmp/now        # a simulated week: "now" is what /tmp/now says
   halvane-server admin --db halvane.db players
   halvane-server admin --db halvane.db schedule my-schedule.json
   halvane-server admin --db halvane.db set-stat 0123456789ABCDEF gemsChange 500

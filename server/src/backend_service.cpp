@@ -297,7 +297,12 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
       auto list = request.find("Statistics");
       if (list == request.end() || !list->is_array() || list->empty() || list->size() > 100)
         return Invalid("Statistics must be a list of 1 to 100 entries");
-      std::vector<std::pair<std::string, int32_t>> updates;
+      struct Update {
+        std::string name;
+        int32_t value;
+        std::optional<int64_t> version;  // the version the client loaded, when it says
+      };
+      std::vector<Update> updates;
       for (const auto& entry : *list) {
         if (!entry.is_object()) return Invalid("Each statistic must be an object");
         std::string name = StatNameField(entry, "StatisticName");
@@ -307,30 +312,32 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
         if (value->is_number_unsigned() && value->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
           return Invalid("Value must fit in 32 bits");
         if (v < INT32_MIN || v > INT32_MAX) return Invalid("Value must fit in 32 bits");
-        updates.emplace_back(name, static_cast<int32_t>(v));
+        updates.push_back({name, static_cast<int32_t>(v), IntField(entry, "Version")});
       }
       std::string refused;
       storage_.Write([&](Tx& tx) {
         auto stats = StatMap(tx.Stats(caller->playerSeq));
         std::vector<std::string> clear;
         // Support adjustments come from staff. The client acknowledges one by writing 0, which
-        // clears it only when the player's last read saw its newest version; writing back a
-        // pending value (the current one, or the one last read) changes nothing. Anything else
-        // refuses the whole batch.
-        for (const auto& [name, v] : updates) {
-          if (!IsSupportStat(name)) continue;
-          int32_t current = Find(stats, name).value_or(0);
-          auto readVersion = Find(stats, ReadVersionStat(name));
-          bool repeat = v != 0 && (v == current || (readVersion && Find(stats, ReadValueStat(name)) == v));
-          bool acknowledge = v == 0 && name != std::string("cheaterBoolChange");
+        // clears it only when the version it loaded (its "Version", else its last read) is the
+        // newest; writing back a pending value (the current one, or the one last read) changes
+        // nothing. Anything else refuses the whole batch.
+        for (const Update& u : updates) {
+          if (!IsSupportStat(u.name)) continue;
+          int32_t current = Find(stats, u.name).value_or(0);
+          int32_t version = Find(stats, VersionStat(u.name)).value_or(0);
+          auto readVersion = Find(stats, ReadVersionStat(u.name));
+          bool repeat = u.value != 0 && (u.value == current || (readVersion && Find(stats, ReadValueStat(u.name)) == u.value));
+          bool acknowledge = u.value == 0 && u.name != "cheaterBoolChange";
           if (!repeat && !acknowledge) {
-            refused = name;
+            refused = u.name;
             return;
           }
-          if (acknowledge && current != 0 && readVersion == Find(stats, VersionStat(name)).value_or(0)) clear.push_back(name);
+          bool sawNewest = u.version ? *u.version == version : readVersion == version;
+          if (acknowledge && current != 0 && sawNewest) clear.push_back(u.name);
         }
-        for (const auto& [name, v] : updates)
-          if (!IsSupportStat(name)) tx.SetStat(caller->playerSeq, name, v);
+        for (const Update& u : updates)
+          if (!IsSupportStat(u.name)) tx.SetStat(caller->playerSeq, u.name, u.value);
         for (const std::string& name : clear) tx.SetStat(caller->playerSeq, name, 0);
       });
       if (!refused.empty()) return PlayFabError(400, "NotAuthorized", NotAuthorized, "Only support may set " + refused);

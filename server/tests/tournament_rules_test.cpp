@@ -334,6 +334,25 @@ TEST_F(ServerSupportStats, AnAcknowledgementNeverErasesANewerAdjustment) {
   for (const auto& [name, value] : Read()) EXPECT_GE(static_cast<unsigned char>(name[0]), 0x20) << name;
 }
 
+TEST_F(ServerSupportStats, TheVersionAClientLoadedDecidesItsAcknowledgement) {
+  Support("prestigeBonusChange", 40);
+  int64_t loaded = Read()["prestigeBonusChange"].second;
+  Support("prestigeBonusChange", 60);
+  Read();  // this read's answer is lost on the way: the client still holds the 40
+  auto ack = [&](int64_t version) {
+    json r = server.Call("UpdatePlayerStatistics",
+                         {{"Statistics", {{{"StatisticName", "prestigeBonusChange"}, {"Value", 0}, {"Version", version}}}}}, a.ticket);
+    EXPECT_FALSE(r.contains("error")) << r.dump();
+  };
+  ack(loaded);
+  EXPECT_EQ(Read()["prestigeBonusChange"].first, 60);
+  ack(loaded + 1);
+  EXPECT_EQ(Read()["prestigeBonusChange"].first, 0);
+  EXPECT_EQ(server.Call("UpdatePlayerStatistics",
+                        {{"Statistics", {{{"StatisticName", "prestigeBonusChange"}, {"Value", 0}, {"Version", "new"}}}}}, a.ticket)["errorCode"],
+            1000);
+}
+
 TEST_F(ServerSupportStats, RepeatingAPendingValueKeepsTheBatch) {
   Support("gemsChange", -50);
   Support("cheaterBoolChange", 1);
