@@ -35,8 +35,14 @@ void CheckField(const Caller& caller, const std::string& key, const std::string&
   }
 }
 
-// Whether the write puts something at its place (null and {} only remove).
-bool Adds(const json* value) { return value && !value->is_null() && !(value->is_object() && value->empty()); }
+// Whether the write puts something at its place (null, {} and objects of those only remove).
+bool Adds(const json& value) {
+  if (value.is_null()) return false;
+  if (!value.is_object()) return true;
+  for (const auto& child : value)
+    if (Adds(child)) return true;
+  return false;
+}
 
 bool AllDigits(const std::string& s, size_t most) {
   return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
@@ -96,7 +102,7 @@ void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>
       members.emplace(rel.substr(0, rel.find(kPathSep)));
     });
     for (const WriteTarget& t : targets) {
-      if (t.path[1] != title || members.count(t.path[2]) || !Adds(t.value)) continue;
+      if (t.path[1] != title || members.count(t.path[2]) || !t.value || !Adds(*t.value)) continue;
       if (!day->timeframe || now - *start > *day->timeframe) Deny("the tournament group takes no new members");
       if (members.size() >= static_cast<size_t>(kRoomSize)) Deny("the tournament group is full");
       members.insert(t.path[2]);

@@ -217,6 +217,8 @@ TEST_F(ServerTournamentRules, AGroupHoldsAHundredEvenWhenJoinersRace) {
             (std::pair<int, std::string>{401, "Permission denied: the tournament group is full"}));
   // Removing nothing is no joining.
   EXPECT_EQ(Patch(group + "/Late", late.ticket, json{{"level", nullptr}}.dump()).first, 200);
+  EXPECT_EQ(server->Store("PUT", group + "/Late", late.ticket, json{{"level", nullptr}}.dump())->status, 200);
+  EXPECT_EQ(json::parse(server->Store("GET", group + "/Late", kOperatorKey)->body), json(nullptr));
 }
 
 TEST(ServerTournamentRivals, SimulatedRivalsTakeTheirPlaces) {
@@ -267,7 +269,6 @@ TEST_F(ServerTournamentRules, ANamedPlayerStillWritesUnderItsOwnId) {
 }
 
 TEST_F(ServerTournamentRules, AnExpiredTicketIsToldApartFromARefusal) {
-  TempDir d;
   Config c = LiveServer::QuietConfig();
   c.clockFile = clockFile;
   c.ticketSeconds = 3600;
