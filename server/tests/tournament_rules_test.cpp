@@ -445,3 +445,65 @@ TEST(ServerClock, ReadsTheFileWhenItChangesAndFallsBackToTheSystemClock) {
 
 }  // namespace
 }  // namespace halvane::server::testing
+
+namespace halvane::server::testing {
+namespace {
+
+// A tournament day on the test clock of a real server process: rivals follow the file's time, and
+// the group closes when the file says it has ended.
+TEST(ServerTestClock, ASimulatedDayRunsOnTheClockFile) {
+  TempDir dir;
+  const std::string clock = dir.File("now");
+  auto setClock = [&](int64_t unix) {
+    std::ofstream(clock + ".tmp") << unix << ".0";
+    std::rename((clock + ".tmp").c_str(), clock.c_str());
+  };
+  const int64_t start = Utc(2027, 1, 2, 8);  // a Saturday
+  setClock(start);
+  ServerProcess server(dir.path(), {"--db", dir.File("s.db"), "--clock-file", clock, "--rivals", "5",
+                                    "--rivals-interval", "0.1", "--rate-limit", "0"});
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(10);
+  auto call = [&](const std::string& op, const json& body, const std::string& ticket = "") {
+    httplib::Headers h;
+    if (!ticket.empty()) h.emplace("X-Authorization", ticket);
+    return json::parse(c.Post(("/Client/" + op).c_str(), h, body.dump(), "application/json")->body);
+  };
+  json login = call("LoginWithAndroidDeviceID", {{"TitleId", "HALVANE"}, {"AndroidDeviceId", "sim"}, {"CreateAccount", true}});
+  const std::string ticket = login["data"]["SessionTicket"], id = login["data"]["PlayFabId"];
+  const std::string group = TitleAt(start, id, 1);
+  auto post = [&](double level) {
+    return c.Patch((group + "/" + id + ".json?auth=" + ticket).c_str(),
+                   json{{"name", id}, {"playerID", id}, {"level", level}}.dump(), "application/json")->status;
+  };
+  auto rivalsTotal = [&] {
+    json members = json::parse(c.Get((group + ".json?auth=" + ticket).c_str())->body);
+    double total = 0;
+    for (auto& [key, entry] : members.items())
+      if (key != id) total += entry["level"].get<double>();
+    return std::make_pair(members.size(), total);
+  };
+  ASSERT_EQ(post(1000), 200);
+  auto [members, atStart] = rivalsTotal();
+  EXPECT_EQ(members, 6u);
+  EXPECT_EQ(json::parse(c.Get("/api/timezone/Etc/UTC")->body)["datetime"], "2027-01-02T08:00:00.000000+00:00");
+
+  setClock(start + 12 * 3600);
+  double atNoon = atStart;
+  for (int i = 0; i < 200 && atNoon == atStart; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    atNoon = rivalsTotal().second;
+  }
+  EXPECT_GT(atNoon, atStart * 100);  // half a day of growth: orders of magnitude
+  EXPECT_EQ(post(1e9), 200);
+
+  setClock(start + 24 * 3600 + 601);
+  EXPECT_EQ(post(1e10), 401);
+  // A day and a half later the ticket has expired as well.
+  setClock(start + 48 * 3600);
+  auto expired = c.Get(("/Tournament%20Info.json?auth=" + ticket).c_str());
+  EXPECT_EQ(json::parse(expired->body), (json{{"error", "Auth token is expired"}}));
+}
+
+}  // namespace
+}  // namespace halvane::server::testing
