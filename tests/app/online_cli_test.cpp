@@ -82,3 +82,20 @@ TEST(OnlineCli, ShotTakesTheSameServerFlag) {
 
 }  // namespace
 }  // namespace halvane::test
+
+namespace halvane::test {
+namespace {
+
+TEST(OnlineCli, SwarmBenchRunsItsClientsAgainstOneServerAndSaysWhatItSaw) {
+  ProgramRun r = RunProgram(Cli("bench swarm --clients 3 --hours 0.01 --start 2026-05-02T09:00:00"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* line : {"swarm: 3 clients against http://127.0.0.1:", "swarm: requests the server saw: ",
+                           "swarm: one player at the game's own rates asks ", "swarm: answer bursts (up to 3 at once): "})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  ProgramRun noServer = RunProgram(Cli("bench swarm --clients 2 --hours 0.01 --server-exe /nonexistent/halvane-server"));
+  EXPECT_EQ(noServer.exitCode, 1) << noServer.output;
+  EXPECT_NE(noServer.output.find("halvane-server did not come up"), std::string::npos) << noServer.output;
+}
+
+}  // namespace
+}  // namespace halvane::test
