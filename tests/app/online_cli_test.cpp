@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "run/data_lock.h"
 #include "support/local_server.h"
 #include "support/run_program.h"
 #include "support/test_game.h"
@@ -68,6 +69,17 @@ TEST(OnlineCli, SimEmbeddedStartsAServerInTheDataFolderAndLeavesNoProcess) {
   ASSERT_EQ(scratch.exitCode, 0) << scratch.output;
   ASSERT_TRUE(std::regex_search(scratch.output, m, std::regex(R"(data in (\S+)/server)"))) << scratch.output;
   EXPECT_FALSE(std::filesystem::exists(m[1].str()));
+}
+
+TEST(OnlineCli, AHeldDataFolderStartsNoSecondServer) {
+  CliFolder dir;
+  std::string error;
+  auto held = DataDirLock::Take(dir.path, &error);
+  ASSERT_TRUE(held) << error;
+  ProgramRun r = RunProgram(Cli("sim --seconds 1 --server embedded --data-dir " + dir.path));
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output.find("halvane-server embedded"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/server"));
 }
 
 TEST(OnlineCli, ShotTakesTheSameServerFlag) {

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "core/number_format.h"
 #include "game/script.h"
+#include "run/data_lock.h"
 #include "run/online_services.h"
 #include "run/session.h"
 #include "ui/content_problem_screen.h"
@@ -91,6 +92,15 @@ void AddSimCommand(CLI::App& app) {
       if (!script) {
         std::cerr << "sim: cannot read " << a->script << '\n';
         ExitCode() = 2;
+        return;
+      }
+    }
+    if (!a->dataDir.empty() && !a->server.empty()) {
+      // A folder another game holds keeps its server too: no second one on the same database.
+      std::string taken;
+      if (!DataDirLock::Take(a->dataDir, &taken)) {
+        std::cerr << "sim: " << taken << '\n';
+        ExitCode() = 1;
         return;
       }
     }
