@@ -81,6 +81,7 @@ void Game::Frame(double realSeconds) {
   }
   // Answers that came in since the last frame are applied first, on this thread, before anything reads them.
   Network().Pump();
+  saveLoad.ApplyFinishedSaves();
   // Input first, so what the player did acts on this frame's physics.
   uiManager.InputStep();
   frameTime_ += realSeconds * timeScale;

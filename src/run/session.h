@@ -20,6 +20,7 @@ struct SessionOptions {
   std::optional<DateTime> start;       // device local time at start; default: the machine's now
   bool logToStderr = true;
   bool acceptConsent = true;           // close the privacy-consent panel a new game opens (no one is there to click)
+  bool savesOnWorker = false;          // saves written off the main thread, as the window game writes them
 };
 
 // A session on a data folder another process owns; what() names the folder.

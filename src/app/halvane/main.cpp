@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
+  game.saveLoad.WriteSavesOnWorker(true);  // a frame never waits for the disk
   int w = 0, h = 0;
   window.OutputSize(w, h);
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
