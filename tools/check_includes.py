@@ -12,7 +12,7 @@ import sys
 
 LOGIC = ["core", "persistence", "stage", "progression", "playfield", "ui", "challenge", "online", "services", "game"]
 INTERFACES = ["platform/"]
-NOT_INTERFACES = ["platform/sdl/", "platform/headless/", "platform/physics/", "platform/dbus/"]
+NOT_INTERFACES = ["platform/sdl/", "platform/headless/", "platform/physics/", "platform/dbus/", "platform/curl/"]
 EXTERNAL = ["SDL2/", "box2d/", "curl/", "sqlite3", "systemd/"]
 
 # Folder (most specific first): what it may include from src/, what it may not, which outside headers.
@@ -21,8 +21,9 @@ RULES = [
     ("platform/physics/", ["platform/"], ["platform/sdl/", "platform/headless/"], ["box2d/"]),
     ("platform/headless/", ["platform/"], ["platform/sdl/", "platform/physics/"], []),
     ("platform/dbus/", ["platform/"], ["platform/sdl/", "platform/headless/", "platform/physics/"], ["systemd/"]),
+    ("platform/curl/", ["platform/"], ["platform/sdl/", "platform/headless/", "platform/physics/", "platform/dbus/"], ["curl/"]),
     ("platform/", ["platform/"], NOT_INTERFACES, []),
-    ("run/", INTERFACES + ["platform/sdl/", "platform/headless/", "platform/dbus/", "run/"] + [d + "/" for d in LOGIC], [], ["SDL2/"]),
+    ("run/", INTERFACES + ["platform/sdl/", "platform/headless/", "platform/dbus/", "platform/curl/", "run/"] + [d + "/" for d in LOGIC], [], ["SDL2/"]),
     ("app/", None, [], EXTERNAL),
 ] + [(d + "/", INTERFACES + [l + "/" for l in LOGIC], NOT_INTERFACES, []) for d in LOGIC]
 
@@ -30,7 +31,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 # Rules never call the view: these folders mark what the screen refreshes (game.view) instead of
 # including ui/ or naming the screen controller.
-RULE_FOLDERS = ["core/", "persistence/", "stage/", "progression/", "playfield/"]
+RULE_FOLDERS = ["core/", "persistence/", "stage/", "progression/", "playfield/", "online/"]
 SCREEN_NAME = re.compile(r"\buiManager\b")
 # Files still reaching the screen directly, until their panels land.
 VIEW_EXEMPT: set = set()

@@ -21,6 +21,13 @@ struct BuildSettings {
   std::string milestoneEventToken = "cash_1000";
   std::string milestoneEventKey = "milestone";
   std::string appVersion = HALVANE_VERSION;  // the project version of this build
+
+  // All three online services from one halvane-server at `base` ("http://host:port").
+  void UseServer(const std::string& base) {
+    worldTimeUrl = base + "/api/timezone/Etc/UTC";
+    databaseUrl = base;
+    backendUrl = base;
+  }
 };
 
 }  // namespace halvane

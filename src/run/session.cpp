@@ -1,6 +1,7 @@
 #include "run/session.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -22,6 +23,32 @@ HeadlessSession::ScratchDir::~ScratchDir() {
 
 namespace {
 
+std::unique_ptr<CurlHttp> NetworkFor(const SessionOptions& o, const ManualClock& clock) {
+  if (o.serverUrl.empty()) return nullptr;
+  auto http = std::make_unique<CurlHttp>();
+  if (!o.serverClockFile.empty()) {
+    http->beforeSend = [&clock, file = o.serverClockFile](const HttpRequest&) {
+      const double unix = static_cast<double>(clock.UtcNow().Ticks() - DateTime(1970, 1, 1, 0, 0, 0).Ticks()) / 1e7;
+      const std::string tmp = file + ".tmp";
+      if (FILE* f = std::fopen(tmp.c_str(), "w")) {
+        std::fprintf(f, "%.3f\n", unix);
+        std::fclose(f);
+        std::rename(tmp.c_str(), file.c_str());
+      }
+    };
+  }
+  return http;
+}
+
+PlatformServices ServicesFor(HeadlessPlatform& p, const std::string& dir, const SessionOptions& o, CurlHttp* http) {
+  PlatformServices s{p.clock, p.log, p.random, p.prefs, dir, &p.analytics};
+  if (http) {
+    s.http = http;
+    s.settings.UseServer(o.serverUrl);
+  }
+  return s;
+}
+
 std::optional<DataDirLock> LockOrThrow(const std::string& dataDir) {
   if (dataDir.empty()) return std::nullopt;
   std::string error;
@@ -36,9 +63,11 @@ HeadlessSession::HeadlessSession(const SessionOptions& o)
     : scratch_(o.dataDir),
       lock_(LockOrThrow(o.dataDir)),
       platform(scratch_.path, o.start.value_or(SystemClock().Now()), o.seed, o.logToStderr),
-      game(PlatformServices{platform.clock, platform.log, platform.random, platform.prefs, scratch_.path, &platform.analytics}),
+      network(NetworkFor(o, platform.clock)),
+      game(ServicesFor(platform, scratch_.path, o, network.get())),
       fps(o.fps > 0 ? o.fps : 60),
-      acceptConsent_(o.acceptConsent) {
+      acceptConsent_(o.acceptConsent),
+      waitForNetwork_(o.waitForNetwork) {
   game.deviceClockMover = [this](double seconds) { platform.clock.Advance(seconds); };
   game.platform.offerwall = &platform.offerwall;
   game.platform.ads = &platform.ads;
@@ -62,6 +91,7 @@ void HeadlessSession::Advance(double seconds) {
     int64_t ticks = std::llround(static_cast<double>(framesRun_) / fps * 1e7);
     platform.clock.Advance(static_cast<double>(ticks - clockTicks_) / 1e7);
     clockTicks_ = ticks;
+    if (network && waitForNetwork_) network->WaitAll();
     game.Frame(dt);
   }
 }

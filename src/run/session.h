@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/script.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/curl/curl_http.h"
 #include "run/data_lock.h"
 
 namespace halvane {
@@ -21,6 +22,13 @@ struct SessionOptions {
   bool logToStderr = true;
   bool acceptConsent = true;           // close the privacy-consent panel a new game opens (no one is there to click)
   bool savesOnWorker = false;          // saves written off the main thread, as the window game writes them
+  // The online services: empty plays offline; a base address ("http://127.0.0.1:8640") talks to that server.
+  std::string serverUrl;
+  // Written with the device clock (UTC, unix seconds) before every request, for a server started with
+  // --clock-file on it, so a scripted week of tournaments runs in minutes.
+  std::string serverClockFile;
+  // Each frame first waits for the answers in flight, so a scripted run is the same on any machine.
+  bool waitForNetwork = true;
 };
 
 // A session on a data folder another process owns; what() names the folder.
@@ -42,6 +50,7 @@ class HeadlessSession {
  public:
   explicit HeadlessSession(const SessionOptions& options);
   HeadlessPlatform platform;
+  std::unique_ptr<CurlHttp> network;  // none when offline
   Game game;
   double fps;
 
@@ -55,6 +64,7 @@ class HeadlessSession {
 
  private:
   bool acceptConsent_;
+  bool waitForNetwork_;
   double frameRemainder_ = 0;
   int64_t framesRun_ = 0;   // frames run since the start
   int64_t clockTicks_ = 0;  // how far those frames moved the device clock

@@ -165,6 +165,12 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::ChallengePrizeDetail: return &challengePrizeDetail;
     case Screen::Stats: return &stats;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
+    // The online panels, as they land.
+    case Screen::Tournament:
+    case Screen::TournamentResult:
+    case Screen::LeaguePromotion:
+    case Screen::Leaderboard:
+    case Screen::NameChange: return nullptr;
     case Screen::Count: break;
   }
   return nullptr;
