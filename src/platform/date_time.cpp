@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <chrono>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace halvane {
@@ -103,6 +107,24 @@ int64_t TicksFromParts(int y, int mo, int d, int h, int mi, int s) {
 }
 
 // ---- the machine's time zone ----
+
+// tzset() reads the zone file again (a stat of /etc/localtime) on each call, and the device clock is read
+// every frame: a changed TZ is picked up at once, a changed zone file within a second.
+void RefreshZone() {
+  static std::mutex mutex;
+  static std::string lastTz;
+  static bool lastSet = false, read = false;
+  static std::chrono::steady_clock::time_point readAt;
+  std::lock_guard lock(mutex);
+  const char* tz = std::getenv("TZ");
+  const auto now = std::chrono::steady_clock::now();
+  if (read && (tz != nullptr) == lastSet && (!tz || lastTz == tz) && now - readAt < std::chrono::seconds(1)) return;
+  tzset();
+  read = true;
+  readAt = now;
+  lastSet = tz != nullptr;
+  lastTz = tz ? tz : "";
+}
 
 int64_t OffsetAtUnix(int64_t unixSeconds) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -428,7 +450,7 @@ TimeSpan DateTime::TimeOfDay() const { return TimeSpan{Ticks() % TPD}; }
 
 DateTime DateTime::ToUniversalTime() const {
   if (Kind() == DateTimeKind::Utc) return *this;
-  tzset();  // pick up a changed TZ
+  RefreshZone();  // pick up a changed TZ
   int64_t seconds, fraction;
   SplitSeconds(Ticks(), seconds, fraction);
   LocalMatch m = MatchLocal(seconds - kUnixEpochSeconds);
@@ -441,7 +463,7 @@ DateTime DateTime::ToUniversalTime() const {
 
 DateTime DateTime::ToLocalTime() const {
   if (Kind() == DateTimeKind::Local) return *this;
-  tzset();
+  RefreshZone();
   int64_t seconds, fraction;
   SplitSeconds(Ticks(), seconds, fraction);
   int64_t utc = seconds - kUnixEpochSeconds;
