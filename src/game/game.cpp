@@ -41,9 +41,15 @@ Game::Game(PlatformServices services)
   uiManager.Reflect(fields);
 }
 
-void Game::Start() {
+void Game::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
   CheckContent();
   playfield.Build();
+}
+
+void Game::Start() {
+  Prepare();
   // Never play on without the content: a blank playfield would spawn balls forever and save that world.
   if (ContentIsDamaged()) {
     ShowContentProblem(*this);

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "game/game.h"
@@ -72,14 +74,22 @@ int main(int argc, char** argv) {
   halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
   halvane::Prefs prefs(dataDir + "/prefs.json");
 
+  // Analytics events go to a file in the data folder; there is no outside service to send them to.
+  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::sdl::SdlWindow window;
+  // The game is made, and its content and playfield built, while the window's renderer starts (the longest
+  // wait before the first frame); nothing else touches what it uses until it is handed over.
+  std::future<std::unique_ptr<halvane::Game>> making = std::async(std::launch::async, [&] {
+    auto made = std::make_unique<halvane::Game>(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
+    made->Prepare();
+    return made;
+  });
   if (!window.Open("Halvane", 540, 960, dataDir)) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
-  // Analytics events go to a file in the data folder; there is no outside service to send them to.
-  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
-  halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
+  const std::unique_ptr<halvane::Game> made = making.get();
+  halvane::Game& game = *made;
   halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
   game.platform.notifier = &notifier;
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
@@ -93,6 +103,7 @@ int main(int argc, char** argv) {
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
   halvane::RunWindow(window, game, [&] {
+    // After the first frame: what the first frame does not need starts here, off its path.
     if (!firstFrame) return;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
     std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
