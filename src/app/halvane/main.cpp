@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     made->Prepare();
     return made;
   });
-  if (!window.Open("Halvane", 540, 960, dataDir)) {
+  if (!window.Open("Halvane", 540, 960, dataDir, /*audioNow=*/false)) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   game.Start();
   halvane::RunWindow(window, game, [&] {
     // After the first frame: what the first frame does not need starts here, off its path.
+    window.OpenAudio();  // the mutes and the track the start asked for are applied as it opens
     if (!firstFrame) return;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
     std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
