@@ -72,6 +72,7 @@ HeadlessSession::HeadlessSession(const SessionOptions& o)
   game.deviceClockMover = [this](double seconds) { platform.clock.Advance(seconds); };
   game.platform.offerwall = &platform.offerwall;
   game.platform.ads = &platform.ads;
+  game.saveLoad.WriteSavesOnWorker(o.savesOnWorker);
 }
 
 void HeadlessSession::Start() {

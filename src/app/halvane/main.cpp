@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "game/game.h"
@@ -91,16 +93,24 @@ int main(int argc, char** argv) {
   onlineOptions.dataDir = dataDir;
   halvane::OnlineServices online(onlineOptions, [&log](const std::string& line) { log.Write(line); });
 
+  // Analytics events go to a file in the data folder; there is no outside service to send them to.
+  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::sdl::SdlWindow window;
-  if (!window.Open("Halvane", 540, 960, dataDir)) {
+  // The game is made, and its content and playfield built, while the window's renderer starts (the longest
+  // wait before the first frame); nothing else touches what it uses until it is handed over.
+  std::future<std::unique_ptr<halvane::Game>> making = std::async(std::launch::async, [&] {
+    halvane::PlatformServices services{clock, log, random, prefs, dataDir, &analytics};
+    services.settings = online.Settings();
+    auto made = std::make_unique<halvane::Game>(services);
+    made->Prepare();
+    return made;
+  });
+  if (!window.Open("Halvane", 540, 960, dataDir, /*audioNow=*/false)) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
-  // Analytics events go to a file in the data folder; there is no outside service to send them to.
-  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
-  halvane::PlatformServices services{clock, log, random, prefs, dataDir, &analytics};
-  services.settings = online.Settings();
-  halvane::Game game(services);
+  const std::unique_ptr<halvane::Game> made = making.get();
+  halvane::Game& game = *made;
   halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
   game.platform.notifier = &notifier;
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
@@ -108,11 +118,14 @@ int main(int argc, char** argv) {
   game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
+  game.saveLoad.WriteSavesOnWorker(true);  // a frame never waits for the disk
   int w = 0, h = 0;
   window.OutputSize(w, h);
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
   halvane::RunWindow(window, game, [&] {
+    // After the first frame: what the first frame does not need starts here, off its path.
+    window.OpenAudio();  // the mutes and the track the start asked for are applied as it opens
     if (!firstFrame) {
       online.GoOnline(game);
       return;
