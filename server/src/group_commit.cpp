@@ -109,6 +109,7 @@ void GroupCommitter::Loop() {
       }
     }
     std::exception_ptr batchError;
+    auto began = std::chrono::steady_clock::now();
     try {
       if (!RunOptimistic(batch)) RunEachGuarded(batch);
     } catch (...) {
@@ -122,6 +123,7 @@ void GroupCommitter::Loop() {
       std::lock_guard lock(mutex_);
       figures_.writes += static_cast<int64_t>(batch.size());
       figures_.commits += 1;
+      figures_.commitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
     }
     if (hooks_.sync && !batchError) {
@@ -168,6 +170,10 @@ void GroupCommitter::SyncLoop() {
     }
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     syncSeconds = 0.7 * syncSeconds + 0.3 * took;
+    {
+      std::lock_guard lock(mutex_);
+      figures_.syncSeconds += took;
+    }
     Finish(committed, error);
     committed.clear();
   }
