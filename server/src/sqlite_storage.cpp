@@ -265,6 +265,10 @@ class SqliteTx final : public Tx {
   Conn& c_;
 };
 
+// Two syncs at once keep the disk busy while the writers one sync answered come back; more than
+// two only split the writes thinner.
+constexpr size_t kSyncLanes = 2;
+
 class SqliteStorage final : public Storage {
  public:
   explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_) {
@@ -287,7 +291,7 @@ class SqliteStorage final : public Storage {
             [this]() -> Tx& { return writerTx_; },
             [this] { SyncWal(); },
         },
-        4096);
+        4096, kSyncLanes);
   }
 
   ~SqliteStorage() override {
