@@ -37,11 +37,16 @@ void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
   Job job;
   job.fn = &fn;
   {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     if (stopping_) throw std::runtime_error("storage is shutting down");
     queue_.push_back(&job);
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
-    wake_.notify_one();
+  }
+  // Woken outside the lock and on a lock of its own, a thread does not wake only to wait for the
+  // lock its waker still holds.
+  wake_.notify_one();
+  {
+    std::unique_lock lock(job.mutex);
     job.wake.wait(lock, [&] { return job.done; });
   }
   if (job.error) std::rethrow_exception(job.error);
@@ -104,23 +109,27 @@ void GroupCommitter::Deliver(std::vector<Job*>& batch, std::exception_ptr error)
     figures_.writes += static_cast<int64_t>(batch.size());
     figures_.commits += 1;
     if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
-    if (hooks_.sync && !error) {
-      unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
-      syncWake_.notify_one();
-    }
+    if (hooks_.sync && !error) unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
   }
-  if (!hooks_.sync || error) Finish(batch, error);
+  if (!hooks_.sync || error)
+    Finish(batch, error);
+  else
+    syncWake_.notify_one();
   batch.clear();
 }
 
 void GroupCommitter::Finish(const std::vector<Job*>& batch, std::exception_ptr error) {
-  std::lock_guard lock(mutex_);
+  {
+    std::lock_guard lock(mutex_);
+    inFlight_ -= batch.size();
+  }
   for (Job* job : batch) {
+    // Notified under the job's lock: the waiter cannot return and take the job away before.
+    std::lock_guard lock(job->mutex);
     if (error) job->error = error;
     job->done = true;
     job->wake.notify_one();
   }
-  inFlight_ -= batch.size();
 }
 
 std::chrono::steady_clock::time_point GroupCommitter::CompanyDeadline(std::chrono::steady_clock::time_point openSince) const {

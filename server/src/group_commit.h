@@ -37,7 +37,8 @@ class GroupCommitter {
   struct Job {
     const std::function<void(Tx&)>* fn = nullptr;
     std::exception_ptr error;
-    bool done = false;
+    bool done = false;  // under mutex
+    std::mutex mutex;
     std::condition_variable wake;
   };
   void Loop();
