@@ -192,6 +192,12 @@ void GroupCommitter::Loop() {
     } busy{this, began};
     if (commit) {
       CommitOpen(open);
+      if (hooks_.idle) {
+        try {
+          hooks_.idle();
+        } catch (...) {
+        }
+      }
       continue;
     }
     bool ran = false;

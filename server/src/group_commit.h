@@ -24,6 +24,8 @@ class GroupCommitter {
     // durable; it runs on a thread of its own, beside the next batch, and a write is answered only
     // after a sync that followed its commit.
     std::function<void()> sync;
+    // When set, runs on the committing thread after a commit, with no transaction open.
+    std::function<void()> idle = nullptr;
   };
 
   // Up to syncLanes syncs run at once, each on a thread of its own.

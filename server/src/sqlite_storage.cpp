@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -268,6 +269,8 @@ class SqliteTx final : public Tx {
 // Two syncs at once keep the disk busy while the writers one sync answered come back; more than
 // two only split the writes thinner.
 constexpr size_t kSyncLanes = 2;
+// A checkpoint starts once the WAL holds this many pages.
+constexpr int kCheckpointPages = 1000;
 
 class SqliteStorage final : public Storage {
  public:
@@ -290,6 +293,7 @@ class SqliteStorage final : public Storage {
             [this] { writer_.Run("ROLLBACK TO job"); },
             [this]() -> Tx& { return writerTx_; },
             [this] { SyncWal(); },
+            [this] { CatchUp(); },
         },
         4096, kSyncLanes);
   }
@@ -347,12 +351,26 @@ class SqliteStorage final : public Storage {
 
   static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* s = static_cast<SqliteStorage*>(self);
-    if (walPages >= 1000) {
+    s->walPages_ = walPages;
+    // After a pass of the checkpointer the writer copies the rest (CatchUp) before another pass.
+    if (walPages >= kCheckpointPages && !s->passDone_.load()) {
       std::lock_guard lock(s->checkpointMutex_);
       s->checkpointDue_ = true;
       s->checkpointWake_.notify_one();
     }
     return SQLITE_OK;
+  }
+
+  // The checkpointer copies the WAL while writes go on, so under steady writes it never catches up:
+  // the WAL would only grow, and a sync that follows a growth must journal the file's new size too.
+  // Once it has done a pass, the writer copies the few frames written meanwhile itself, between two
+  // transactions, and the next transaction starts the WAL over from its beginning.
+  void CatchUp() {
+    if (walPages_ < kCheckpointPages || !passDone_.load()) return;
+    int log = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(writer_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK) return;
+    passDone_ = false;
+    if (log == copied) walPages_ = 0;
   }
 
   void CheckpointLoop() {
@@ -365,7 +383,8 @@ class SqliteStorage final : public Storage {
       lock.unlock();
       try {
         if (!conn) conn = std::make_unique<Conn>(file_);
-        sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+          passDone_ = true;
       } catch (const std::exception&) {
         conn.reset();
       }
@@ -377,6 +396,8 @@ class SqliteStorage final : public Storage {
   Conn writer_;
   SqliteTx writerTx_;
   int walFd_ = -1;
+  int walPages_ = 0;  // frames in the WAL after the last commit (writer thread)
+  std::atomic<bool> passDone_{false};  // the checkpointer finished a pass the writer has not caught up on
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool checkpointDue_ = false, stopping_ = false;
