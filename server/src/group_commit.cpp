@@ -264,8 +264,8 @@ void GroupCommitter::SyncLoop() {
     }
     auto ended = std::chrono::steady_clock::now();
     double took = std::chrono::duration<double>(ended - began).count();
-    Finish(committed, error);
     {
+      // Counted before the answers, so a writer that reads the figures sees its own sync.
       std::lock_guard lock(mutex_);
       if (!error) figures_.syncs += 1;
       figures_.syncSeconds += took;
@@ -274,6 +274,7 @@ void GroupCommitter::SyncLoop() {
       inSync_ -= committed.size();
       freeSince_ = ended;
     }
+    Finish(committed, error);
     committed.clear();
     wake_.notify_one();
   }
