@@ -300,7 +300,7 @@ class SqliteStorage final : public Storage {
 
   ~SqliteStorage() override {
     committer_.reset();
-    if (walFd_ >= 0) close(walFd_);
+    if (walFd_ >= 0) close(walFd_.load());
     {
       std::lock_guard lock(checkpointMutex_);
       stopping_ = true;
@@ -342,11 +342,18 @@ class SqliteStorage final : public Storage {
  private:
   // The WAL keeps its file (and inode) while a connection is open, so one descriptor serves throughout.
   void SyncWal() {
-    if (walFd_ < 0) {
-      walFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-      if (walFd_ < 0) throw std::runtime_error("cannot open the WAL of " + file_ + " to sync it");
+    int fd = walFd_.load();
+    if (fd < 0) {
+      // Two syncs may start at once: the first descriptor stays, a second is closed.
+      fd = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) throw std::runtime_error("cannot open the WAL of " + file_ + " to sync it");
+      int none = -1;
+      if (!walFd_.compare_exchange_strong(none, fd)) {
+        close(fd);
+        fd = none;
+      }
     }
-    if (fdatasync(walFd_) != 0) throw std::runtime_error("cannot sync the WAL of " + file_);
+    if (fdatasync(fd) != 0) throw std::runtime_error("cannot sync the WAL of " + file_);
   }
 
   static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
@@ -395,7 +402,7 @@ class SqliteStorage final : public Storage {
   std::string file_;
   Conn writer_;
   SqliteTx writerTx_;
-  int walFd_ = -1;
+  std::atomic<int> walFd_{-1};
   int walPages_ = 0;  // frames in the WAL after the last commit (writer thread)
   std::atomic<bool> passDone_{false};  // the checkpointer finished a pass the writer has not caught up on
   std::mutex checkpointMutex_;
