@@ -1,7 +1,7 @@
 // SQLite in WAL mode. Every write is answered only once the WAL holding its commit is synced to
 // disk, so neither a kill -9 nor a power loss takes back an acknowledged write: the same promise as
-// synchronous=FULL. The writer commits with synchronous=NORMAL and a thread of its own syncs the WAL,
-// so one sync covers every batch committed while the previous sync ran.
+// synchronous=FULL. The writer commits with synchronous=NORMAL and sync lanes of their own sync the
+// WAL, so one sync covers every write committed while the previous one ran.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
