@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -271,6 +272,8 @@ class SqliteTx final : public Tx {
 constexpr size_t kSyncLanes = 2;
 // A checkpoint starts once the WAL holds this many pages.
 constexpr int kCheckpointPages = 1000;
+// Writes that stop for this long are taken for a pause, and the WAL is copied into the database.
+constexpr std::chrono::milliseconds kQuiet{20};
 
 class SqliteStorage final : public Storage {
  public:
@@ -359,6 +362,7 @@ class SqliteStorage final : public Storage {
   static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* s = static_cast<SqliteStorage*>(self);
     s->walPages_ = walPages;
+    s->commits_.fetch_add(1, std::memory_order_relaxed);
     // After a pass of the checkpointer the writer copies the rest (CatchUp) before another pass.
     if (walPages >= kCheckpointPages && !s->passDone_.load()) {
       std::lock_guard lock(s->checkpointMutex_);
@@ -382,15 +386,24 @@ class SqliteStorage final : public Storage {
 
   void CheckpointLoop() {
     std::unique_ptr<Conn> conn;
+    int64_t copiedAt = -1;  // the commit count at the last checkpoint of a pause
     std::unique_lock lock(checkpointMutex_);
     while (true) {
-      checkpointWake_.wait(lock, [&] { return stopping_ || checkpointDue_; });
+      int64_t before = commits_.load();
+      bool due = checkpointWake_.wait_for(lock, kQuiet, [&] { return stopping_ || checkpointDue_; });
       if (stopping_) return;
+      if (!due) {
+        // Writes paused with pages still in the WAL: copy them, so reads go to the database file
+        // alone instead of looking every page up in the WAL first.
+        int64_t now = commits_.load();
+        if (now != before || now == copiedAt || walPages_.load() == 0) continue;
+        copiedAt = now;
+      }
       checkpointDue_ = false;
       lock.unlock();
       try {
         if (!conn) conn = std::make_unique<Conn>(file_);
-        if (sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+        if (sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK && due)
           passDone_ = true;
       } catch (const std::exception&) {
         conn.reset();
@@ -403,7 +416,8 @@ class SqliteStorage final : public Storage {
   Conn writer_;
   SqliteTx writerTx_;
   std::atomic<int> walFd_{-1};
-  int walPages_ = 0;  // frames in the WAL after the last commit (writer thread)
+  std::atomic<int> walPages_{0};  // frames in the WAL after the last commit
+  std::atomic<int64_t> commits_{0};
   std::atomic<bool> passDone_{false};  // the checkpointer finished a pass the writer has not caught up on
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;

@@ -67,5 +67,25 @@ TEST(ServerSqliteWal, SteadyWritesKeepTheWalBoundedAndAcknowledgedWritesSurvive)
   EXPECT_EQ(wrong, 0);
 }
 
+// Once writes pause, the WAL is copied into the database file, so reads need not look there:
+// the database file alone, without its WAL, comes to hold the writes.
+TEST(ServerSqliteWal, APauseCopiesTheWalIntoTheDatabase) {
+  TempDir dir;
+  const std::string file = dir.File("store.db");
+  auto storage = OpenSqliteStorage(file);
+  for (int i = 0; i < 20; ++i)  // far fewer pages than a checkpoint waits for
+    storage->Write([&](Tx& tx) { tx.Insert("Tournaments/t/p" + std::to_string(i), "1"); });
+  bool copied = false;
+  // Not a measure of speed: the file is looked at until it holds the writes, for a long while at most.
+  for (int attempt = 0; attempt < 200 && !copied; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string alone = dir.File("alone" + std::to_string(attempt) + ".db");
+    std::filesystem::copy_file(file, alone);
+    auto copy = OpenSqliteStorage(alone);
+    copy->Read([&](Tx& tx) { copied = tx.Get("Tournaments/t/p19").has_value(); });
+  }
+  EXPECT_TRUE(copied) << "the writes stayed in the WAL";
+}
+
 }  // namespace
 }  // namespace halvane::server::testing
