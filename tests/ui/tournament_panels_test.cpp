@@ -447,14 +447,17 @@ TEST_F(TournamentPanels, TheHudButtonFollowsTheRulesAndOpensTheWindow) {
   game.view.Mark(View::TournamentButton);
   Frames();
   EXPECT_TRUE(button->shown);
-  EXPECT_FALSE(button->interactable) << "nothing to show before the store answered";
+  EXPECT_LT(button->alpha, 1.f) << "dimmed: nothing to show before the store answered";
   Click(*button);
   EXPECT_FALSE(tp.IsOpen());
+  EXPECT_TRUE(ui.tooltips.toolTip->shown) << "it says why";
+  EXPECT_EQ(ui.tooltips.toolTipText->text, ui.Term("ui.tooltip.tournament"));
   tm.isInitiazlied = true;
   tm.prizeAvailableNotClaimed = true;
   game.view.Mark(View::TournamentButton);
   Frames();
   EXPECT_TRUE(tp.tournamentButtonDot->shown);
+  EXPECT_EQ(button->alpha, 1.f);
   Click(*button);
   EXPECT_TRUE(tp.IsOpen());
   EXPECT_NE(ui.Term("ui.tooltip.tournament").find("Saturday"), std::string::npos) << "it says when it opens";

@@ -284,7 +284,8 @@ void TournamentPanel::Build() {
 void TournamentPanel::Attach() {
   if (Node* icon = ui.hud.topIconTournament) {
     icon->onClick = [this, icon] {
-      Open();
+      // Until the store has answered the window would have nothing true to show; the tooltip says why.
+      if (game.tournamentManager.isInitiazlied) Open();
       ui.tooltips.ExplainIcon(icon);  // like every top-bar icon, it says what it is
     };
   }
@@ -296,8 +297,7 @@ void TournamentPanel::ButtonUpdate() {
   Node* icon = ui.hud.topIconTournament;
   if (!icon) return;
   icon->Show(tm.tournamentButtonShowBool);
-  // Until the store has answered, the window would have nothing true to show.
-  Dim(icon, tm.isInitiazlied);
+  icon->alpha = tm.isInitiazlied ? 1.f : 0.45f;  // still clickable: its tooltip tells when it opens
   if (tournamentButtonDot) tournamentButtonDot->Show(tm.prizeAvailableNotClaimed);
 }
 
