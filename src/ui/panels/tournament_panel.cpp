@@ -96,11 +96,10 @@ Node* TournamentPanel::BuildRankList(RankList& list, const std::string& name, No
 }
 
 void TournamentPanel::Build() {
-  TournamentManager& tm = game.tournamentManager;
   Node& card = ui.BuildModal("tournamentPanel", kCardSize, ui.Term("ui.tournament.title"), [this] { CloseClicked(); });
   root = card.parent;
 
-  trophyImageObject = &w.Icon("trophyImageObject", &card, {0, -190}, style::icon::kTrophy, 110, style::kCash,
+  trophyImageObject = &w.Icon("trophyImageObject", &card, {0, -190}, style::icon::kStar, 110, style::kCash,
                               {0, 0.5f});
   timeLeftText = &w.Label("timeLeftText", &card, {0, 80}, {900, 60}, "", 36, style::kText, TextAlign::Center,
                           FontStyle::Bold, {0, -0.5f});
@@ -126,6 +125,12 @@ void TournamentPanel::Build() {
   w.Image("firstPrizeGemIcon", &first, {240, 0}, {48, 48}, "gem", Rgb(0xFFFFFF)).raycast = false;
   firstPrizeGemText = &w.Label("firstPrizeGemText", &first, {340, 0}, {140, 60}, "", 36, style::kGem,
                                TextAlign::Left, FontStyle::Bold);
+  // Until the store sends its table, the first prize is the shipped band table's.
+  const std::vector<TournamentPrizeEntry> shipped = TournamentManager::PrizeBands();
+  if (!shipped.empty()) {
+    firstPrizeTournamentPointText->text = game.converter.GetNumberIntoString(shipped[0].badges, false);
+    firstPrizeGemText->text = game.converter.GetNumberIntoString(shipped[0].gems, false);
+  }
   startTournamentPanelUserNameText = &w.Label("startTournamentPanelUserNameText", start, {0, -590}, {860, 56}, "",
                                               34, style::kText, TextAlign::Center, FontStyle::Regular, {0, 0.5f});
   top25PlayersObject = &w.Label("top25PlayersObject", start, {0, -660}, {860, 50}, ui.Term("ui.tournament.top25"), 30,
@@ -190,17 +195,17 @@ void TournamentPanel::Build() {
   for (int l = 0; l < 3; ++l) {
     const std::string id = std::to_string(l);
     allPrizesLeagueButtonImages[l] =
-        &w.TextButton("allPrizesLeagueButton" + id, all, {-300.f + 300.f * l, -180}, {280, 90}, style::kSpeed,
+        &w.TextButton("allPrizesLeagueButton" + id, all, {-300.f + 300.f * l, -330}, {280, 90}, style::kSpeed,
                       style::kSpeedBottom, ui.Term(tabTerms[l]), 36, [this, l] { AllPrizesSwitchTo(l + 1); }, {0, 0.5f});
     Node* sub = allPrizesLeaguePanel[l] = &w.Group("allPrizesLeaguePanel" + id, all, {0, 0}, kCardSize);
     sub->shown = false;
-    Node& head = w.Group("allPrizesHeader" + id, sub, {0, -270}, {860, 50}, {0, 0.5f});
+    Node& head = w.Group("allPrizesHeader" + id, sub, {0, -420}, {860, 50}, {0, 0.5f});
     w.Label("allPrizesHeaderRanks" + id, &head, {-230, 0}, {380, 50}, ui.Term("ui.tournament.ranks"), 28,
             style::kMuted, TextAlign::Left);
     w.Icon("allPrizesHeaderLeague" + id, &head, {0, 0}, style::icon::kShield, 44, LeagueColor(l));
     for (int b = 0; b < kPrizeBands; ++b) {
       PrizeListingEntry row;
-      BuildPrizeRow(row, "allPrizes" + id + "Band" + std::to_string(b), sub, {0, -330.f - 86.f * b});
+      BuildPrizeRow(row, "allPrizes" + id + "Band" + std::to_string(b), sub, {0, -480.f - 84.f * b});
       allPrizesRows_[l][b] = row;
     }
   }
@@ -278,7 +283,6 @@ void TournamentPanel::Build() {
     dot.shown = false;
     tournamentButtonDot = &dot;
   }
-  (void)tm;
 }
 
 void TournamentPanel::Attach() {

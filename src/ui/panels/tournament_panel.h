@@ -128,6 +128,7 @@ class TournamentPanel : public Panel {
   void RetireCancelled();
   // The result page at a finish; answers the band paid for myRank, -1 for none.
   int ShowTournamentFinished();
+  void ResultPageOpen() { ShowTournamentFinished(); }  // the same, for scripts and the console
   bool ResultShown() const;
   // The close-all order's step: the window goes, and a result page shown pays its prize first.
   void CloseFromCloseAll();
