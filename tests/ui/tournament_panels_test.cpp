@@ -138,6 +138,14 @@ TEST_F(TournamentPanels, TheProgressPageListsTheRanksWithThePlayerInGreenAndItsP
     }
   }
 
+  // A full group scrolls under the mouse wheel.
+  for (int i = 4; i <= 30; ++i) tm.progressRanks.push_back({i, "Rival " + std::to_string(i), 1.0 * i});
+  Refresh();
+  game.scene.pointer.position = CentreOf(*list.container);
+  game.scene.pointer.wheel = -2;
+  Frames();
+  EXPECT_GT(list.container->scrollOffset, 0.f);
+
   // A shorter read leaves no stale rows; an empty one leaves the list empty.
   tm.progressRanks.resize(1);
   Refresh();

@@ -162,10 +162,10 @@ void TournamentPanel::Build() {
   joiningTextObject = &w.Label("tournamentJoiningText", progress, {0, -480}, {860, 70}, ui.Term("ui.tournament.joining"),
                                44, style::kMuted, TextAlign::Center, FontStyle::Bold, {0, 0.5f});
   joiningTextObject->shown = false;
-  w.Label("currentPrizeLabel", progress, {-330, -980}, {240, 40}, ui.Term("ui.tournament.currentPrize"), 26,
+  w.Label("currentPrizeLabel", progress, {-330, -966}, {240, 40}, ui.Term("ui.tournament.currentPrize"), 26,
           style::kMuted, TextAlign::Left, FontStyle::Regular, {0, 0.5f});
   BuildPrizeRow(currentPrize, "currentPrize", progress, {0, -1030});
-  w.Label("nextPrizeLabel", progress, {-330, -1090}, {240, 40}, ui.Term("ui.tournament.nextPrize"), 26, style::kMuted,
+  w.Label("nextPrizeLabel", progress, {-330, -1076}, {240, 40}, ui.Term("ui.tournament.nextPrize"), 26, style::kMuted,
           TextAlign::Left, FontStyle::Regular, {0, 0.5f});
   BuildPrizeRow(nextPrize, "nextPrize", progress, {0, -1140});
   tournamentProgressNoteText = &w.Label("tournamentProgressNoteText", progress, {0, -1235}, {900, 90}, "", 26,
