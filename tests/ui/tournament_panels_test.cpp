@@ -114,8 +114,11 @@ TEST_F(TournamentPanels, TheProgressPageListsTheRanksWithThePlayerInGreenAndItsP
   EXPECT_EQ(tp.tournamentProgressNoteText->text, "Note: tournaments are new and may be buggy. Please email " +
                                                      game.platform.settings.supportEmail + " for any issues");
   EXPECT_TRUE(Same(tp.tournamentProgressNoteText->color, style::kWhite));
+  EXPECT_FALSE(tp.progressUnreachableTextObject->shown);
   game.worldTimeAPI.deviceTimeWrong = true;
+  tm.storeUnreachable = true;
   Refresh();
+  EXPECT_TRUE(tp.progressUnreachableTextObject->shown);
   EXPECT_EQ(tp.tournamentProgressNoteText->text,
             "Warning: Device time is wrong. If error, email " + game.platform.settings.supportEmail);
   EXPECT_TRUE(Same(tp.tournamentProgressNoteText->color, style::kDanger));

@@ -162,6 +162,10 @@ void TournamentPanel::Build() {
   joiningTextObject = &w.Label("tournamentJoiningText", progress, {0, -480}, {860, 70}, ui.Term("ui.tournament.joining"),
                                44, style::kMuted, TextAlign::Center, FontStyle::Bold, {0, 0.5f});
   joiningTextObject->shown = false;
+  progressUnreachableTextObject = &w.Label("tournamentProgressUnreachableText", progress, {0, -335}, {880, 40},
+                                           ui.Term("ui.tournament.unreachable"), 26, style::kUnlock,
+                                           TextAlign::Center, FontStyle::Regular, {0, 0.5f});
+  progressUnreachableTextObject->shown = false;
   w.Label("currentPrizeLabel", progress, {-330, -966}, {240, 40}, ui.Term("ui.tournament.currentPrize"), 26,
           style::kMuted, TextAlign::Left, FontStyle::Regular, {0, 0.5f});
   BuildPrizeRow(currentPrize, "currentPrize", progress, {0, -1030});
@@ -570,6 +574,7 @@ void TournamentPanel::Update() {
   joinFailedTextObject->Show(!tm.joinFailedText.empty());
   joinFailedTextObject->text = tm.joinFailedText;
   unreachableTextObject->Show(tm.storeUnreachable);
+  progressUnreachableTextObject->Show(tm.storeUnreachable);
   Dim(joinButton, tm.joinAvailability && !tm.joinInProgress);
   startTournamentPanelUserNameText->text = ui.Term("ui.tournament.userName") + tm.getPlayerName();
   cheatTextObject->Show(game.playfabMisc.cheaterBool != 0);

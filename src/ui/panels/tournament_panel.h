@@ -72,6 +72,7 @@ class TournamentPanel : public Panel {
   Node* leagueProgressText = nullptr;
   Node* leagueProgressImage = nullptr;
   Node* joiningTextObject = nullptr;  // "Joining..." until the entry's write is confirmed
+  Node* progressUnreachableTextObject = nullptr;
   RankList tournamentLeaderboardContainer;
   PrizeListingEntry currentPrize, nextPrize;
 
