@@ -57,10 +57,9 @@ Node* TournamentPanel::Page(const std::string& name, Node* card) {
 }
 
 // A confirmation or pop-up over the page under it: an opaque card that takes the pointer.
-static Node& Overlay(Widgets& w, const std::string& name, Node* card) {
-  Node& o = w.Panel(name, card, {0, -110}, {kCardSize.x - 40, kCardSize.y - 240}, style::kPanel, 40,
-                    style::kPanelBottom, {0, 0.5f});
-  o.position.y = -110 - (kCardSize.y - 240) / 2;
+static Node& PopUpCard(Widgets& w, const std::string& name, Node* card) {
+  constexpr Vec2 size{kCardSize.x - 40, kCardSize.y - 240};
+  Node& o = w.Panel(name, card, {0, -110 - size.y / 2}, size, style::kPanel, 40, style::kPanelBottom, {0, 0.5f});
   o.outlineColor = style::kPanelEdge;
   o.outlineWidth = 3;
   o.shown = false;
@@ -215,7 +214,7 @@ void TournamentPanel::Build() {
   }
 
   // Joining is a prestige: what it is worth, once or twice.
-  Node& reward = Overlay(w, "prestigeRewardPanel", &card);
+  Node& reward = PopUpCard(w, "prestigeRewardPanel", &card);
   prestigeRewardPanel = &reward;
   const float rh = reward.size.y / 2;  // children measured from the top of the pop-up
   w.Label("prestigeRewardPanelIntro", &reward, {0, rh - 90}, {860, 90}, ui.Term("ui.tournament.prestigeRewardIntro"),
@@ -247,7 +246,7 @@ void TournamentPanel::Build() {
   w.TextButton("prestigeRewardPanelGoAhead", &reward, {0, rh - 810}, {560, 130}, style::kBuy, style::kBuyBottom,
                ui.Term("ui.tournament.goAhead"), 44, [this] { StartTournament(); });
 
-  Node& twice = Overlay(w, "doublePrestigePanel", &card);
+  Node& twice = PopUpCard(w, "doublePrestigePanel", &card);
   doublePrestigePanel = &twice;
   w.Label("doublePrestigePanelIntro", &twice, {0, rh - 110}, {860, 80}, ui.Term("ui.tournament.doublePrestigeIntro"),
           34, style::kMuted, TextAlign::Center);
@@ -262,7 +261,7 @@ void TournamentPanel::Build() {
   w.TextButton("doublePrestigePanelConfirm", &twice, {0, rh - 500}, {560, 130}, style::kSpeed, style::kSpeedBottom,
                ui.Term("ui.tournament.confirm"), 44, [this] { DoublePrestige(); });
 
-  Node& sure = Overlay(w, "prestigeConfirmPanel", &card);
+  Node& sure = PopUpCard(w, "prestigeConfirmPanel", &card);
   prestigeConfirmPanel = &sure;
   w.Label("prestigeConfirmPanelText", &sure, {0, rh - 200}, {860, 200}, ui.Term("ui.tournament.confirmText"), 38,
           style::kText, TextAlign::Center);
@@ -271,7 +270,7 @@ void TournamentPanel::Build() {
   w.TextButton("prestigeConfirmPanelConfirm", &sure, {220, rh - 450}, {380, 130}, style::kBuy, style::kBuyBottom,
                ui.Term("ui.tournament.confirm"), 40, [this] { PrestigeForTournamentConfirmed(); });
 
-  Node& quit = Overlay(w, "retireConfirmPanel", &card);
+  Node& quit = PopUpCard(w, "retireConfirmPanel", &card);
   retireConfirmPanel = &quit;
   w.Label("retireConfirmPanelText", &quit, {0, rh - 200}, {860, 200}, ui.Term("ui.tournament.retireText"), 38,
           style::kText, TextAlign::Center);
