@@ -395,9 +395,13 @@ TEST_F(TournamentPanels, ThePanelClockSaysWhatComesNext) {
   tm.tournamentEndTime = game.UtcNow().AddHours(25).AddMinutes(3).AddSeconds(4);
   Seconds(1);
   EXPECT_EQ(tp.timeLeftText->text.rfind("Time left: ", 0), 0u);
-  tm.tournamentStartInfos.clear();
+}
+
+TEST_F(TournamentPanels, ThePanelClockWritesTheTimeLeftWhilePlaying) {
+  MoveUtcTo(DateTime(2026, 3, 18, 20, 55, 0, DateTimeKind::Utc));
+  tm.tournamentPlay = true;
   tm.tournamentEndTime = game.UtcNow().AddHours(25).AddMinutes(3).AddSeconds(4).AddMilliseconds(500);
-  Seconds(0);
+  tp.Open();
   tp.ClockUpdate();
   if (tm.getTimeLeft() == "00:00:00") GTEST_SKIP() << "the time left comes with the tournament rules";
   EXPECT_EQ(tp.timeLeftText->text, "Time left: 1d 1h 3m 4s");
