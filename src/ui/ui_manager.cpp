@@ -64,6 +64,8 @@ void UIManager::BuildScene() {
   challengeProgress.Build();
   challengeStar.Build();
   challengePrizeDetail.Build();
+  tournament.Build();  // after the HUD: it keeps the HUD tournament button
+  league.Build();
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -73,6 +75,7 @@ void UIManager::Start() {
   started_ = true;
   hud.PlaceFromPlayfield();
   challengeStart.Attach();  // the challenge controller exists only once the scene is built
+  tournament.Attach();
   hud.ColorsApply();
   hud.GateTextLocations();
   hud.GemUpdate();
@@ -165,10 +168,10 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::ChallengePrizeDetail: return &challengePrizeDetail;
     case Screen::Stats: return &stats;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
+    case Screen::Tournament: return &tournament;
+    case Screen::TournamentResult: return &tournamentResult;
+    case Screen::LeaguePromotion: return &league;
     // The online panels, as they land.
-    case Screen::Tournament:
-    case Screen::TournamentResult:
-    case Screen::LeaguePromotion:
     case Screen::Leaderboard:
     case Screen::NameChange: return nullptr;
     case Screen::Count: break;
@@ -205,6 +208,8 @@ void UIManager::ApplyViewMarks() {
     if (challengeProgress.IsOpen()) challengeProgress.Update();
   }
   if (v.Take(View::ChallengeStarPanel)) challengeStar.Update();
+  if (v.Take(View::TournamentButton)) tournament.ButtonUpdate();
+  if (v.Take(View::TournamentPanel) && tournament.IsOpen()) tournament.Update();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
   if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
   if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
@@ -269,7 +274,8 @@ void UIManager::BuildCloseOrder() {
       {open(challengePrizeDetail), [this] { game.challenge.ChallengePrizeDetailPanelClose(); }},
       {open(challengeStart), [this] { challengeStart.Back(); }},
       {open(challengeProgress), [this] { challengeProgress.Back(); }},
-      foreignPanel(foreign.tournament),
+      panel(league),
+      {open(tournament), [this] { tournament.CloseFromCloseAll(); }},
       {open(settings),
        [this] {
          if (theme.IsOpen()) theme.Close();  // a theme panel opened from settings goes with it

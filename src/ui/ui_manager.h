@@ -38,6 +38,7 @@
 #include "ui/panels/idle_panel.h"
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
+#include "ui/panels/league_panel.h"
 #include "ui/panels/leaderboard_notice_panel.h"
 #include "ui/panels/new_theme_pop_up.h"
 #include "ui/panels/perk_bar.h"
@@ -52,6 +53,7 @@
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/panels/stats_panel.h"
 #include "ui/panels/theme_panel.h"
+#include "ui/panels/tournament_panel.h"
 #include "ui/panels/update_notes_panel.h"
 #include "ui/panels/zoom_panel.h"
 #include "ui/pointer_router.h"
@@ -80,7 +82,7 @@ struct PanelHook {
 
 // The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
 struct ForeignPanels {
-  PanelHook tournament, leaderboard;
+  PanelHook leaderboard;
   std::function<std::string()> playerId;              // the backend account's player id
 };
 
@@ -138,6 +140,9 @@ class UIManager {
   ChallengeProgressPanel challengeProgress{*this};
   ChallengeStarPanel challengeStar{*this};
   ChallengePrizeDetailPanel challengePrizeDetail{*this};  // over the start panel
+  TournamentPanel tournament{*this};
+  TournamentResultPage tournamentResult{*this, tournament};  // the same window, opened on its result page
+  LeaguePanel league{*this};  // over the tournament window and the challenge reward
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};
