@@ -39,7 +39,7 @@ AsyncResult<bool> StoreLogin::EnsureLoggedIn() {
                             {"AndroidDeviceId", DeviceId()},
                             {"CreateAccount", true}}
                  .dump();
-  req.timeoutSeconds = 10;
+  req.timeoutSeconds = timeoutSeconds;
   game.Network().Send(std::move(req), [this](const HttpResponse& r) {
     pending_ = false;
     bool ok = false;

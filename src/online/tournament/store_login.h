@@ -14,6 +14,7 @@ class StoreLogin {
  public:
   explicit StoreLogin(Game& game) : game(game) {}
   Game& game;
+  double timeoutSeconds = 10;
 
   const std::string& SessionTicket() const { return ticket_; }
   bool LoggedIn() const { return !ticket_.empty(); }
