@@ -139,5 +139,25 @@ TEST(TournamentOnline, ASecondPlayerFindsTheFirstOnesGroupAndJoinsIt) {
   EXPECT_EQ(second.game.tournamentManager.progressRanks.size(), 32u);
 }
 
+TEST(TournamentOnline, AnExpiredTicketLogsInAgainAndTheSameRequestGoesThrough) {
+  std::string folder = MakeTempDir();
+  LocalServer server{{"--rivals", "5", "--schedule", EveryDaySchedule(folder), "--ticket-seconds", "60"}};
+  OnlineTestGame g(server, DateTime(2026, 3, 14, 10, 0, 0, DateTimeKind::Local));
+  TournamentManager& t = g.game.tournamentManager;
+  Ready(g);
+  t.joinTournament();
+  g.session.Advance(4);
+  ASSERT_TRUE(t.tournamentPlay) << t.joinFailedText;
+  const std::string ticket = t.store.login.SessionTicket();
+  g.game.deviceClockMover(600);  // the ticket's minute is long past
+  bool done = false;
+  t.PostAndReadRanks().Then([&](const bool& ok) { done = ok; });
+  g.session.Advance(1);
+  EXPECT_TRUE(done) << t.lastStoreProblem;
+  EXPECT_NE(t.store.login.SessionTicket(), ticket);
+  EXPECT_FALSE(g.LoggedPart("Tournament store: "));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace halvane::test
