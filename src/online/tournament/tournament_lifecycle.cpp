@@ -177,6 +177,7 @@ Routine TournamentManager::JoinChain() {
     JoinFailed("No player name yet: the account is not ready");
     co_return;
   }
+  joinTournamentOneTimeUpdateBool = true;
   // Only today's groups: their titles start with today's UTC date.
   const std::string day = "tournament_" + game.UtcNow().ToString("yyyy_MM_dd");
   std::vector<std::string> groupsPath{table};
@@ -384,8 +385,9 @@ Routine TournamentManager::checkTournamentFinish() {
   Backoff backoff(3, 120, game.platform.random.NextU32());
   while (true) {
     // The end is decided in UTC, and not at all while the device clock is known to be wrong.
-    if (tournamentPlay && tournamentEndTime != DateTime::MinValue() && game.UtcNow() > tournamentEndTime &&
-        ClockTrusted()) {
+    // The end is asked of the store once it is connected, so a restart after the end reads the rank then.
+    if (tournamentPlay && storeConnected && tournamentEndTime != DateTime::MinValue() &&
+        game.UtcNow() > tournamentEndTime && ClockTrusted()) {
       finishing = true;
       if (game.UtcNow() > tournamentEndTime.AddDays(2)) {
         OnTournamentFinished(-1);
