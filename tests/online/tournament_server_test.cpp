@@ -159,5 +159,44 @@ TEST(TournamentOnline, AnExpiredTicketLogsInAgainAndTheSameRequestGoesThrough) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(TournamentOnline, ACrowdInOneGroupReadsTheServersOrderAndIsPaidByIt) {
+  std::string folder = MakeTempDir();
+  LocalServer server{{"--schedule", EveryDaySchedule(folder)}};
+  constexpr int kPlayers = 12;
+  std::vector<std::unique_ptr<OnlineTestGame>> crowd;
+  for (int i = 0; i < kPlayers; ++i) {
+    crowd.push_back(std::make_unique<OnlineTestGame>(server, DateTime(2026, 3, 14, 10, 0, 0, DateTimeKind::Local), 100 + i));
+    Ready(*crowd.back());
+  }
+  for (auto& g : crowd) {
+    g->game.tournamentManager.joinTournament();
+    g->session.Advance(4);
+    ASSERT_TRUE(g->game.tournamentManager.tournamentPlay) << g->game.tournamentManager.joinFailedText;
+    EXPECT_EQ(g->game.tournamentManager.tournamentTitle, crowd[0]->game.tournamentManager.tournamentTitle);
+  }
+  // Player i ends with a world worth (i + 1) million, in a shuffled order of posting.
+  for (int k = 0; k < kPlayers; ++k) {
+    const int i = (k * 5) % kPlayers;
+    crowd[i]->game.main.cash = (i + 1) * 1e6;
+    bool posted = false;
+    crowd[i]->game.tournamentManager.PostAndReadRanks().Then([&](const bool& ok) { posted = ok; });
+    crowd[i]->session.Advance(1);
+    ASSERT_TRUE(posted) << crowd[i]->game.tournamentManager.lastStoreProblem;
+  }
+  for (auto& g : crowd) g->game.deviceClockMover(24 * 3600 + 60);
+  for (auto& g : crowd) g->session.Advance(12);
+  for (int i = 0; i < kPlayers; ++i) {
+    TournamentManager& t = crowd[i]->game.tournamentManager;
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(t.tournamentPlay);
+    EXPECT_EQ(t.myRank, kPlayers - i);  // the richest first
+    EXPECT_EQ(t.myPrizeRank, kPlayers - i);
+    EXPECT_EQ(t.myPrizeIndex, t.getCurrentPrizeIndex(kPlayers - i));
+    ASSERT_EQ(t.resultRanks.size(), static_cast<size_t>(kPlayers));
+  }
+  crowd.clear();
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace halvane::test
