@@ -1,10 +1,13 @@
 // The tournament rules the server keeps itself: group ends and timeframes from the schedule, room
 // for 100, levels, the entry's key, expired tickets, support statistics, world time, the test clock.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <ctime>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "admin.h"
@@ -441,6 +444,29 @@ TEST(ServerClock, ReadsTheFileWhenItChangesAndFallsBackToTheSystemClock) {
   std::ofstream(file) << "garbage";
   EXPECT_TRUE(nearSystem(clock.Micros()));
   EXPECT_TRUE(nearSystem(ServerClock().Micros()));
+}
+
+TEST(ServerClock, AnUnreadableFileIsLoggedOncePerSpell) {
+  std::ostringstream text;
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(
+      std::make_shared<spdlog::logger>("captured", std::make_shared<spdlog::sinks::ostream_sink_st>(text)));
+  TempDir dir;
+  std::string file = dir.File("clock");
+  ServerClock clock(file);
+  auto lines = [&] {
+    const std::string logged = text.str();
+    return std::count(logged.begin(), logged.end(), '\n');
+  };
+  for (int i = 0; i < 5; ++i) clock.Micros();
+  EXPECT_EQ(lines(), 1);
+  std::ofstream(file) << "1790000000";
+  for (int i = 0; i < 5; ++i) clock.Micros();
+  EXPECT_EQ(lines(), 1);
+  std::ofstream(file) << "later";
+  for (int i = 0; i < 5; ++i) clock.Micros();
+  EXPECT_EQ(lines(), 2);
+  spdlog::set_default_logger(previous);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ std::unique_ptr<CurlHttp> NetworkFor(const SessionOptions& o, const ManualClock&
 
 PlatformServices ServicesFor(HeadlessPlatform& p, const std::string& dir, const SessionOptions& o, CurlHttp* http) {
   PlatformServices s{p.clock, p.log, p.random, p.prefs, dir, &p.analytics};
+  s.settings = o.settings;
   if (http) {
     s.http = http;
     s.settings.UseServer(o.serverUrl);

@@ -13,6 +13,7 @@ struct ShotOptions {
   int height = 1920;
   double fps = 60;
   unsigned seed = 1;
+  std::string serverUrl, serverClockFile;  // online against that halvane-server (see SessionOptions)
 };
 
 // 0 written, 1 could not draw or write, 2 the script failed.

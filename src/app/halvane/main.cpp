@@ -19,6 +19,7 @@
 #include "run/data_folder.h"
 #include "run/data_lock.h"
 #include "run/frame_driver.h"
+#include "run/online_services.h"
 #include "startup_timing.h"
 
 int main(int argc, char** argv) {
@@ -32,7 +33,22 @@ int main(int argc, char** argv) {
                "time the start-up to the first frame on screen against a minimal SDL program, in turns, then quit");
   app.add_option("--rounds", startupRounds, "rounds of --time-startup")->check(CLI::Range(1, 100));
   app.add_flag("--first-frame", firstFrame, "quit after the first frame, saying so")->group("");
+  std::string server;
+  app.add_option("--server", server,
+                 "online services: the address of a halvane-server (e.g. http://192.168.1.20:8640), embedded "
+                 "(one of its own, the default when settings.json names no address) or off");
   CLI11_PARSE(app, argc, argv);
+  halvane::OnlineOptions onlineOptions;
+  onlineOptions.embeddedByDefault = true;
+  if (!server.empty()) {
+    std::string error;
+    auto choice = halvane::ParseServerChoice(server, &error);
+    if (!choice) {
+      std::cerr << "halvane: " << error << '\n';
+      return 2;
+    }
+    onlineOptions.choice = *choice;
+  }
 
   if (dataDir.empty()) {
     std::string error;
@@ -71,6 +87,9 @@ int main(int argc, char** argv) {
   log.OpenFile(dataDir + "/halvane.log");
   halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
   halvane::Prefs prefs(dataDir + "/prefs.json");
+  // Decided now (a small file and a free port); the embedded server starts after the first frame.
+  onlineOptions.dataDir = dataDir;
+  halvane::OnlineServices online(onlineOptions, [&log](const std::string& line) { log.Write(line); });
 
   halvane::sdl::SdlWindow window;
   if (!window.Open("Halvane", 540, 960, dataDir)) {
@@ -79,7 +98,9 @@ int main(int argc, char** argv) {
   }
   // Analytics events go to a file in the data folder; there is no outside service to send them to.
   halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
-  halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
+  halvane::PlatformServices services{clock, log, random, prefs, dataDir, &analytics};
+  services.settings = online.Settings();
+  halvane::Game game(services);
   halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
   game.platform.notifier = &notifier;
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
@@ -92,7 +113,10 @@ int main(int argc, char** argv) {
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
   halvane::RunWindow(window, game, [&] {
-    if (!firstFrame) return;
+    if (!firstFrame) {
+      online.GoOnline(game);
+      return;
+    }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
     std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
     game.Quit();
