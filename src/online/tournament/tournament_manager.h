@@ -92,8 +92,11 @@ class TournamentManager {
   void retire();
   // Pays the band of myPrizeIndex (gems, then the badge reward panel) once.
   void CollectTournamentPrize(bool updateGemUI);
+  void CollectTournamentPrizeNow() { CollectTournamentPrize(true); }  // for scripts and the console
   // The panel routine's step: posts the world value unless retired, then reads the ranks; done when both are.
   AsyncResult<bool> PostAndReadRanks();
+  // The same step for scripts and the console, its answer left to the rank lists.
+  void PostAndReadRanksNow() { PostAndReadRanks(); }
   // "1d 2h 3m 4s", "23h 59m 59s", "hh:mm:ss" or "00:00:00", as the panel clock shows it.
   std::string getTimeLeft();
   // The tournament name and store key: the chosen name, else the backend id, else the platform's name.
