@@ -2,6 +2,7 @@
 #include "challenge/challenge_ladder.h"
 #include "core/ball_catalogue.h"
 #include "game/game.h"
+#include "online/tournament/tournament_prizes.h"
 #include "platform/content.h"
 #include "progression/cards/card_catalogue.h"
 #include "progression/perks/perk_kinds.h"
@@ -25,6 +26,7 @@ void Game::CheckContent() {
   check([] { ShippedCardCatalogue(); });
   check([] { ShippedPerkKinds(); });
   check([] { ShippedChallengeLadder(); });
+  check([] { ShippedPrizeTable(); });
 }
 
 }  // namespace halvane

@@ -81,4 +81,5 @@
   X(dailyGift, Start)           \
   X(notifications, Start)       \
   X(ads, Start)                 \
-  X(challenge, Start)
+  X(challenge, Start)           \
+  X(tournamentManager, Start)

@@ -5,7 +5,7 @@
 
 namespace halvane {
 
-TournamentManager::TournamentManager(Game& game) : game(game) { LoadTournamentStats(); }
+TournamentManager::TournamentManager(Game& game) : game(game), store(game) { LoadTournamentStats(); }
 
 void TournamentManager::LoadTournamentStats() {
   Prefs& prefs = game.platform.prefs;
@@ -14,6 +14,17 @@ void TournamentManager::LoadTournamentStats() {
   if (prefs.HasKey("tournamentEndTime")) {
     if (auto end = DateTime::Parse(prefs.GetString("tournamentEndTime"))) tournamentEndTime = *end;
   }
+  // A prize shown and not collected waits with its rank, group and league.
+  myPrizeIndex = prefs.GetInt("myPrizeIndex", -1);
+  myPrizeRank = prefs.GetInt("myPrizeRank", -1);
+  myPrizeTitle = prefs.GetString("myPrizeTitle", "");
+  myPrizeLeague = prefs.GetInt("myPrizeLeague", 0);
+  if (myPrizeIndex < 0 || myPrizeIndex >= kPrizeBands || myPrizeRank <= 0) {
+    myPrizeIndex = -1;
+  } else {
+    prizeAvailableNotClaimed = true;
+    myRank = myPrizeRank;
+  }
 }
 
 void TournamentManager::saveTournamentStats() {
@@ -21,6 +32,10 @@ void TournamentManager::saveTournamentStats() {
   prefs.SetInt("tournamentPlay", tournamentPlay ? 1 : 0);
   prefs.SetString("tournamentTitle", tournamentTitle);
   prefs.SetString("tournamentEndTime", tournamentEndTime.ToDefaultString());
+  prefs.SetInt("myPrizeIndex", myPrizeIndex);
+  prefs.SetInt("myPrizeRank", myPrizeIndex >= 0 ? myPrizeRank : -1);
+  prefs.SetString("myPrizeTitle", myPrizeIndex >= 0 ? myPrizeTitle : "");
+  prefs.SetInt("myPrizeLeague", myPrizeIndex >= 0 ? myPrizeLeague : 0);
 }
 
 int TournamentManager::getTournamentInfoIndex() const {
@@ -28,12 +43,6 @@ int TournamentManager::getTournamentInfoIndex() const {
   for (size_t i = 0; i < tournamentStartInfos.size(); ++i)
     if (tournamentStartInfos[i].startDay == weekday) return static_cast<int>(i);
   return -1;
-}
-
-void TournamentManager::TournamentStartTimer() {
-  const DateTime now = game.UtcNow();
-  nextTournamentStartDate = now.AddDays((13 - now.DayOfWeek()) % 7).Date();
-  nextTournamentStartTimespan = nextTournamentStartDate - now;
 }
 
 bool TournamentManager::isTournamentDay() {
@@ -64,21 +73,3 @@ void TournamentManager::DeclareSaved(SavedFields& s) {
 
 }  // namespace halvane
 
-namespace halvane {
-
-// Until the store client lands these keep the panels building: the gate says nothing is joinable.
-void TournamentManager::TournamentButtonFunctionOneTime() {
-  joinAvailability = false;
-  joinTournamentErrorString = "Tournament Not Joinable: tournament disabled by developer right now";
-}
-void TournamentManager::joinTournament() { joinFailedText = "Tournaments are not reachable"; }
-void TournamentManager::retire() { retiredBool = true; }
-void TournamentManager::CollectTournamentPrize(bool) {}
-AsyncResult<bool> TournamentManager::PostAndReadRanks() {
-  AsyncResult<bool> r;
-  r.Complete(false);
-  return r;
-}
-std::string TournamentManager::getTimeLeft() { return "00:00:00"; }
-
-}  // namespace halvane

@@ -1,28 +1,47 @@
-// Prize bands by rank and league, and the league names.
+// Prize bands by rank and league (content: assets/tournament_prizes.json), and the league names.
+#include "online/tournament/tournament_prizes.h"
+
 #include "game/game.h"
 #include "online/tournament/tournament_manager.h"
+#include "platform/assets.h"
+#include "platform/content.h"
 
 namespace halvane {
-namespace {
 
-struct Band {
-  int startRank, endRank, points;
-  int gems[3], badges[3];  // Copper, Silver, Gold
-};
+PrizeTable ReadPrizeTable(const ContentFile& file) {
+  PrizeTable t;
+  int next = 1;  // bands run on from rank 1 without gaps or overlaps
+  for (const ContentValue& e : file.Root()["bands"].Exactly(kPrizeBands, "prize bands")) {
+    PrizeBand b;
+    const ContentValue start = e["startRank"];
+    b.startRank = start.IntIn(1, 1000);
+    if (b.startRank != next) start.Fail("rank " + std::to_string(next));
+    b.endRank = e["endRank"].IntIn(b.startRank, 1000);
+    next = b.endRank + 1;
+    b.points = e["points"].IntIn(0, 1000000);
+    const auto gems = e["gems"].Exactly(3, "leagues");
+    const auto badges = e["badges"].Exactly(3, "leagues");
+    for (int l = 0; l < 3; ++l) {
+      b.gems[l] = gems[l].IntIn(0, 1000000);
+      b.badges[l] = badges[l].IntIn(0, 1000);
+    }
+    t.bands.push_back(b);
+  }
+  return t;
+}
 
-constexpr Band kBands[kPrizeBands] = {
-    {1, 1, 250, {200, 300, 400}, {20, 30, 40}},   {2, 2, 150, {150, 250, 350}, {17, 25, 35}},
-    {3, 5, 100, {100, 200, 300}, {15, 20, 30}},   {6, 10, 50, {75, 150, 225}, {12, 16, 25}},
-    {11, 20, 50, {50, 100, 175}, {9, 12, 20}},    {21, 30, 15, {40, 75, 125}, {7, 10, 15}},
-    {31, 40, 10, {30, 50, 80}, {5, 8, 10}},       {41, 50, 10, {20, 30, 60}, {3, 6, 8}},
-    {51, 75, 5, {10, 20, 40}, {1, 3, 5}},         {76, 100, 0, {0, 10, 20}, {0, 1, 2}},
-};
+const PrizeTable& ShippedPrizeTable() {
+  static const PrizeTable table = ReadPrizeTable(ContentFile::Read(AssetsDir() + "/tournament_prizes.json"));
+  return table;
+}
 
-}  // namespace
+std::vector<TournamentPrizeEntry> TournamentManager::PrizeBands() { return PrizeBands(1); }
 
-std::vector<TournamentPrizeEntry> TournamentManager::PrizeBands() {
+std::vector<TournamentPrizeEntry> TournamentManager::PrizeBands(int league) {
+  const int l = std::clamp(league, 1, 3) - 1;
   std::vector<TournamentPrizeEntry> bands;
-  for (const Band& b : kBands) bands.push_back({b.startRank, b.endRank, b.points, b.gems[0], b.badges[0]});
+  for (const PrizeBand& b : ShippedPrizeTable().bands)
+    bands.push_back({b.startRank, b.endRank, b.points, b.gems[l], b.badges[l]});
   return bands;
 }
 
@@ -30,9 +49,10 @@ void TournamentManager::AssignPrizes() {
   if (leagueInt == 0) leagueInt = 1;
   if (leagueInt > 3) leagueInt = 3;
   const int league = leagueInt < 1 ? 0 : leagueInt - 1;
-  for (int i = 0; i < kPrizeBands && i < static_cast<int>(tournamentPrizes.size()); ++i) {
-    tournamentPrizes[i].gems = kBands[i].gems[league];
-    tournamentPrizes[i].badges = kBands[i].badges[league];
+  const auto& bands = ShippedPrizeTable().bands;
+  for (size_t i = 0; i < bands.size() && i < tournamentPrizes.size(); ++i) {
+    tournamentPrizes[i].gems = bands[i].gems[league];
+    tournamentPrizes[i].badges = bands[i].badges[league];
   }
 }
 
