@@ -264,6 +264,7 @@ TEST_F(InfoPanels, EveryTopBarIconHasItsTooltip) {
                {ui.hud.topIconOfferwallSale, ui.Term("ui.tooltip.offerwallSale"), false},
                {ui.hud.topIconAd, ui.Term("6"), false}};
   Seconds(1.2);  // the sale check has run and ended: the sale window is long past
+  game.tournamentManager.prizeAvailableNotClaimed = true;  // the tournament button stands while a prize waits
   for (Node* n : {ui.hud.topIconStats, ui.hud.topIconChallenge, ui.hud.topIconTournament,
                   ui.hud.topIconOfferwallSale})
     n->Show(true);

@@ -173,6 +173,7 @@ TEST_F(TournamentPanels, TheDescriptionFollowsRetiringAndTheRetireConfirmation) 
   EXPECT_FALSE(tp.retireConfirmPanel->shown);
   EXPECT_FALSE(tm.retiredBool);
   tp.RetireClicked();
+  tm.storeConnected = true;  // a retirement the store knows of holds for 24 hours
   tp.RetireConfirmed();
   EXPECT_TRUE(tm.retiredBool);
   EXPECT_FALSE(tp.retireConfirmPanel->shown);
@@ -266,7 +267,7 @@ TEST_F(TournamentPanels, JoiningGoesThroughThePrestigePopUpsAndWaitsForTheEntry)
   EXPECT_EQ(tp.joinFailedTextObject->text, "The group is full");
 }
 
-TEST_F(TournamentPanels, DoublePrestigeSetsItsFlagBeforeJoining) {
+TEST_F(TournamentPanels, DoublePrestigeJoinsAndAFailedJoinDropsTheChoice) {
   game.main.gems = 60;
   tp.Open();
   tm.joinAvailability = true;
@@ -274,7 +275,9 @@ TEST_F(TournamentPanels, DoublePrestigeSetsItsFlagBeforeJoining) {
   tp.DoublePrestigePanelOpen();
   ASSERT_TRUE(tp.doublePrestigePanel->shown);
   tp.DoublePrestige();
-  EXPECT_TRUE(tm.doublePrestigeBool);
+  // Offline the join fails at once: it says so, and the double prestige is not kept for a later join.
+  EXPECT_EQ(tm.joinFailedText, "Tournaments are not reachable right now");
+  EXPECT_FALSE(tm.doublePrestigeBool);
   EXPECT_FALSE(tp.doublePrestigePanel->shown);
   EXPECT_FALSE(tp.prestigeRewardPanel->shown);
 }
@@ -399,11 +402,11 @@ TEST_F(TournamentPanels, ThePanelClockSaysWhatComesNext) {
 
 TEST_F(TournamentPanels, ThePanelClockWritesTheTimeLeftWhilePlaying) {
   MoveUtcTo(DateTime(2026, 3, 18, 20, 55, 0, DateTimeKind::Utc));
+  tm.tournamentStartInfos = {TournamentStartInfo{}};  // with no schedule at all the clock says 00:00:00
   tm.tournamentPlay = true;
   tm.tournamentEndTime = game.UtcNow().AddHours(25).AddMinutes(3).AddSeconds(4).AddMilliseconds(500);
   tp.Open();
   tp.ClockUpdate();
-  if (tm.getTimeLeft() == "00:00:00") GTEST_SKIP() << "the time left comes with the tournament rules";
   EXPECT_EQ(tp.timeLeftText->text, "Time left: 1d 1h 3m 4s");
   tm.tournamentEndTime = game.UtcNow().AddHours(23).AddMinutes(59).AddSeconds(59).AddMilliseconds(500);
   tp.ClockUpdate();

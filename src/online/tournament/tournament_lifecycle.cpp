@@ -474,20 +474,23 @@ void TournamentManager::CollectTournamentPrize(bool updateGemUI) {
     return;
   }
   const auto bands = PrizeBands(myPrizeLeague > 0 ? myPrizeLeague : leagueInt);
-  if (myPrizeIndex < static_cast<int>(bands.size())) {
-    const TournamentPrizeEntry& band = bands[myPrizeIndex];
-    game.main.EarnGems(band.gems, "tournament", "tournament prize");
+  const int band = myPrizeIndex;
+  // The prize is taken before it is paid: the badge panel opening closes the tournament window, whose close
+  // collects too, and must find nothing left.
+  prizeAvailableNotClaimed = false;
+  myPrizeIndex = -1;
+  highestRankThisTournament = -1;
+  if (band < static_cast<int>(bands.size())) {
+    const TournamentPrizeEntry& prize = bands[band];
+    game.main.EarnGems(prize.gems, "tournament", "tournament prize");
     // ChallengeBadgeReward
-    game.challenge.badgeRewardCount = band.badges;
+    game.challenge.badgeRewardCount = prize.badges;
     game.challenge.StarPanelOpen();
     game.challenge.BadgesPick();
     game.main.BallValueCalc();
     game.prestige.CalculateWorldValue();
   }
   if (updateGemUI) game.view.Mark(View::Gems);
-  prizeAvailableNotClaimed = false;
-  myPrizeIndex = -1;
-  highestRankThisTournament = -1;
   rewardErrorText.clear();
   saveTournamentStats();
   game.saveLoad.Save();  // the gems and the cleared prize are kept together
