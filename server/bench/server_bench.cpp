@@ -256,7 +256,17 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
   const std::string opKey = "bench-operator-key-0123456789abcdef";
   std::ofstream(keyFile) << opKey;
 
+  // A tournament every day, so the groups the bench opens now take entries whatever the weekday.
+  const std::string scheduleFile = dir + "/every-day-schedule.json";
+  {
+    nlohmann::json days = nlohmann::json::array();
+    for (const char* day : {"Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
+      days.push_back({{"Start Day", day}, {"StartTime_UTC", "00:00:00"}, {"EndTime_UTC", "23:59:59"},
+                      {"Timeframe", "23:00:00"}, {"Duration", "24:00:00"}});
+    std::ofstream(scheduleFile) << nlohmann::json{{"Tournament Enabled", 1}, {"Version Min", 0}, {"StartInfo", days}}.dump();
+  }
   Config config;
+  config.scheduleFile = scheduleFile;
   config.db = dir + "/bench.db";
   config.host = "127.0.0.1";
   config.port = 0;
