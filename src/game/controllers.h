@@ -81,4 +81,6 @@
   X(dailyGift, Start)           \
   X(notifications, Start)       \
   X(ads, Start)                 \
-  X(challenge, Start)
+  X(challenge, Start)          \
+  X(worldTimeAPI, Start)       \
+  X(playfabMisc, Start)

@@ -45,7 +45,7 @@ void UIManager::BuildScene() {
   credits.Build();
   stats.Build();
   otherGames.Build();
-  leaderboardNotice.Build();
+  leaderboard.Build();
   exit.Build();
   idle.Build();
   ballIntro.Build();
@@ -64,6 +64,7 @@ void UIManager::BuildScene() {
   challengeProgress.Build();
   challengeStar.Build();
   challengePrizeDetail.Build();
+  nameChange.Build();  // over the tournament window
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -97,6 +98,7 @@ void UIManager::InputStep() {
   ApplyViewMarks();
   PointerState& p = game.scene.pointer;
   if (console.IsOpen()) console.Step(game.scene.keyboard);
+  else if (nameChange.IsOpen()) nameChange.Step(game.scene.keyboard);
   else if (codes.IsOpen()) codes.Step(game.scene.keyboard);
   if (p.backPressed && console.IsOpen()) {
     console.Close();  // the console sits above every panel, so back closes it first
@@ -169,8 +171,8 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::Tournament:
     case Screen::TournamentResult:
     case Screen::LeaguePromotion:
-    case Screen::Leaderboard:
-    case Screen::NameChange: return nullptr;
+    case Screen::Leaderboard: return &leaderboard;
+    case Screen::NameChange: return &nameChange;
     case Screen::Count: break;
   }
   return nullptr;
@@ -208,6 +210,9 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
   if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
   if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
+  if (v.Take(View::LeaderboardPanel) && leaderboard.IsOpen()) leaderboard.Update();
+  if (v.Take(View::NameChange) && nameChange.IsOpen()) nameChange.Update();
+  if (v.Take(View::PlayerId) && settings.IsOpen()) settings.PlayerIdShow();
   if (v.Take(View::Theme)) {
     hud.ColorsApply();
     if (theme.IsOpen()) theme.Update();
@@ -234,8 +239,7 @@ void UIManager::BuildCloseOrder() {
       panel(destroyAll),
       panel(otherGames),
       panel(help),
-      foreignPanel(foreign.leaderboard),
-      panel(leaderboardNotice),
+      {open(leaderboard), [this] { game.playfabMisc.LeaderboardPanelClose(); }},
       panel(language),
       panel(codes),
   };
@@ -269,6 +273,7 @@ void UIManager::BuildCloseOrder() {
       {open(challengePrizeDetail), [this] { game.challenge.ChallengePrizeDetailPanelClose(); }},
       {open(challengeStart), [this] { challengeStart.Back(); }},
       {open(challengeProgress), [this] { challengeProgress.Back(); }},
+      {open(nameChange), [this] { game.tournamentManager.NameChangePanelClose(); }},
       foreignPanel(foreign.tournament),
       {open(settings),
        [this] {
