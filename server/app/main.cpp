@@ -27,20 +27,26 @@ It serves, over HTTP (HTTPS with --tls-cert/--tls-key):
                                 the tournament store (Firebase Realtime Database REST subset), with
                                 shallow, print=silent, orderBy/startAt/endAt/equalTo/limitToFirst/limitToLast,
                                 X-Firebase-ETag and if-match; every request carries auth=<session ticket>
-  GET /api/ip, /api/timezone/..., /time
-                                world time: {"datetime": ...} in this machine's local time
+  GET /api/ip, /time            world time: {"datetime": ...} in this machine's local time
+  GET /api/timezone/<Zone>      the same in that zone (Etc/UTC, Europe/Paris, ...); unknown: 404
 
 Data lives in SQLite (--db, WAL, every write synced before its reply) or PostgreSQL (--pg), which lets
 several server processes behind one address share one database.
 
-Who may write: a player writes only its own entry (the key is its display name, or its player id
-before it picks one) inside a group under "Tournaments"; "Tournament Info" and everything else
+Who may write: a player writes only its own entry (the key is its display name or its player id)
+inside a group under "Tournaments"; "Tournament Info" and everything else
 only the operator (the admin command, or auth=<the key in --operator-key-file>).
+The server keeps the tournament rules: an entry's "name" is its key; "level" is a number from 0 up
+to below 1e240; a group takes new members only up to 100 and within its schedule entry's "Timeframe"
+of its start (the date in its title, UTC), and no writes after its end (start + the later of
+"Duration" and 24 hours, at most 48 hours) plus 10 minutes. Support statistics are cleared by a
+client's 0 only when its last GetPlayerStatistics saw the newest value support set.
 
 Examples:
   halvane-server --db halvane.db                          # loopback only, port 8640
   halvane-server --db halvane.db --listen 0.0.0.0:8640    # a LAN party
   halvane-server --db halvane.db --rivals 30              # a lone player with simulated rivals
+  halvane-server --db sim.db --clock-file /tmp/now        # a simulated week: "now" is what /tmp/now says
   halvane-server admin --db halvane.db players
   halvane-server admin --db halvane.db schedule my-schedule.json
   halvane-server admin --db halvane.db set-stat 0123456789ABCDEF gemsChange 500
@@ -146,6 +152,9 @@ int main(int argc, char** argv) {
   app.add_option("--idle-timeout", config.idleTimeoutSeconds, "seconds a kept-alive connection may sit idle")
       ->check(CLI::Range(1, 3600))->capture_default_str();
   app.add_option("--ticket-seconds", config.ticketSeconds, "session ticket lifetime")->check(CLI::PositiveNumber)->capture_default_str();
+  app.add_option("--clock-file", config.clockFile,
+                 "test clock: \"now\" (tickets, group dates and ends, rivals, world time) is the unix seconds in this file, "
+                 "e.g. 1790000000.5, re-read when it changes (replace it atomically); unreadable: the system clock");
 
   auto* admin = app.add_subcommand("admin", "operator tools against the same database, also while the server runs");
   std::string adminDb = "halvane-server.db", adminPg;

@@ -16,7 +16,8 @@ void AdminListPlayers(Storage& storage, std::ostream& out) {
       char when[32];
       std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &tm);
       out << p.id << "\t" << (p.displayName.empty() ? "-" : p.displayName) << "\t" << when;
-      for (const Stat& s : tx.Stats(p.seq)) out << "\t" << s.name << "=" << s.value;
+      for (const Stat& s : tx.Stats(p.seq))
+        if (!IsHiddenStat(s.name)) out << "\t" << s.name << "=" << s.value;
       out << "\n";
     }
   });
@@ -33,7 +34,7 @@ void AdminSetSupportStat(Storage& storage, const std::string& playerId, const st
     auto player = tx.PlayerById(playerId);
     if (!player) return;
     found = true;
-    tx.SetStat(player->seq, stat, value);
+    SetSupportStat(tx, player->seq, stat, value);
   });
   if (!found) throw std::invalid_argument("no player " + playerId);
 }

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <climits>
+#include <map>
 #include <ctime>
 
 #include "names.h"
@@ -105,6 +106,23 @@ std::string StatNameField(const json& body, const char* field) {
   return name;
 }
 
+// Per support statistic: how often support set it, and the version and value the player last read.
+std::string VersionStat(const std::string& stat) { return "\x01version:" + stat; }
+std::string ReadVersionStat(const std::string& stat) { return "\x01read-version:" + stat; }
+std::string ReadValueStat(const std::string& stat) { return "\x01read-value:" + stat; }
+
+std::map<std::string, int32_t> StatMap(const std::vector<Stat>& stats) {
+  std::map<std::string, int32_t> out;
+  for (const Stat& s : stats) out[s.name] = s.value;
+  return out;
+}
+
+std::optional<int32_t> Find(const std::map<std::string, int32_t>& m, const std::string& name) {
+  auto it = m.find(name);
+  if (it == m.end()) return std::nullopt;
+  return it->second;
+}
+
 json BoardJson(const std::vector<BoardRow>& rows) {
   json list = json::array();
   for (const BoardRow& r : rows) {
@@ -116,6 +134,15 @@ json BoardJson(const std::vector<BoardRow>& rows) {
 }
 
 }  // namespace
+
+bool IsHiddenStat(const std::string& name) { return !name.empty() && name[0] == '\x01'; }
+
+void SetSupportStat(Tx& tx, int64_t playerSeq, const std::string& stat, int32_t value) {
+  auto stats = StatMap(tx.Stats(playerSeq));
+  int32_t version = Find(stats, VersionStat(stat)).value_or(0);
+  tx.SetStat(playerSeq, stat, value);
+  tx.SetStat(playerSeq, VersionStat(stat), version == INT32_MAX ? 1 : version + 1);
+}
 
 Reply PlayFabError(int http, const std::string& error, int errorCode, const std::string& message) {
   json out = {{"code", http},           {"status", StatusText(http)},  {"error", error},
@@ -179,11 +206,12 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
         }
         id = player->id;
         ticketOut = sessions_.Issue(tx, player->id);
-        // Expired tickets go now and then, on a login's write, so the table holds about a day of them.
+        // Expired tickets go now and then, on a login's write, a week after their end (until then
+        // they are answered as expired), so the table holds about nine days of them.
         int64_t now = sessions_.Now();
-        if (now - lastPurge_.load() >= 3600) {
+        if (now - lastPurge_.load() >= 3600 || now < lastPurge_.load()) {
           lastPurge_ = now;
-          tx.DeleteExpiredTickets(now);
+          tx.DeleteExpiredTickets(now - Sessions::kKeepExpiredSeconds);
         }
       };
       try {
@@ -205,7 +233,10 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
 
     if (ticket.empty())
       return PlayFabError(401, "NotAuthenticated", NotAuthenticated, "This API method requires a session ticket");
-    auto caller = sessions_.ByTicket(ticket);
+    Sessions::Lookup lookup = sessions_.Check(ticket);
+    if (lookup.expired)
+      return PlayFabError(401, "InvalidSessionTicket", InvalidSessionTicket, "The session ticket has expired");
+    auto& caller = lookup.caller;
     if (!caller) return PlayFabError(401, "InvalidSessionTicket", InvalidSessionTicket, "Invalid session ticket");
 
     if (operation == "GetAccountInfo") {
@@ -229,10 +260,35 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
       }
       std::vector<Stat> stats;
       storage_.Read([&](Tx& tx) { stats = tx.Stats(caller->playerSeq); });
+      auto values = StatMap(stats);
       json list = json::array();
+      struct Seen {
+        std::string stat;
+        int32_t value, version;
+      };
+      std::vector<Seen> seen;
       for (const Stat& s : stats) {
+        if (IsHiddenStat(s.name)) continue;
         if (!only.empty() && std::find(only.begin(), only.end(), s.name) == only.end()) continue;
-        list.push_back({{"StatisticName", s.name}, {"Value", s.value}, {"Version", s.version}});
+        int32_t version = s.version;
+        if (IsSupportStat(s.name)) {
+          version = Find(values, VersionStat(s.name)).value_or(0);
+          if (s.value != 0 && (Find(values, ReadVersionStat(s.name)) != version || Find(values, ReadValueStat(s.name)) != s.value))
+            seen.push_back({s.name, s.value, version});
+        }
+        list.push_back({{"StatisticName", s.name}, {"Value", s.value}, {"Version", version}});
+      }
+      // What this read saw of a pending adjustment is what a later 0 may acknowledge.
+      if (!seen.empty()) {
+        storage_.Write([&](Tx& tx) {
+          auto now = StatMap(tx.Stats(caller->playerSeq));
+          for (const Seen& s : seen) {
+            // Only forward: a slower read that saw an older version must not stand for a newer one.
+            if (Find(now, ReadVersionStat(s.stat)).value_or(-1) > s.version) continue;
+            tx.SetStat(caller->playerSeq, ReadVersionStat(s.stat), s.version);
+            tx.SetStat(caller->playerSeq, ReadValueStat(s.stat), s.value);
+          }
+        });
       }
       return Ok({{"Statistics", list}});
     }
@@ -241,7 +297,12 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
       auto list = request.find("Statistics");
       if (list == request.end() || !list->is_array() || list->empty() || list->size() > 100)
         return Invalid("Statistics must be a list of 1 to 100 entries");
-      std::vector<std::pair<std::string, int32_t>> updates;
+      struct Update {
+        std::string name;
+        int32_t value;
+        std::optional<int64_t> version;  // the version the client loaded, when it says
+      };
+      std::vector<Update> updates;
       for (const auto& entry : *list) {
         if (!entry.is_object()) return Invalid("Each statistic must be an object");
         std::string name = StatNameField(entry, "StatisticName");
@@ -251,14 +312,35 @@ Reply BackendService::Answer(const std::string& operation, const std::string& bo
         if (value->is_number_unsigned() && value->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
           return Invalid("Value must fit in 32 bits");
         if (v < INT32_MIN || v > INT32_MAX) return Invalid("Value must fit in 32 bits");
-        // Support adjustments come from staff; the game may only clear the two it acknowledges.
-        if (IsSupportStat(name) && (name == "cheaterBoolChange" || v != 0))
-          return PlayFabError(400, "NotAuthorized", NotAuthorized, "Only support may set " + name);
-        updates.emplace_back(name, static_cast<int32_t>(v));
+        updates.push_back({name, static_cast<int32_t>(v), IntField(entry, "Version")});
       }
+      std::string refused;
       storage_.Write([&](Tx& tx) {
-        for (const auto& [name, v] : updates) tx.SetStat(caller->playerSeq, name, v);
+        auto stats = StatMap(tx.Stats(caller->playerSeq));
+        std::vector<std::string> clear;
+        // Support adjustments come from staff. The client acknowledges one by writing 0, which
+        // clears it only when the version it loaded (its "Version", else its last read) is the
+        // newest; writing back a pending value (the current one, or the one last read) changes
+        // nothing. Anything else refuses the whole batch.
+        for (const Update& u : updates) {
+          if (!IsSupportStat(u.name)) continue;
+          int32_t current = Find(stats, u.name).value_or(0);
+          int32_t version = Find(stats, VersionStat(u.name)).value_or(0);
+          auto readVersion = Find(stats, ReadVersionStat(u.name));
+          bool repeat = u.value != 0 && (u.value == current || (readVersion && Find(stats, ReadValueStat(u.name)) == u.value));
+          bool acknowledge = u.value == 0 && u.name != "cheaterBoolChange";
+          if (!repeat && !acknowledge) {
+            refused = u.name;
+            return;
+          }
+          bool sawNewest = u.version ? *u.version == version : readVersion == version;
+          if (acknowledge && current != 0 && sawNewest) clear.push_back(u.name);
+        }
+        for (const Update& u : updates)
+          if (!IsSupportStat(u.name)) tx.SetStat(caller->playerSeq, u.name, u.value);
+        for (const std::string& name : clear) tx.SetStat(caller->playerSeq, name, 0);
       });
+      if (!refused.empty()) return PlayFabError(400, "NotAuthorized", NotAuthorized, "Only support may set " + refused);
       return Ok(json::object());
     }
 

@@ -11,8 +11,16 @@
 
 namespace halvane::server {
 
-// Statistics only support staff set; a client may only acknowledge (write 0) the first two.
+// Statistics only support staff set; a client may only acknowledge (write 0) the first two, and may
+// write back a pending value it read, which changes nothing.
 inline constexpr const char* kSupportStats[] = {"gemsChange", "prestigeBonusChange", "cheaterBoolChange"};
+
+// Support sets a statistic: its value and a new version, so an acknowledgement made before the
+// player read this value cannot clear it.
+void SetSupportStat(Tx& tx, int64_t playerSeq, const std::string& stat, int32_t value);
+// Bookkeeping kept beside the statistics under names no client can send (they start with a control
+// character): never listed to players or operators.
+bool IsHiddenStat(const std::string& name);
 
 class BackendService {
  public:

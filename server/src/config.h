@@ -31,6 +31,7 @@ struct Config {
   int idleTimeoutSeconds = 15;         // a kept-alive connection with no request under way
   int64_t ticketSeconds = 24 * 3600;
   int64_t titleSkewSeconds = 300;  // a new group's title must be dated this close to the server's clock
+  std::string clockFile;  // when set, "now" is the unix seconds written in this file (a test clock)
 };
 
 }  // namespace halvane::server

@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "backend_service.h"
+#include "clock.h"
 #include "http_request.h"
 #include "rate_limit.h"
 #include "rivals.h"
@@ -67,6 +68,7 @@ struct Conn {
 struct HttpFront::Impl {
   Config config;
   Storage& storage;
+  ServerClock clock;
   Sessions sessions;
   BackendService backend;
   Rivals rivals;
@@ -86,10 +88,12 @@ struct HttpFront::Impl {
   Impl(const Config& c, Storage& s, std::string operatorKey)
       : config(c),
         storage(s),
-        sessions(s, c.ticketSeconds, std::move(operatorKey)),
+        clock(c.clockFile),
+        sessions(s, c.ticketSeconds, std::move(operatorKey), [this] { return clock.Seconds(); }),
         backend(s, sessions, c.titleId),
-        rivals(s, c.rivals, c.rivalsSeed, c.rivalsIntervalSeconds),
-        store(s, sessions, [this](const std::string& title) { rivals.OnPlayerEntry(title); }),
+        rivals(s, c.rivals, c.rivalsSeed, c.rivalsIntervalSeconds, [this] { return clock.Seconds(); }),
+        store(s, sessions, [this](const std::string& title) { rivals.OnPlayerEntry(title); },
+              [this] { return clock.Micros(); }),
         limiter(c.rateLimit, c.rateBurst) {
     store.SetTitleSkew(c.titleSkewSeconds);
   }
@@ -129,8 +133,10 @@ struct HttpFront::Impl {
       return backend.Handle(op, req.body, ticket ? *ticket : "");
     }
     bool get = req.method == "GET" || req.method == "HEAD";
-    if (get && (path == "/api/ip" || path == "/time" || path == "/api/timezone" || path.rfind("/api/timezone/", 0) == 0))
-      return WorldTimeReply(UnixMicrosNow());
+    if (get && path.rfind("/api/timezone/", 0) == 0 && path.size() > 14)
+      return WorldTimeInZone(path.substr(14), clock.Micros());
+    if (get && (path == "/api/ip" || path == "/time" || path == "/api/timezone" || path == "/api/timezone/"))
+      return WorldTimeReply(clock.Micros());
     StoreRequest r;
     r.method = req.method == "HEAD" ? "GET" : req.method;
     r.target = req.target;

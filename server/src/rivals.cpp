@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "clock.h"
 #include "store_path.h"
 #include "tree.h"
 
@@ -38,7 +39,7 @@ constexpr const char* kRivalIdPrefix = "rival-";
 
 Rivals::Rivals(Storage& storage, int perGroup, uint64_t seed, double intervalSeconds, Clock clock)
     : storage_(storage), perGroup_(perGroup), seed_(seed), interval_(intervalSeconds), clock_(std::move(clock)) {
-  if (!clock_) clock_ = [] { return static_cast<int64_t>(std::time(nullptr)); };
+  if (!clock_) clock_ = [] { return ServerClock::SystemMicros() / 1000000; };
 }
 
 Rivals::~Rivals() {

@@ -27,9 +27,19 @@ class Sessions {
 
   // A new ticket for the player, stored hashed within the caller's write.
   std::string Issue(Tx& tx, const std::string& playerId);
-  std::optional<Caller> ByTicket(const std::string& ticket);
+  std::optional<Caller> ByTicket(const std::string& ticket) { return Check(ticket).caller; }
   // A ticket or the operator key, as a store request carries it in auth=.
-  std::optional<Caller> ByStoreAuth(const std::string& auth);
+  std::optional<Caller> ByStoreAuth(const std::string& auth) { return CheckStoreAuth(auth).caller; }
+
+  // The same, telling a ticket that expired (log in again) from one never issued (a refusal).
+  struct Lookup {
+    std::optional<Caller> caller;
+    bool expired = false;
+  };
+  Lookup Check(const std::string& ticket);
+  Lookup CheckStoreAuth(const std::string& auth);
+  // Expired tickets are kept this long, so a client still hears "expired" rather than a refusal.
+  static constexpr int64_t kKeepExpiredSeconds = 8 * 24 * 3600;
   // Display names are cached with the ticket; a rename drops the cache.
   void Forget();
   int64_t Now() const { return clock_(); }

@@ -4,26 +4,44 @@
 #include <set>
 
 #include "rivals.h"
+#include "schedule.h"
 #include "store_path.h"
 
 namespace halvane::server {
 
 namespace {
 
-[[noreturn]] void Deny() { throw StoreError(401, "Permission denied"); }
+[[noreturn]] void Deny(const char* why = nullptr) {
+  throw StoreError(401, why ? std::string("Permission denied: ") + why : "Permission denied");
+}
 
-// One field of an entry: "name" is the player's own name, "playerID" its own id, "level" a number.
-void CheckField(const Caller& caller, const std::string& field, const json& value) {
+// World values from 1e240 up are the game's own cheat mark; nothing real reaches them.
+constexpr double kLevelCeiling = 1e240;
+
+// One field of the entry under key: "name" is the key itself, "playerID" the player's own id,
+// "level" a world value.
+void CheckField(const Caller& caller, const std::string& key, const std::string& field, const json& value) {
   if (value.is_null()) return;
   if (field == "name") {
-    if (!value.is_string() || value.get_ref<const std::string&>() != caller.storeName) Deny();
+    if (!value.is_string() || value.get_ref<const std::string&>() != key) Deny();
   } else if (field == "playerID") {
     if (!value.is_string() || value.get_ref<const std::string&>() != caller.playerId) Deny();
   } else if (field == "level") {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) Deny();
+    if (!value.is_number()) Deny();
+    double level = value.get<double>();
+    if (!std::isfinite(level) || level < 0 || level >= kLevelCeiling) Deny();
   } else {
     Deny();
   }
+}
+
+// Whether the write puts something at its place (null, {} and objects of those only remove).
+bool Adds(const json& value) {
+  if (value.is_null()) return false;
+  if (!value.is_object()) return true;
+  for (const auto& child : value)
+    if (Adds(child)) return true;
+  return false;
 }
 
 bool AllDigits(const std::string& s, size_t most) {
@@ -53,16 +71,42 @@ void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>
     groups.insert(t.path[1]);
     entries.insert(JoinPath({t.path[0], t.path[1], t.path[2]}));
   }
-  for (const std::string& title : groups) {
-    std::string group = JoinPath({kGroupsNode, title});
-    if (tx.FirstPath(group, SubtreeEnd(group))) continue;
-    // Only a group that is opened now may be opened: invented dates would feed the rivals for years.
-    auto start = GroupTitleStart(title);
-    if (!start || *start > now + skewSeconds || *start < now - skewSeconds) Deny();
-  }
   for (const std::string& entry : entries) {
     auto holder = tx.Get(ChildPath(entry, "playerID"));
     if (holder && *holder != mine) Deny();
+  }
+  json startInfo;
+  bool scheduleRead = false;
+  for (const std::string& title : groups) {
+    std::string group = JoinPath({kGroupsNode, title});
+    bool exists = tx.FirstPath(group, SubtreeEnd(group)).has_value();
+    auto start = GroupTitleStart(title);
+    // Only a group that is opened now may be opened: invented dates would feed the rivals for years.
+    if (!exists && (!start || *start > now + skewSeconds || *start < now - skewSeconds)) Deny();
+    if (!start) Deny("the group's title holds no start");
+    if (!scheduleRead) {
+      startInfo = ReadStartInfo(tx);
+      scheduleRead = true;
+    }
+    auto day = ScheduleFor(startInfo, WeekdayOf(*start));
+    if (!day) Deny("no tournament is scheduled on the group's day");
+    if (now > GroupEnd(*start, *day) + kGroupGraceSeconds) Deny("the tournament group has ended");
+
+    // Members are the group's children; the count is taken inside the write, so two joiners racing
+    // for the last place are settled one after the other.
+    std::set<std::string> members;
+    const size_t skip = group.size() + 1;
+    tx.Scan(group, SubtreeEnd(group), [&](std::string_view path, std::string_view) {
+      if (path.size() <= skip) return;
+      std::string_view rel = path.substr(skip);
+      members.emplace(rel.substr(0, rel.find(kPathSep)));
+    });
+    for (const WriteTarget& t : targets) {
+      if (t.path[1] != title || members.count(t.path[2]) || !t.value || !Adds(*t.value)) continue;
+      if (!day->timeframe || now - *start > *day->timeframe) Deny("the tournament group takes no new members");
+      if (members.size() >= static_cast<size_t>(kRoomSize)) Deny("the tournament group is full");
+      members.insert(t.path[2]);
+    }
   }
 }
 
@@ -70,11 +114,13 @@ void CheckWrite(const Caller& caller, const std::vector<WriteTarget>& targets) {
   if (caller.kind == Caller::Kind::Operator) return;
   for (const WriteTarget& t : targets) {
     const auto& p = t.path;
-    if (p.size() < 3 || p.size() > 4 || p[0] != kGroupsNode || p[2] != caller.storeName) Deny();
+    // The display name, or the player id: the key a client falls back to after a name ban or a reset.
+    if (p.size() < 3 || p.size() > 4 || p[0] != kGroupsNode || (p[2] != caller.storeName && p[2] != caller.playerId))
+      Deny();
     if (p.size() == 4) {
-      CheckField(caller, p[3], *t.value);
+      CheckField(caller, p[2], p[3], *t.value);
     } else if (t.value->is_object()) {
-      for (auto it = t.value->begin(); it != t.value->end(); ++it) CheckField(caller, it.key(), it.value());
+      for (auto it = t.value->begin(); it != t.value->end(); ++it) CheckField(caller, p[2], it.key(), it.value());
     } else if (!t.value->is_null()) {
       Deny();
     }

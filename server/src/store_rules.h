@@ -23,8 +23,9 @@ struct WriteTarget {
 void CheckWrite(const Caller& caller, const std::vector<WriteTarget>& targets);
 
 // Inside the write: an entry that exists belongs to the playerID it holds, whatever its key says
-// now (names are freed by renames), and a new group must be dated within skewSeconds of now.
-// Throws StoreError(401, "Permission denied") otherwise.
+// now (names are freed by renames); a new group must be dated within skewSeconds of now; a group
+// takes nothing after its end plus the grace, and a new member only while it has room and within
+// its schedule entry's "Timeframe" of its start. Throws StoreError(401, "Permission denied...") otherwise.
 void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>& targets, int64_t now,
                     int64_t skewSeconds);
 

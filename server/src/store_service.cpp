@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "clock.h"
 #include "store_path.h"
 #include "store_query.h"
 #include "store_rules.h"
@@ -34,14 +35,21 @@ bool ParseQueryString(std::string_view query, std::vector<std::pair<std::string,
   return true;
 }
 
+StoreService::StoreService(Storage& storage, Sessions& sessions, std::function<void(const std::string&)> onPlayerEntry,
+                           std::function<int64_t()> micros)
+    : storage_(storage), sessions_(sessions), onPlayerEntry_(std::move(onPlayerEntry)), micros_(std::move(micros)) {
+  if (!micros_) micros_ = [] { return ServerClock::SystemMicros(); };
+}
+
 // Push ids as the hosted service makes them: 8 characters of milliseconds and 12 random ones,
 // in an alphabet that sorts as text, so later pushes sort after earlier ones.
 std::string StoreService::PushId() {
   static const char* alphabet = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-  int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch()).count();
+  int64_t now = micros_() / 1000;
   std::lock_guard lock(pushMutex_);
-  if (now == lastPushMs_) {
+  // A test clock may stand still or step back: keep the ids rising all the same.
+  if (now <= lastPushMs_) {
+    now = lastPushMs_;
     int i = 11;
     while (i >= 0 && lastRandom_[i] == 63) lastRandom_[i--] = 0;
     if (i >= 0) lastRandom_[i]++;
@@ -88,7 +96,9 @@ Reply StoreService::Handle(const StoreRequest& request) {
       }
     }
     if (!auth) return StoreErrorReply(401, "Permission denied");
-    auto caller = sessions_.ByStoreAuth(*auth);
+    Sessions::Lookup lookup = sessions_.CheckStoreAuth(*auth);
+    if (lookup.expired) return StoreErrorReply(401, "Auth token is expired");
+    auto& caller = lookup.caller;
     if (!caller) return StoreErrorReply(401, "Permission denied");
     std::string joined = JoinPath(*path);
 

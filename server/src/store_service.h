@@ -23,8 +23,9 @@ struct StoreRequest {
 class StoreService {
  public:
   // onPlayerEntry runs after a player's entry write lands in a group (the rivals hook), with the title.
-  StoreService(Storage& storage, Sessions& sessions, std::function<void(const std::string&)> onPlayerEntry = {})
-      : storage_(storage), sessions_(sessions), onPlayerEntry_(std::move(onPlayerEntry)) {}
+  // micros is the server's clock in unix microseconds (push ids); the rules use the sessions' clock.
+  StoreService(Storage& storage, Sessions& sessions, std::function<void(const std::string&)> onPlayerEntry = {},
+               std::function<int64_t()> micros = {});
 
   Reply Handle(const StoreRequest& request);
   // How far from the server's clock a new group's title may be dated.
@@ -36,6 +37,7 @@ class StoreService {
   Storage& storage_;
   Sessions& sessions_;
   std::function<void(const std::string&)> onPlayerEntry_;
+  std::function<int64_t()> micros_;
   int64_t titleSkewSeconds_ = 300;
   OutageLog outage_{"store"};
   std::mutex pushMutex_;

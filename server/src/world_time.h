@@ -1,15 +1,18 @@
-// The world-time service: GET answers {"datetime": ...} in the local time of the machine it runs on,
-// which for a LAN party or a lone player is the caller's own zone.
+// The world-time service: GET answers {"datetime": ...}; /api/ip in the local time of the machine it
+// runs on (for a LAN party or a lone player the caller's own zone), /api/timezone/<Zone> in that zone.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reply.h"
 
 namespace halvane::server {
 
-// unixMicros is the time to answer with (now, outside tests).
+// unixMicros is the time to answer with (the server's clock, outside tests).
 Reply WorldTimeReply(int64_t unixMicros);
-int64_t UnixMicrosNow();
+// The time in an IANA zone such as "Etc/UTC" or "Europe/Paris"; 404 {"error":"unknown timezone"}
+// for a name the zone database does not know.
+Reply WorldTimeInZone(const std::string& zone, int64_t unixMicros);
 
 }  // namespace halvane::server

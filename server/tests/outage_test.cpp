@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "admin.h"
 #include "backend_service.h"
 #include "server_fixture.h"
 #include "sessions.h"
@@ -18,12 +19,13 @@ class FlakyStorage : public Storage {
  public:
   explicit FlakyStorage(const std::string& file) : inner_(OpenSqliteStorage(file)) {}
   bool down = false;
+  bool writesDown = false;  // reads still answer
   void Read(const std::function<void(Tx&)>& fn) override {
     if (down) throw std::runtime_error("connection to server on socket failed: Connection refused");
     inner_->Read(fn);
   }
   void Write(const std::function<void(Tx&)>& fn) override {
-    if (down) throw std::runtime_error("connection to server on socket failed: Connection refused");
+    if (down || writesDown) throw std::runtime_error("connection to server on socket failed: Connection refused");
     inner_->Write(fn);
   }
   std::string Describe() const override { return "flaky " + inner_->Describe(); }
@@ -87,6 +89,32 @@ TEST(ServerOutage, RepeatedFailuresAreOneLineThenACountThenTheReturn) {
   storage.down = true;
   EXPECT_EQ(store.Handle(get).status, 503);
   EXPECT_EQ(log.Lines().size(), 5u);
+}
+
+// A pending adjustment is answered only once the server has noted that the player saw it: else
+// the acknowledging 0 would not clear it and the game would apply it again at its next start.
+TEST(ServerOutage, APendingAdjustmentIsNotAnsweredUnnoted) {
+  TempDir dir;
+  FlakyStorage storage(dir.File("s.db"));
+  Sessions sessions(storage, 3600, "");
+  BackendService backend(storage, sessions, "HALVANE");
+  Reply login = backend.Handle("LoginWithAndroidDeviceID", R"({"TitleId":"HALVANE","AndroidDeviceId":"d","CreateAccount":true})", "");
+  json data = json::parse(login.body)["data"];
+  const std::string ticket = data["SessionTicket"];
+  ASSERT_EQ(backend.Handle("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"Gems","Value":5}]})", ticket).status, 200);
+
+  storage.writesDown = true;
+  EXPECT_EQ(backend.Handle("GetPlayerStatistics", "{}", ticket).status, 200);  // nothing pending: a plain read
+  storage.writesDown = false;
+  AdminSetSupportStat(storage, data["PlayFabId"], "gemsChange", 500);
+  storage.writesDown = true;
+  EXPECT_EQ(backend.Handle("GetPlayerStatistics", "{}", ticket).status, 503);
+  storage.writesDown = false;
+  Reply read = backend.Handle("GetPlayerStatistics", "{}", ticket);
+  ASSERT_EQ(read.status, 200);
+  EXPECT_NE(read.body.find("\"gemsChange\",\"Value\":500"), std::string::npos) << read.body;
+  ASSERT_EQ(backend.Handle("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"gemsChange","Value":0}]})", ticket).status, 200);
+  EXPECT_NE(backend.Handle("GetPlayerStatistics", "{}", ticket).body.find("\"gemsChange\",\"Value\":0"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "process_fixture.h"
 
+#include <algorithm>
+
+#include "server_fixture.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,10 +19,11 @@ namespace halvane::server::testing {
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile) {
+pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile, const std::vector<std::string>& env = {}) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
@@ -50,14 +55,18 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& dir, std::vector<std::string> args, int port) : dir_(dir) {
+ServerProcess::ServerProcess(const std::string& dir, std::vector<std::string> args, int port, std::vector<std::string> env)
+    : dir_(dir) {
   static int instance = 0;
   std::string tag = std::to_string(++instance);
   std::string portFile = dir + "/port" + tag;
   unlink(portFile.c_str());
   args.insert(args.end(), {"--listen", "127.0.0.1:" + std::to_string(port), "--port-file", portFile});
+  // Tests open groups dated now, whatever the weekday.
+  if (std::find(args.begin(), args.end(), "--schedule") == args.end())
+    args.insert(args.end(), {"--schedule", WriteEveryDaySchedule(dir)});
   log_ = dir + "/server" + tag + ".log";
-  pid_ = Spawn(args, log_);
+  pid_ = Spawn(args, log_, env);
   for (int i = 0; i < 1000; ++i) {
     std::ifstream in(portFile);
     if (in >> port_ && port_ > 0) return;

@@ -11,8 +11,9 @@ namespace halvane::server::testing {
 
 class ServerProcess {
  public:
-  // Starts HALVANE_SERVER_EXE with args plus --listen 127.0.0.1:<port> --port-file; waits until it listens.
-  ServerProcess(const std::string& dir, std::vector<std::string> args, int port = 0);
+  // Starts HALVANE_SERVER_EXE with args plus --listen 127.0.0.1:<port> --port-file (and an every-day
+  // --schedule unless args name one); env holds NAME=value settings for the child. Waits until it listens.
+  ServerProcess(const std::string& dir, std::vector<std::string> args, int port = 0, std::vector<std::string> env = {});
   ~ServerProcess();
 
   int port() const { return port_; }

@@ -39,7 +39,8 @@ TEST(ServerProcess, HelpSaysHowToRunIt) {
   std::string out;
   EXPECT_EQ(RunServerCommand({"--help"}, out), 0);
   for (const char* words : {"--db", "--listen", "0.0.0.0", "--tls-cert", "--tls-key", "--schedule", "--rivals",
-                            "--operator-key-file", "--pg", "admin", "bench", "SIGTERM", "--title-id"})
+                            "--operator-key-file", "--pg", "admin", "bench", "SIGTERM", "--title-id", "--clock-file",
+                            "/api/timezone/<Zone>", "Timeframe", "1e240"})
     EXPECT_NE(out.find(words), std::string::npos) << words;
 }
 

@@ -137,20 +137,24 @@ TEST_F(ServerRules, ANewGroupIsDatedNow) {
       EXPECT_EQ(json::parse(server.Store("GET", c.group, kOperatorKey)->body), json(nullptr)) << c.group;
     }
   }
-  // A group the operator opened takes players' entries whatever its date.
+  // A group the operator opened takes players' entries though dated outside the skew, until it ends.
+  const std::string earlier = titleAt(-3600, "_2_417");
+  ASSERT_EQ(Status("PUT", earlier + "/Op", kOperatorKey, {{"name", "Op"}, {"playerID", "op"}, {"level", 1}}), 200);
+  EXPECT_EQ(Status("PATCH", earlier + "/Ann", ann.ticket, Entry("Ann", ann, 1)), 200);
   const std::string old = "/Tournaments/tournament_2021_05_22_09_03_07_Op_2_417";
   ASSERT_EQ(Status("PUT", old + "/Op", kOperatorKey, {{"name", "Op"}, {"playerID", "op"}, {"level", 1}}), 200);
-  EXPECT_EQ(Status("PATCH", old + "/Ann", ann.ticket, Entry("Ann", ann, 1)), 200);
+  EXPECT_EQ(Status("PATCH", old + "/Ann", ann.ticket, Entry("Ann", ann, 1)), 401);
 }
 
 TEST_F(ServerRules, APlayerWithoutANamePlaysUnderItsId) {
   Account anon = server.Join("anonymous-device");
   EXPECT_EQ(Status("PATCH", kGroup + "/" + anon.id, anon.ticket, Entry(anon.id, anon, 3)), 200);
   EXPECT_EQ(Status("PATCH", kGroup + "/Anon", anon.ticket, Entry("Anon", anon, 3)), 401);
-  // Once named, the id no longer writes.
+  // Once named, the id still writes (the key a client falls back to after a name ban), the name too.
   server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Anon"}}, anon.ticket);
   EXPECT_EQ(Status("PATCH", kGroup + "/Anon", anon.ticket, Entry("Anon", anon, 4)), 200);
-  EXPECT_EQ(Status("PATCH", kGroup + "/" + anon.id, anon.ticket, Entry(anon.id, anon, 4)), 401);
+  EXPECT_EQ(Status("PATCH", kGroup + "/" + anon.id, anon.ticket, Entry(anon.id, anon, 4)), 200);
+  EXPECT_EQ(Status("PATCH", kGroup + "/" + ann.id, anon.ticket, Entry(ann.id, anon, 4)), 401);
 }
 
 TEST_F(ServerRules, EveryRequestNeedsACredential) {

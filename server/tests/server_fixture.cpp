@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace halvane::server::testing {
@@ -18,6 +19,16 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string WriteEveryDaySchedule(const std::string& dir) {
+  json days = json::array();
+  for (const char* day : {"Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
+    days.push_back({{"Start Day", day}, {"StartTime_UTC", "00:00:00"}, {"EndTime_UTC", "23:59:59"},
+                    {"Timeframe", "06:00:00"}, {"Duration", "24:00:00"}});
+  std::string file = dir + "/every-day-schedule.json";
+  std::ofstream(file) << json{{"Tournament Enabled", 1}, {"Version Min", 0}, {"StartInfo", days}}.dump(2);
+  return file;
 }
 
 std::string GroupOpenedNow(const std::string& creator) {
@@ -40,6 +51,7 @@ LiveServer::LiveServer(Config config) {
   config.db = dir_.File("store.db");
   config.host = "127.0.0.1";
   config.port = 0;
+  if (config.scheduleFile.empty()) config.scheduleFile = WriteEveryDaySchedule(dir_.path());
   storage_ = config.pg.empty() ? OpenSqliteStorage(config.db) : OpenPgStorage(config.pg);
   front_ = std::make_unique<HttpFront>(config, *storage_);
   port_ = front_->Bind();

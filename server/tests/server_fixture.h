@@ -33,12 +33,17 @@ struct Account {
   std::string id;
 };
 
+// A schedule like the built-in one but with a tournament every day (Saturday first), so tests that
+// open groups now pass on any weekday; written into dir, answers the file.
+std::string WriteEveryDaySchedule(const std::string& dir);
+
 // "/Tournaments/<title>" of a group opened now by creator, as the game names it.
 std::string GroupOpenedNow(const std::string& creator);
 
 class LiveServer {
  public:
-  // config.db and config.port are set here; the rate limit is off unless the test sets it.
+  // config.db and config.port are set here; the rate limit is off unless the test sets it; without a
+  // schedule file, every day has a tournament.
   explicit LiveServer(Config config = QuietConfig());
   ~LiveServer();
 

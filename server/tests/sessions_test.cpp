@@ -35,5 +35,31 @@ TEST(ServerSessions, TicketsAreStoredHashedAndExpireAfterADay) {
   EXPECT_FALSE(sessions.ByTicket("").has_value());
 }
 
+TEST(ServerSessions, AnExpiredTicketIsToldApartFromAnUnknownOne) {
+  TempDir dir;
+  auto storage = OpenSqliteStorage(dir.File("s.db"));
+  int64_t now = 1'700'000'000;
+  Sessions sessions(*storage, 3600, "operator-key-0123456789", [&] { return now; });
+  std::string ticket;
+  storage->Write([&](Tx& tx) { ticket = sessions.Issue(tx, tx.CreatePlayer("00000000000000BB", "dev", now).id); });
+  ASSERT_TRUE(sessions.Check(ticket).caller);  // now cached
+  now += 3600;
+  for (int pass = 0; pass < 2; ++pass) {  // from the cache, then from the table
+    auto lookup = sessions.Check(ticket);
+    EXPECT_FALSE(lookup.caller);
+    EXPECT_TRUE(lookup.expired) << pass;
+  }
+  EXPECT_TRUE(sessions.CheckStoreAuth(ticket).expired);
+  for (const std::string& other : {std::string(), std::string("never-issued"), std::string(300, 'x')}) {
+    auto lookup = sessions.Check(other);
+    EXPECT_FALSE(lookup.caller);
+    EXPECT_FALSE(lookup.expired) << other;
+  }
+  // The operator key never expires.
+  auto op = sessions.CheckStoreAuth("operator-key-0123456789");
+  ASSERT_TRUE(op.caller);
+  EXPECT_EQ(op.caller->kind, Caller::Kind::Operator);
+}
+
 }  // namespace
 }  // namespace halvane::server::testing

@@ -26,6 +26,25 @@ TEST(ServerChild, AGameReachesItsServerAndTheServerGoesWithIt) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+TEST(ServerChild, AServerOnTheGamesClockAnswersTheGamesTime) {
+  LocalServer server;  // reads its time from the file the game writes before each request
+  OnlineTestGame g(server, DateTime(2031, 7, 4, 9, 30, 0, DateTimeKind::Local));
+  g.session.Advance(3600);  // an hour of play moves both clocks
+  HttpResponse got;
+  HttpRequest time;
+  time.url = g.game.platform.settings.worldTimeUrl;  // asks in UTC
+  g.game.Network().Send(time, [&](const HttpResponse& r) { got = r; });
+  g.session.Advance(1.0 / 60);
+  ASSERT_EQ(got.status, 200) << got.error;
+  const std::string datetime = nlohmann::json::parse(got.body).value("datetime", "");
+  const DateTime utc = g.game.UtcNow();
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%04d-%02d-%02dT%02d:%02d", utc.Year(), utc.Month(), utc.Day(), utc.Hour(),
+                utc.Minute());
+  EXPECT_EQ(datetime.substr(0, 16), expected) << datetime;
+  EXPECT_NE(datetime.find("+00:00"), std::string::npos) << datetime;
+}
+
 TEST(ServerChild, AProgramThatCannotStartIsReportedNotWaitedFor) {
   const std::string folder = MakeTempDir();
   ServerChild child(ServerChildOptions{"/nonexistent/halvane-server", folder, {}});
