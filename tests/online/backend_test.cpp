@@ -309,10 +309,10 @@ TEST(BackendAccount, BadServersAreSurvivedLoggedOnceAndRetriedWithBackoff) {
     const char* cause;
   } cases[] = {
       {"garbage", Garbage(), "not a backend answer"},
-      {"error page", HtmlErrorPage(502), "HTTP 502"},
-      {"401", Reply(401, "Unauthorized", "text/plain"), "HTTP 401"},
+      {"error page", HtmlErrorPage(502), "failed: HTTP 502"},
+      {"401", Reply(401, "Unauthorized", "text/plain"), "failed: HTTP 401"},
       {"429", [] { FaultAnswer a = Reply(429, R"({"code":429,"status":"TooManyRequests","error":"APIClientRequestRateLimitExceeded","errorCode":1199,"errorMessage":"slow down"})"); a.headers = {{"Retry-After", "5"}}; return a; }(), "error 1199"},
-      {"500", Reply(500, R"({"code":500,"error":"InternalServerError","errorCode":1123,"errorMessage":"down"})"), "HTTP 500"},
+      {"500", Reply(500, R"({"code":500,"error":"InternalServerError","errorCode":1123,"errorMessage":"down"})"), "failed: HTTP 500"},
       {"timeout", [] { FaultAnswer a = Reply(200, "{}"); a.delaySeconds = 1.5; return a; }(), "LoginWithAndroidDeviceID failed"},
   };
   for (const Case& c : cases) {

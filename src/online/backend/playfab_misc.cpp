@@ -288,15 +288,19 @@ json PlayfabMisc::StatisticsToWrite() const {
   return list;
 }
 
-void PlayfabMisc::SetStats() {
+void PlayfabMisc::SetStats() { WriteStatistics(nullptr); }
+
+void PlayfabMisc::WriteStatistics(std::function<void()> then) {
   if (CheaterRulesFlag()) cheaterBool = 1;
   if (cheaterBoolManual == 1) cheaterBool = 0;
   const double highest = game.prestige.highestValueWorld;
   mostValuableGalaxyInt = EncodeWorldValue(highest, cheaterBool);
   if (mostValuableGalaxyInt != 0) mostValuableGalaxyDouble = std::log(highest) * 1000;
-  Call("UpdatePlayerStatistics", {{"Statistics", StatisticsToWrite()}}, [this](const BackendAnswer& a, const json&) {
-    if (a.ok) game.Log("User statistics updated");
-  });
+  Call("UpdatePlayerStatistics", {{"Statistics", StatisticsToWrite()}},
+       [this, then = std::move(then)](const BackendAnswer& a, const json&) {
+         if (a.ok) game.Log("User statistics updated");
+         if (then) then();
+       });
   if (cheaterBool == 1) game.routines.Stop(setStatsRoutine_);
   game.view.Mark(View::LeaderboardPanel);
 }
@@ -367,9 +371,15 @@ Routine PlayfabMisc::SetStatsFunction() {
 void PlayfabMisc::LeaderboardPanelOpen() {
   game.sounds.Sound0();
   GetStatistics();
-  SetStats();
+  // The rows are asked for once the player's own value is written, so the player is among them.
+  const uint64_t opening = ++leaderboardRequests_;
+  leaderboardRows.clear();
+  leaderboardLoading = true;
+  leaderboardFailed = false;
+  WriteStatistics([this, opening] {
+    if (opening == leaderboardRequests_) GetLeaderBoard();
+  });
   game.view.Show(Screen::Leaderboard, true);
-  GetLeaderBoard();
 }
 
 void PlayfabMisc::LeaderboardPanelClose() {

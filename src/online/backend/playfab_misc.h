@@ -97,6 +97,7 @@ class PlayfabMisc {
  private:
   struct PendingCall;
   Routine SetStatsFunction();
+  void WriteStatistics(std::function<void()> then);  // SetStats, then `then` once the write is answered
   Routine RetryLater(std::shared_ptr<PendingCall> call, double seconds);
   void Transmit(std::shared_ptr<PendingCall> call);
   void OnAnswer(std::shared_ptr<PendingCall> call, const HttpResponse& r);
