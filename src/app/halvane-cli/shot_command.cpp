@@ -18,6 +18,7 @@ void AddShotCommand(CLI::App& app) {
   cmd->add_option("--out", o->outPath, "PNG file to write")->required();
   cmd->add_option("--size", *size, "picture size WxH, each from 64 to 8192");
   cmd->add_option("--seed", o->seed, "random seed");
+  cmd->add_option("--server", o->serverUrl, "a halvane-server to play online against (http://HOST:PORT)");
   cmd->callback([o, size] {
     int w = 0, h = 0, used = 0;
     char x = 0;

@@ -52,7 +52,7 @@ void LeaderboardPanel::Build() {
   list->clip = true;
   for (int i = 0; i < kRows; ++i) {
     const std::string n = std::to_string(i);
-    Node& r = w.Panel("leaderboardRow" + n, list, {0, -(kRowHeight / 2 + i * (kRowHeight + kRowGap))},
+    Node& r = w.Panel("leaderboardRow" + n, list, {0, -(kRowGap + kRowHeight / 2 + i * (kRowHeight + kRowGap))},
                       {840, kRowHeight}, style::kRow, 24, Rgb(0x222648), {0, 0.5f});
     r.outlineColor = style::kRowEdge;
     r.outlineWidth = 3;
@@ -96,7 +96,7 @@ void LeaderboardPanel::Update() {
     playerPositionText[i]->text = game.converter.GetNumberIntoString(row.position, false);
   }
   if (list) {
-    list->contentHeight = shown * (kRowHeight + kRowGap) + 10;
+    list->contentHeight = shown * (kRowHeight + kRowGap) + kRowGap + 10;
     list->scrollOffset = std::clamp(list->scrollOffset, 0.f, std::max(0.f, list->contentHeight - kListHeight));
   }
   if (statusText) {
