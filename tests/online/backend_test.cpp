@@ -348,3 +348,62 @@ TEST(BackendAccount, BadServersAreSurvivedLoggedOnceAndRetriedWithBackoff) {
 
 }  // namespace
 }  // namespace halvane::test
+
+namespace halvane::test {
+namespace {
+
+// The acknowledgement never reaches the server: reading the same adjustment again pays nothing more,
+// in this run or the next one on the same device.
+TEST(BackendAccount, AnAdjustmentWhoseAcknowledgementWasLostIsNotPaidTwice) {
+  FaultServer server;
+  server.Answer("/Client/LoginWithAndroidDeviceID",
+                Reply(200, R"({"code":200,"status":"OK","data":{"SessionTicket":"T1","PlayFabId":"ABCDEF0123456789"}})"));
+  server.Answer("/Client/GetAccountInfo",
+                Reply(200, R"({"code":200,"status":"OK","data":{"AccountInfo":{"PlayFabId":"ABCDEF0123456789"}}})"));
+  server.Answer("/Client/GetPlayerStatistics",
+                Reply(200, R"({"code":200,"status":"OK","data":{"Statistics":[
+                  {"StatisticName":"gemsChange","Value":50,"Version":3},
+                  {"StatisticName":"Gems","Value":"lots","Version":1},
+                  {"StatisticName":"cheaterBool","Value":0}]}})"));
+  server.Answer("/Client/UpdatePlayerStatistics", Reply(500, R"({"code":500,"error":"Down","errorCode":1123})"));
+  const std::string dir = MakeTempDir();
+  SessionOptions o;
+  o.dataDir = dir;
+  o.start = kStart;
+  o.logToStderr = false;
+  o.serverUrl = server.Url();
+  int gems = 0;
+  {
+    HeadlessSession s(o);
+    s.Start();
+    s.Advance(9);
+    EXPECT_EQ(s.game.main.gems, 50);
+    s.game.playfabMisc.GetStatistics();
+    s.Advance(1);
+    EXPECT_EQ(s.game.playfabMisc.gemsChange, 0) << "this version was paid";
+    s.game.playfabMisc.StatManualChange();
+    EXPECT_EQ(s.game.main.gems, 50);
+    EXPECT_EQ(LinesWith(s.platform.log, "UpdatePlayerStatistics failed"), 1);
+    gems = s.game.main.gems;
+    s.game.saveLoad.Save();
+  }
+  {
+    HeadlessSession s(o);
+    s.Start();
+    s.Advance(9);
+    EXPECT_EQ(s.game.main.gems, gems) << "the next run reads the same version and pays nothing";
+  }
+  // Support sets a new adjustment: a new version, paid.
+  server.Answer("/Client/GetPlayerStatistics",
+                Reply(200, R"({"code":200,"status":"OK","data":{"Statistics":[{"StatisticName":"gemsChange","Value":50,"Version":4}]}})"));
+  {
+    HeadlessSession s(o);
+    s.Start();
+    s.Advance(9);
+    EXPECT_EQ(s.game.main.gems, gems + 50);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace halvane::test

@@ -23,6 +23,10 @@ constexpr int kServiceUnavailable = 1123;
 constexpr int kRateLimited = 1199;
 constexpr int kTriesPerCall = 4;      // the first try and three more, backing off
 constexpr const char* kDeviceIdPref = "deviceId";
+// The version of each support adjustment already applied, so one whose acknowledgement was lost (offline,
+// or the game closed first) is not paid again when it is read again.
+constexpr const char* kGemsAppliedPref = "gemsChangeApplied";
+constexpr const char* kBonusAppliedPref = "prestigeBonusChangeApplied";
 constexpr const char* kWorldValueStat = "HighestWorldValue";
 
 int32_t ClampToStat(double v) {
@@ -78,8 +82,9 @@ std::string PlayfabMisc::DeviceId() {
 void PlayfabMisc::Problem(const std::string& operation, const std::string& cause) {
   // The same failure again, whatever figures its text carries (a timeout names its milliseconds).
   const std::string kind = FailureKind(cause);
-  if (kind == lastProblem_) return;
-  lastProblem_ = kind;
+  std::string& last = lastProblem_[operation];
+  if (kind == last) return;
+  last = kind;
   game.Log(operation + " failed: " + cause);
 }
 
@@ -169,7 +174,7 @@ void PlayfabMisc::OnAnswer(std::shared_ptr<PendingCall> call, const HttpResponse
   }
   // A success has a data object and never an error key.
   if (r.Ok() && isJson && !body.contains("error") && body.contains("data") && body["data"].is_object()) {
-    lastProblem_.clear();
+    lastProblem_.erase(call->operation);
     call->backoff.Reset();
     return Finish(call, {true, 0, ""}, body["data"]);
   }
@@ -251,10 +256,10 @@ void PlayfabMisc::OnGetStatistics(const json& data) {
     if (auto ver = s.find("Version"); ver != s.end() && ver->is_number_integer()) version = ver->get<int64_t>();
     const std::string& n = name->get_ref<const std::string&>();
     if (n == "gemsChange") {
-      gemsChange = v;
+      gemsChange = AppliedBefore(kGemsAppliedPref, version) ? 0 : v;
       gemsChangeVersion_ = version;
     } else if (n == "prestigeBonusChange") {
-      prestigeBonusChange = v;
+      prestigeBonusChange = AppliedBefore(kBonusAppliedPref, version) ? 0 : v;
       prestigeBonusChangeVersion_ = version;
     } else if (n == "cheaterBoolChange") {
       cheaterBoolChange = v;
@@ -262,6 +267,15 @@ void PlayfabMisc::OnGetStatistics(const json& data) {
       cheaterBool = v != 0 ? 1 : 0;
     }
   }
+}
+
+bool PlayfabMisc::AppliedBefore(const char* pref, std::optional<int64_t> version) const {
+  return version && game.platform.prefs.HasKey(pref) &&
+         std::to_string(*version) == game.platform.prefs.GetString(pref);
+}
+
+void PlayfabMisc::RememberApplied(const char* pref, std::optional<int64_t> version) {
+  if (version) game.platform.prefs.SetString(pref, std::to_string(*version));
 }
 
 bool PlayfabMisc::CheaterRulesFlag() const {
@@ -313,12 +327,14 @@ void PlayfabMisc::StatManualChange() {
     else game.main.SpendGems(static_cast<int>(std::min<int64_t>(-static_cast<int64_t>(gemsChange), game.main.gems)),
                              "Support", "gemsChange");
     gemsChange = 0;
+    RememberApplied(kGemsAppliedPref, gemsChangeVersion_);
     SetStats();
   }
   if (prestigeBonusChange != 0) {
     game.Log("Playfab adding prestige bonus");
     game.prestige.prestigeBonus += prestigeBonusChange;
     prestigeBonusChange = 0;
+    RememberApplied(kBonusAppliedPref, prestigeBonusChangeVersion_);
     game.main.BallValueCalc();
     game.view.Mark(View::PrestigePanel);
     SetStats();

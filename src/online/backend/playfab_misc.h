@@ -2,6 +2,7 @@
 // PlayfabMisc: the backend account, the player statistics, support adjustments and the cheater flags.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,15 +106,17 @@ class PlayfabMisc {
   void WhenLoggedIn(std::function<void(const BackendAnswer&)> then);
   void OnGetStatistics(const nlohmann::json& data);
   void OnGetLeaderboard(uint64_t request, const nlohmann::json& data);
-  void Problem(const std::string& operation, const std::string& cause);  // once until a call succeeds again
+  void Problem(const std::string& operation, const std::string& cause);  // once until that operation succeeds again
   bool CheaterRulesFlag() const;
+  bool AppliedBefore(const char* pref, std::optional<int64_t> version) const;
+  void RememberApplied(const char* pref, std::optional<int64_t> version);
 
   std::string sessionTicket_;
   bool loginInFlight_ = false;
   std::vector<std::function<void(const BackendAnswer&)>> loginWaiters_;
   RoutineHandle setStatsRoutine_;
   uint64_t leaderboardRequests_ = 0;
-  std::string lastProblem_;
+  std::map<std::string, std::string> lastProblem_;  // by operation: its last failure logged
   // The versions of the support adjustments last read, so a write acknowledges only what was read.
   std::optional<int64_t> gemsChangeVersion_, prestigeBonusChangeVersion_;
   uint64_t retrySeed_ = 0;
