@@ -39,6 +39,7 @@ SessionOptions Options(const std::string& dataDir) {
   SessionOptions o;
   o.dataDir = dataDir;
   o.logToStderr = false;
+  o.savesOnWorker = true;  // as the window game writes them
   o.seed = 11;
   o.start = DateTime(2026, 1, 1, 12, 0, 0, DateTimeKind::Local);
   return o;

@@ -75,6 +75,10 @@ challenge=("set Prestige.prestigeCount 1" "set Main.cash 4.2e8" "set Main.gems 7
 running=("${challenge[@]}" "call Challenge.ChallengeButtonTap" "call Challenge.StartChallenge"
          "call UIManager.BallIntroPanelClose" "set Main.cash 3e13" "wait 1.1")
 panel challenge-progress "${running[@]}"
+tournament=("set TournamentManager.nameChangedFirstTimeBool true" "set TournamentManager.username \"Ada\""
+            "set TournamentManager.leagueInt 2" "call UIManager.TournamentPanelOpen")
+panel tournament "${tournament[@]}"
+panel tournament-prizes "${tournament[@]}" "call UIManager.TournamentPanelViewAllPrizes"
 
 cp "$work/new-game-playing.png" "$docs/01-new-game.png"
 cp "$work/playfield-full.png" "$docs/02-all-stages.png"
@@ -86,6 +90,8 @@ cp "$work/boosts.png" "$docs/07-boosts.png"
 cp "$work/cards.png" "$docs/08-cards.png"
 cp "$work/challenge-progress.png" "$docs/09-challenge.png"
 cp "$work/themes.png" "$docs/10-themes.png"
+cp "$work/tournament.png" "$docs/11-tournament.png"
+cp "$work/tournament-prizes.png" "$docs/12-tournament-prizes.png"
 
 if [ -n "$all" ]; then
   panel ball-detail "select ballUpgradeInt 2" "call UIManager.BallUpgradePanelOpen" "call UIManager.BallDetailPanelOpen"
@@ -118,6 +124,11 @@ if [ -n "$all" ]; then
   panel other-games "call UIManager.SettingsPanelOpen" "call UIManager.OtherGamesPanelOpen"
   panel leaderboard "call UIManager.SettingsPanelOpen" "call UIManager.LeaderboardNoticePanelOpen"
   panel rate "call UIManager.RatePanelOpen"
+  panel tournament-join "${tournament[@]}" "set Main.gems 75" "set TournamentManager.joinAvailability true" \
+    "call UIManager.TournamentPanelPrestigeRewardPanelOpen"
+  panel tournament-result "set TournamentManager.myRank 4" "call UIManager.TournamentPanelResultPageOpen"
+  panel league-promotion "set TournamentManager.leagueInt 3" "set TournamentManager.promotionBool true" \
+    "call UIManager.LeaguePromotionPanelOpen"
   panel korvex-ad "call UIManager.KorvexAdPanelOpen"
   panel offerwall-sale "call UIManager.OfferwallSalePanelOpen"
   panel boosts-sale "set UIManager.offerwallSaleAvailableBool true" "call UIManager.BoostPanelOpen"

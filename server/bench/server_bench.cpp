@@ -321,10 +321,14 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
     CommitFigures after = storage->Commits();
     {
       double syncs = static_cast<double>(after.syncs - before.syncs), writes = static_cast<double>(after.writes - before.writes);
-      char line[200];
-      std::snprintf(line, sizeof line, "  %.1f writes per disk sync, %.0f syncs/s, %.1f writes per transaction\n",
-                    syncs > 0 ? writes / syncs : 0.0, syncs / patch.seconds,
-                    after.commits > before.commits ? writes / static_cast<double>(after.commits - before.commits) : 0.0);
+      double commits = static_cast<double>(after.commits - before.commits);
+      char line[300];
+      std::snprintf(line, sizeof line,
+                    "  %.1f writes per disk sync, %.0f syncs/s, %.1f writes per transaction; a sync takes %.0f us, "
+                    "a transaction %.0f us\n",
+                    syncs > 0 ? writes / syncs : 0.0, syncs / patch.seconds, commits > 0 ? writes / commits : 0.0,
+                    syncs > 0 ? (after.syncSeconds - before.syncSeconds) * 1e6 / syncs : 0.0,
+                    commits > 0 ? (after.commitSeconds - before.commitSeconds) * 1e6 / commits : 0.0);
       out << line;
     }
 

@@ -6,8 +6,10 @@
 
 namespace halvane::server {
 
-GroupCommitter::GroupCommitter(Hooks hooks, size_t maxBatch) : hooks_(std::move(hooks)), maxBatch_(maxBatch) {
-  if (hooks_.sync) syncThread_ = std::thread([this] { SyncLoop(); });
+GroupCommitter::GroupCommitter(Hooks hooks, size_t maxBatch, size_t syncLanes)
+    : hooks_(std::move(hooks)), maxBatch_(maxBatch), lanes_(std::max<size_t>(1, syncLanes)) {
+  if (hooks_.sync)
+    for (size_t i = 0; i < lanes_; ++i) syncThreads_.emplace_back([this] { SyncLoop(); });
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -18,14 +20,12 @@ GroupCommitter::~GroupCommitter() {
   }
   wake_.notify_all();
   thread_.join();
-  if (syncThread_.joinable()) {
-    {
-      std::lock_guard lock(mutex_);
-      syncStopping_ = true;
-    }
-    syncWake_.notify_all();
-    syncThread_.join();
+  {
+    std::lock_guard lock(mutex_);
+    syncStopping_ = true;
   }
+  syncWake_.notify_all();
+  for (auto& t : syncThreads_) t.join();
 }
 
 CommitFigures GroupCommitter::Figures() const {
@@ -37,35 +37,31 @@ void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
   Job job;
   job.fn = &fn;
   {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     if (stopping_) throw std::runtime_error("storage is shutting down");
     queue_.push_back(&job);
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
-    wake_.notify_one();
+  }
+  // Woken outside the lock and on a lock of its own, a thread does not wake only to wait for the
+  // lock its waker still holds.
+  wake_.notify_one();
+  {
+    std::unique_lock lock(job.mutex);
     job.wake.wait(lock, [&] { return job.done; });
-    --inFlight_;
   }
   if (job.error) std::rethrow_exception(job.error);
 }
 
-// Jobs check their input before they are queued, so a throw inside the transaction is rare: the
-// batch runs without savepoints, and only when one throws is it rolled back and run again job by job.
-bool GroupCommitter::RunOptimistic(const std::vector<Job*>& batch) {
-  hooks_.begin();
-  for (Job* job : batch) {
+// Jobs check their input before they are queued, so a throw inside the transaction is rare: jobs
+// run without savepoints, and only when one throws is the transaction undone and run again job by job.
+bool GroupCommitter::RunOpen(const std::vector<Job*>& jobs) {
+  for (Job* job : jobs) {
     try {
       (*job->fn)(hooks_.tx());
     } catch (...) {
       hooks_.rollback();
       return false;
     }
-  }
-  try {
-    // Storage that sends its writes at commit learns of a bad one only here.
-    hooks_.commit();
-  } catch (...) {
-    hooks_.rollback();
-    return false;
   }
   return true;
 }
@@ -87,89 +83,200 @@ void GroupCommitter::RunEachGuarded(const std::vector<Job*>& batch) {
   hooks_.commit();
 }
 
+void GroupCommitter::CommitOpen(std::vector<Job*>& batch) {
+  std::exception_ptr batchError;
+  try {
+    try {
+      // Storage that sends its writes at commit learns of a bad one only here.
+      hooks_.commit();
+    } catch (...) {
+      hooks_.rollback();
+      RunEachGuarded(batch);
+    }
+  } catch (...) {
+    batchError = std::current_exception();
+    try {
+      hooks_.rollback();
+    } catch (...) {
+    }
+  }
+  Deliver(batch, batchError);
+}
+
+void GroupCommitter::Deliver(std::vector<Job*>& batch, std::exception_ptr error) {
+  {
+    std::lock_guard lock(mutex_);
+    figures_.writes += static_cast<int64_t>(batch.size());
+    figures_.commits += 1;
+    if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
+    if (hooks_.sync && !error) unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
+  }
+  if (!hooks_.sync || error)
+    Finish(batch, error);
+  else
+    syncWake_.notify_one();
+  batch.clear();
+}
+
 void GroupCommitter::Finish(const std::vector<Job*>& batch, std::exception_ptr error) {
-  std::lock_guard lock(mutex_);
+  {
+    std::lock_guard lock(mutex_);
+    inFlight_ -= batch.size();
+  }
   for (Job* job : batch) {
+    // Notified under the job's lock: the waiter cannot return and take the job away before.
+    std::lock_guard lock(job->mutex);
     if (error) job->error = error;
     job->done = true;
     job->wake.notify_one();
   }
 }
 
+std::chrono::steady_clock::time_point GroupCommitter::CompanyDeadline(std::chrono::steady_clock::time_point openSince) const {
+  auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::min(0.005, syncEstimate_ / 2)));
+  return std::max(freeSince_, openSince) + wait;
+}
+
+bool GroupCommitter::CompanyHere(size_t open, std::chrono::steady_clock::time_point openSince,
+                                 std::chrono::steady_clock::time_point now) const {
+  // The writers the last sync answered come back within a fraction of a sync: wait for as many
+  // as were under way at once, for at most half a sync, so they do not split into halves that take
+  // turns at the disk. A lone writer waits for nobody.
+  size_t company = peakInFlight_ > inSync_ ? peakInFlight_ - inSync_ : 1;
+  return open >= std::max<size_t>(1, company) || now >= CompanyDeadline(openSince);
+}
+
+// One transaction stays open while the disk is busy with the previous sync: every write that
+// arrives meanwhile runs in it, and it is committed once the disk is free, so the writes share one
+// commit and one sync instead of queueing behind a commit each.
 void GroupCommitter::Loop() {
-  std::vector<Job*> batch;
+  std::vector<Job*> open, fresh;
+  std::chrono::steady_clock::time_point openSince;  // when the open transaction took its first write
   while (true) {
+    bool commit = false;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty() && stopping_) return;
-      while (!queue_.empty() && batch.size() < maxBatch_) {
-        batch.push_back(queue_.front());
-        queue_.pop_front();
+      while (true) {
+        auto now = std::chrono::steady_clock::now();
+        if (!open.empty() && (!hooks_.sync || stopping_ || open.size() >= maxBatch_ ||
+                              (LaneFree() && CompanyHere(open.size(), openSince, now)))) {
+          // Without a separate sync the commit is what answers, so it waits for nobody.
+          if (hooks_.sync || queue_.empty() || open.size() >= maxBatch_) {
+            commit = true;
+            break;
+          }
+        }
+        if (!queue_.empty() && open.size() < maxBatch_) {
+          while (!queue_.empty() && open.size() + fresh.size() < maxBatch_) {
+            fresh.push_back(queue_.front());
+            queue_.pop_front();
+          }
+          break;
+        }
+        if (open.empty() && stopping_) return;
+        if (!open.empty() && LaneFree())
+          wake_.wait_until(lock, CompanyDeadline(openSince));
+        else
+          wake_.wait(lock);
       }
     }
-    std::exception_ptr batchError;
+    auto began = std::chrono::steady_clock::now();
+    struct Busy {
+      GroupCommitter* self;
+      std::chrono::steady_clock::time_point began;
+      ~Busy() {
+        std::lock_guard lock(self->mutex_);
+        self->figures_.commitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      }
+    } busy{this, began};
+    if (commit) {
+      CommitOpen(open);
+      if (hooks_.idle) {
+        try {
+          hooks_.idle();
+        } catch (...) {
+        }
+      }
+      continue;
+    }
+    bool ran = false;
     try {
-      if (!RunOptimistic(batch)) RunEachGuarded(batch);
+      if (open.empty()) {
+        openSince = std::chrono::steady_clock::now();
+        hooks_.begin();
+      }
+      ran = RunOpen(fresh);
     } catch (...) {
-      batchError = std::current_exception();
+      // BEGIN itself failed: these writes have no transaction to ride on.
+      std::exception_ptr error = std::current_exception();
       try {
         hooks_.rollback();
       } catch (...) {
       }
+      open.insert(open.end(), fresh.begin(), fresh.end());
+      fresh.clear();
+      Finish(open, error);
+      open.clear();
+      continue;
     }
-    {
-      std::lock_guard lock(mutex_);
-      figures_.writes += static_cast<int64_t>(batch.size());
-      figures_.commits += 1;
-      if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
-    }
-    if (hooks_.sync && !batchError) {
-      {
-        std::lock_guard lock(mutex_);
-        unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
+    open.insert(open.end(), fresh.begin(), fresh.end());
+    fresh.clear();
+    if (!ran) {
+      // The throw undid the whole transaction: run it again with a savepoint a job and commit it.
+      std::exception_ptr batchError;
+      try {
+        RunEachGuarded(open);
+      } catch (...) {
+        batchError = std::current_exception();
+        try {
+          hooks_.rollback();
+        } catch (...) {
+        }
       }
-      syncWake_.notify_one();
-    } else {
-      Finish(batch, batchError);
+      Deliver(open, batchError);
     }
-    batch.clear();
   }
 }
 
+bool GroupCommitter::LaneFree() const { return unsynced_.empty() && syncing_ < lanes_; }
+
+// Each lane syncs what was committed before it began; while one waits for the disk, another can
+// start, since a disk takes several flushes at once about as fast as one.
 void GroupCommitter::SyncLoop() {
   std::vector<Job*> committed;
-  // What one sync took lately; the writers answered by one sync come back within a fraction of it.
-  double syncSeconds = 0.0005;
   while (true) {
     {
       std::unique_lock lock(mutex_);
       syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
       if (unsynced_.empty() && syncStopping_) return;
-      // Let the writers that the last sync answered come back and ride on this one: wait until as
-      // many writes wait as were under way at once since the last sync, for at most half a sync,
-      // so the writers in flight stop splitting into halves that take turns at the disk. A lone
-      // writer waits for nobody.
-      size_t company = std::max<size_t>(1, peakInFlight_);
-      peakInFlight_ = inFlight_;
-      auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                          std::chrono::duration<double>(std::min(0.005, syncSeconds / 2)));
-      syncWake_.wait_until(lock, until, [&] { return syncStopping_ || unsynced_.size() >= company; });
       committed.swap(unsynced_);
+      ++syncing_;
+      inSync_ += committed.size();
+      peakInFlight_ = inFlight_;
     }
     std::exception_ptr error;
     auto began = std::chrono::steady_clock::now();
     try {
       hooks_.sync();
-      std::lock_guard lock(mutex_);
-      figures_.syncs += 1;
     } catch (...) {
       error = std::current_exception();
     }
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    syncSeconds = 0.7 * syncSeconds + 0.3 * took;
+    auto ended = std::chrono::steady_clock::now();
+    double took = std::chrono::duration<double>(ended - began).count();
+    {
+      // Counted before the answers, so a writer that reads the figures sees its own sync.
+      std::lock_guard lock(mutex_);
+      if (!error) figures_.syncs += 1;
+      figures_.syncSeconds += took;
+      syncEstimate_ = 0.7 * syncEstimate_ + 0.3 * took;
+      --syncing_;
+      inSync_ -= committed.size();
+      freeSince_ = ended;
+    }
     Finish(committed, error);
     committed.clear();
+    wake_.notify_one();
   }
 }
 

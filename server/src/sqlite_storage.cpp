@@ -1,11 +1,13 @@
 // SQLite in WAL mode. Every write is answered only once the WAL holding its commit is synced to
 // disk, so neither a kill -9 nor a power loss takes back an acknowledged write: the same promise as
-// synchronous=FULL. The writer commits with synchronous=NORMAL and a thread of its own syncs the WAL,
-// so one sync covers every batch committed while the previous sync ran.
+// synchronous=FULL. The writer commits with synchronous=NORMAL and sync lanes of their own sync the
+// WAL, so one sync covers every write committed while the previous one ran.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -265,6 +267,14 @@ class SqliteTx final : public Tx {
   Conn& c_;
 };
 
+// Two syncs at once keep the disk busy while the writers one sync answered come back; more than
+// two only split the writes thinner.
+constexpr size_t kSyncLanes = 2;
+// A checkpoint starts once the WAL holds this many pages.
+constexpr int kCheckpointPages = 1000;
+// Writes that stop for this long are taken for a pause, and the WAL is copied into the database.
+constexpr std::chrono::milliseconds kQuiet{20};
+
 class SqliteStorage final : public Storage {
  public:
   explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_) {
@@ -286,13 +296,14 @@ class SqliteStorage final : public Storage {
             [this] { writer_.Run("ROLLBACK TO job"); },
             [this]() -> Tx& { return writerTx_; },
             [this] { SyncWal(); },
+            [this] { CatchUp(); },
         },
-        4096);
+        4096, kSyncLanes);
   }
 
   ~SqliteStorage() override {
     committer_.reset();
-    if (walFd_ >= 0) close(walFd_);
+    if (walFd_ >= 0) close(walFd_.load());
     {
       std::lock_guard lock(checkpointMutex_);
       stopping_ = true;
@@ -334,16 +345,26 @@ class SqliteStorage final : public Storage {
  private:
   // The WAL keeps its file (and inode) while a connection is open, so one descriptor serves throughout.
   void SyncWal() {
-    if (walFd_ < 0) {
-      walFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-      if (walFd_ < 0) throw std::runtime_error("cannot open the WAL of " + file_ + " to sync it");
+    int fd = walFd_.load();
+    if (fd < 0) {
+      // Two syncs may start at once: the first descriptor stays, a second is closed.
+      fd = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) throw std::runtime_error("cannot open the WAL of " + file_ + " to sync it");
+      int none = -1;
+      if (!walFd_.compare_exchange_strong(none, fd)) {
+        close(fd);
+        fd = none;
+      }
     }
-    if (fdatasync(walFd_) != 0) throw std::runtime_error("cannot sync the WAL of " + file_);
+    if (fdatasync(fd) != 0) throw std::runtime_error("cannot sync the WAL of " + file_);
   }
 
   static int OnCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* s = static_cast<SqliteStorage*>(self);
-    if (walPages >= 1000) {
+    s->walPages_ = walPages;
+    s->commits_.fetch_add(1, std::memory_order_relaxed);
+    // After a pass of the checkpointer the writer copies the rest (CatchUp) before another pass.
+    if (walPages >= kCheckpointPages && !s->passDone_.load()) {
       std::lock_guard lock(s->checkpointMutex_);
       s->checkpointDue_ = true;
       s->checkpointWake_.notify_one();
@@ -351,17 +372,39 @@ class SqliteStorage final : public Storage {
     return SQLITE_OK;
   }
 
+  // The checkpointer copies the WAL while writes go on, so under steady writes it never catches up:
+  // the WAL would only grow, and a sync that follows a growth must journal the file's new size too.
+  // Once it has done a pass, the writer copies the few frames written meanwhile itself, between two
+  // transactions, and the next transaction starts the WAL over from its beginning.
+  void CatchUp() {
+    if (walPages_ < kCheckpointPages || !passDone_.load()) return;
+    int log = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(writer_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK) return;
+    passDone_ = false;
+    if (log == copied) walPages_ = 0;
+  }
+
   void CheckpointLoop() {
     std::unique_ptr<Conn> conn;
+    int64_t copiedAt = -1;  // the commit count at the last checkpoint of a pause
     std::unique_lock lock(checkpointMutex_);
     while (true) {
-      checkpointWake_.wait(lock, [&] { return stopping_ || checkpointDue_; });
+      int64_t before = commits_.load();
+      bool due = checkpointWake_.wait_for(lock, kQuiet, [&] { return stopping_ || checkpointDue_; });
       if (stopping_) return;
+      if (!due) {
+        // Writes paused with pages still in the WAL: copy them, so reads go to the database file
+        // alone instead of looking every page up in the WAL first.
+        int64_t now = commits_.load();
+        if (now != before || now == copiedAt || walPages_.load() == 0) continue;
+        copiedAt = now;
+      }
       checkpointDue_ = false;
       lock.unlock();
       try {
         if (!conn) conn = std::make_unique<Conn>(file_);
-        sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (sqlite3_wal_checkpoint_v2(conn->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK && due)
+          passDone_ = true;
       } catch (const std::exception&) {
         conn.reset();
       }
@@ -372,7 +415,10 @@ class SqliteStorage final : public Storage {
   std::string file_;
   Conn writer_;
   SqliteTx writerTx_;
-  int walFd_ = -1;
+  std::atomic<int> walFd_{-1};
+  std::atomic<int> walPages_{0};  // frames in the WAL after the last commit
+  std::atomic<int64_t> commits_{0};
+  std::atomic<bool> passDone_{false};  // the checkpointer finished a pass the writer has not caught up on
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool checkpointDue_ = false, stopping_ = false;

@@ -83,6 +83,8 @@ class Tx {
 // How the writes so far shared their transactions and disk syncs.
 struct CommitFigures {
   int64_t writes = 0, commits = 0, syncs = 0;
+  // Time spent running batches (transactions up to their commit) and in disk syncs.
+  double commitSeconds = 0, syncSeconds = 0;
 };
 
 class Storage {

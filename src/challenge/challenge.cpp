@@ -316,7 +316,12 @@ void Challenge::ChallengePrizeDetailPanelClose() { game.view.Show(Screen::Challe
 
 void Challenge::StarPanelOpen() { game.view.Show(Screen::ChallengeStar, true); }
 
-void Challenge::StarPanelClose() { game.view.Show(Screen::ChallengeStar, false); }
+void Challenge::StarPanelClose() {
+  game.view.Show(Screen::ChallengeStar, false);
+  // A league change from the tournament that ended waits for the reward to be seen.
+  const TournamentManager& tm = game.tournamentManager;
+  if (tm.promotionBool || tm.demotionBool) game.view.Show(Screen::LeaguePromotion);
+}
 
 void Challenge::ActivateChallengeButton() { ShowChallengeButton(false); }
 

@@ -41,9 +41,15 @@ Game::Game(PlatformServices services)
   uiManager.Reflect(fields);
 }
 
-void Game::Start() {
+void Game::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
   CheckContent();
   playfield.Build();
+}
+
+void Game::Start() {
+  Prepare();
   // Never play on without the content: a blank playfield would spawn balls forever and save that world.
   if (ContentIsDamaged()) {
     ShowContentProblem(*this);
@@ -81,6 +87,7 @@ void Game::Frame(double realSeconds) {
   }
   // Answers that came in since the last frame are applied first, on this thread, before anything reads them.
   Network().Pump();
+  saveLoad.ApplyFinishedSaves();
   // Input first, so what the player did acts on this frame's physics.
   uiManager.InputStep();
   frameTime_ += realSeconds * timeScale;

@@ -67,6 +67,9 @@ struct Game {
   // Start-up: the persistence hook, the initialisations in their fixed order, then every
   // controller's start behaviour (each starting its own routines), before the first frame.
   void Start();
+  // The part of the start that needs neither the screen's shape nor the save (the content and the
+  // playfield's bodies), so the window game runs it while its renderer starts; Start does it if not done.
+  void Prepare();
   // Reads the catalogues the rules use, so a damaged one stops the start rather than a rule mid-game.
   void CheckContent();
   // After a save was read into the controllers: each rebuilds what it derives from it.
@@ -97,6 +100,7 @@ struct Game {
  private:
   int64_t physicsSteps_ = 0;  // fixed steps taken; step n ends at game time n × 0.02 s
   double frameTime_ = 0;
+  bool prepared_ = false;
 };
 
 }  // namespace halvane

@@ -505,4 +505,74 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
   return bytes;
 }
 
+// ---- the writer thread ----
+
+SaveWriter::SaveWriter(WriteFn write) : write_(std::move(write)), thread_([this] { Run(); }) {}
+
+SaveWriter::~SaveWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();  // the thread writes what waits before it stops
+}
+
+void SaveWriter::Write(std::string path, std::vector<uint8_t> bytes, uint64_t ticket) {
+  {
+    std::lock_guard lock(mutex_);
+    auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.path == path; });
+    if (same != waiting_.end()) {
+      same->bytes = std::move(bytes);
+      same->ticket = ticket;
+    } else {
+      waiting_.push_back({std::move(path), std::move(bytes), ticket});
+    }
+  }
+  wake_.notify_one();
+}
+
+std::vector<SaveWriter::Outcome> SaveWriter::TakeFinished() {
+  std::lock_guard lock(mutex_);
+  std::vector<Outcome> out;
+  out.swap(finished_);
+  return out;
+}
+
+bool SaveWriter::Idle() const {
+  std::lock_guard lock(mutex_);
+  return !busy_ && waiting_.empty();
+}
+
+void SaveWriter::Finish() {
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [&] { return !busy_ && waiting_.empty(); });
+}
+
+void SaveWriter::Forget(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  std::erase_if(waiting_, [&](const Job& j) { return j.path == path; });
+  settled_.wait(lock, [&] { return !busy_ || writing_ != path; });
+}
+
+void SaveWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;  // stopping, with nothing left to write
+    Job job = std::move(waiting_.front());
+    waiting_.pop_front();
+    busy_ = true;
+    writing_ = job.path;
+    lock.unlock();
+    Outcome outcome{job.path, job.ticket, false, {}};
+    outcome.ok = write_(job.path, job.bytes, &outcome.error);
+    lock.lock();
+    finished_.push_back(std::move(outcome));
+    busy_ = false;
+    writing_.clear();
+    settled_.notify_all();
+  }
+}
+
 }  // namespace halvane

@@ -3,12 +3,17 @@
 // The save file's bytes: one PlayerData record in the MS-NRBF format the .NET BinaryFormatter
 // writes, and the atomic write that puts them on disk.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "persistence/player_data.h"
@@ -39,5 +44,50 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 // Reads a whole file of at most maxBytes.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::string* error,
                                                   std::size_t maxBytes = kMaxSaveFileBytes);
+
+// Writes save files on a thread of its own, so a frame never waits for the disk's flush. Bytes handed
+// over for a file that is still waiting its turn replace the waiting ones (the newest record wins);
+// everything handed over is on disk, or reported failed, once Finish() returns.
+class SaveWriter {
+ public:
+  using WriteFn = std::function<bool(const std::filesystem::path&, std::span<const uint8_t>, std::string*)>;
+  struct Outcome {
+    std::string path;
+    uint64_t ticket = 0;  // the number the write was handed over with
+    bool ok = false;
+    std::string error;
+  };
+  // `write` puts one file on disk; WriteFileAtomic unless a test stands in for the disk.
+  explicit SaveWriter(WriteFn write = WriteFileAtomic);
+  ~SaveWriter();  // finishes every write handed over
+  SaveWriter(const SaveWriter&) = delete;
+  SaveWriter& operator=(const SaveWriter&) = delete;
+
+  void Write(std::string path, std::vector<uint8_t> bytes, uint64_t ticket);
+  // The writes finished since the last call, in the order they finished.
+  std::vector<Outcome> TakeFinished();
+  // Nothing waiting and nothing being written (finished outcomes may still wait to be taken).
+  bool Idle() const;
+  void Finish();
+  // Drops a waiting write to `path` and waits out one in progress, before the file is removed.
+  void Forget(const std::string& path);
+
+ private:
+  struct Job {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    uint64_t ticket = 0;
+  };
+  void Run();
+  WriteFn write_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, settled_;
+  std::deque<Job> waiting_;
+  std::string writing_;  // the path being written; empty when none
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::vector<Outcome> finished_;
+  std::thread thread_;  // last: it starts once everything above exists
+};
 
 }  // namespace halvane

@@ -9,12 +9,13 @@
 #include <filesystem>
 
 #include "game/game.h"
+#include "persistence/save_file.h"
 #include "persistence/saved_fields.h"
 
 namespace halvane {
 
 SaveLoad::SaveLoad(Game& game) : game(game) {}
-SaveLoad::~SaveLoad() = default;
+SaveLoad::~SaveLoad() = default;  // the writer finishes what it was handed before it goes
 
 // Without a data folder there is no file: saves fail and report it, rather than landing at the root.
 std::string SaveLoad::MainFilePath() const {
@@ -145,6 +146,7 @@ void SaveLoad::StartAutoSave() {
 void SaveLoad::OnApplicationQuit() {
   game.main.oldDate = game.Now();
   Save();
+  FinishSaves();  // the game may end right after this: the last save is on disk first
   game.notifications.NewPushNotificationScheduled();
 }
 
@@ -153,6 +155,8 @@ Routine SaveLoad::AutoSaveFunction() {
     co_await Wait(40);
     game.main.CountBallsOnScreen();
     Save();
+    // Written off the main thread: the backup follows once the main file made it to disk.
+    while (SaveWriting()) co_await NextFrame();
     if (saveSuccessfullBool && game.main.cash > 20) {
       SaveLocationChangeToBackup();
       Save();
@@ -165,6 +169,8 @@ void SaveLoad::SaveLocationChangeToBackup() { saveLocation = BackupFilePath(); }
 
 void SaveLoad::DeleteBackupSave() {
   if (protectedPaths_.count(BackupFilePath())) return;  // an unreadable backup is never deleted
+  // A backup write still in the writer's hands would bring the file back after it is gone.
+  if (writer_) writer_->Forget(BackupFilePath());
   std::error_code ec;
   std::filesystem::remove(BackupFilePath(), ec);
 }

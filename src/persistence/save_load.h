@@ -12,6 +12,7 @@ namespace halvane {
 
 struct Game;
 class SavedFields;
+class SaveWriter;
 struct PlayerData;
 
 class SaveLoad {
@@ -64,6 +65,15 @@ class SaveLoad {
   Routine AutoSaveFunction();
 
   void Save();
+  // Saves from now on are written by a thread of their own (the window game): Save() encodes the record
+  // and returns, and what the write did is applied at the start of a later frame. Off: written at once.
+  void WriteSavesOnWorker(bool on);
+  // Applies the writes the worker finished: the save warning, saveSuccessfullBool, the save location.
+  void ApplyFinishedSaves();
+  // A save handed to the worker is not on disk yet (applies what finished first).
+  bool SaveWriting();
+  // Waits until every save handed over is on disk (or failed), then applies what happened.
+  void FinishSaves();
   void Load();
   // Reads the record at saveLocation into the controllers; false (nothing copied) if it cannot be read.
   bool ReadRecord(std::string* error);
@@ -91,9 +101,12 @@ class SaveLoad {
   bool LoadAtStart(bool backup);
   void KeepAside(const std::string& path, std::string* keptAs);
   void SaveFailed(const std::string& reason);
+  void SaveWritten();
   void RemoveCrashLeftovers();
   std::set<std::string> protectedPaths_;  // unreadable files that could not be moved aside
   std::unique_ptr<SavedFields> saved_;
+  std::unique_ptr<SaveWriter> writer_;  // set while saves are written off the main thread
+  uint64_t saveTicket_ = 0;             // the last save handed to the writer
 };
 
 }  // namespace halvane

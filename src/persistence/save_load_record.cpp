@@ -63,6 +63,12 @@ void SaveLoad::Save() {
     SaveFailed("the record is " + std::to_string(bytes.size()) + " bytes, more than a save file may hold");
     return;
   }
+  if (writer_) {
+    writer_->Write(saveLocation, std::move(bytes), ++saveTicket_);
+    // As a written save does; a failed write puts the location back when it is applied.
+    ChangeSaveLocationToNormal();
+    return;
+  }
   std::string error;
   // Written beside the target and renamed over it, so a crash mid-save keeps the previous file whole.
   if (!WriteFileAtomic(saveLocation, bytes, &error)) {
@@ -70,12 +76,54 @@ void SaveLoad::Save() {
     return;
   }
   saveSuccessfullBool = true;
-  if (lastSaveFailedBool) {
-    lastSaveFailedBool = false;
-    lastSaveError.clear();
-    game.view.Mark(View::SaveWarning);
-  }
+  SaveWritten();
   ChangeSaveLocationToNormal();
+}
+
+void SaveLoad::SaveWritten() {
+  if (!lastSaveFailedBool) return;
+  lastSaveFailedBool = false;
+  lastSaveError.clear();
+  game.view.Mark(View::SaveWarning);
+}
+
+void SaveLoad::WriteSavesOnWorker(bool on) {
+  if (on == (writer_ != nullptr)) return;
+  if (on) {
+    writer_ = std::make_unique<SaveWriter>();
+    return;
+  }
+  FinishSaves();
+  writer_.reset();
+}
+
+void SaveLoad::ApplyFinishedSaves() {
+  if (!writer_) return;
+  for (SaveWriter::Outcome& o : writer_->TakeFinished()) {
+    // Only the newest save decides what the next one does; an older one's failure still warns.
+    const bool newest = o.ticket == saveTicket_;
+    if (!o.ok) {
+      SaveFailed(o.error);
+      if (newest) saveLocation = o.path;  // a failed save leaves the location where it was, as at once
+      continue;
+    }
+    if (newest) saveSuccessfullBool = true;
+    SaveWritten();
+  }
+}
+
+bool SaveLoad::SaveWriting() {
+  if (!writer_) return false;
+  // Idle first: once it is, every outcome is already waiting and is applied below.
+  const bool idle = writer_->Idle();
+  ApplyFinishedSaves();
+  return !idle;
+}
+
+void SaveLoad::FinishSaves() {
+  if (!writer_) return;
+  writer_->Finish();
+  ApplyFinishedSaves();
 }
 
 bool SaveLoad::ReadRecord(std::string* error) {

@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <chrono>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace halvane {
@@ -103,6 +107,29 @@ int64_t TicksFromParts(int y, int mo, int d, int h, int mi, int s) {
 }
 
 // ---- the machine's time zone ----
+
+// tzset() reads the zone file again (a stat of /etc/localtime) on each call, and the device clock is read
+// every frame: a changed TZ is picked up at once, a changed zone file within a second.
+// Returns the zone's reading: it changes each time the zone is read again.
+uint64_t RefreshZone() {
+  static std::mutex mutex;
+  static uint64_t reading = 0;
+  static std::string lastTz;
+  static bool lastSet = false, read = false;
+  static std::chrono::steady_clock::time_point readAt;
+  std::lock_guard lock(mutex);
+  const char* tz = std::getenv("TZ");
+  const auto now = std::chrono::steady_clock::now();
+  if (read && (tz != nullptr) == lastSet && (!tz || lastTz == tz) && now - readAt < std::chrono::seconds(1))
+    return reading;
+  tzset();
+  ++reading;
+  read = true;
+  readAt = now;
+  lastSet = tz != nullptr;
+  lastTz = tz ? tz : "";
+  return reading;
+}
 
 int64_t OffsetAtUnix(int64_t unixSeconds) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -428,7 +455,7 @@ TimeSpan DateTime::TimeOfDay() const { return TimeSpan{Ticks() % TPD}; }
 
 DateTime DateTime::ToUniversalTime() const {
   if (Kind() == DateTimeKind::Utc) return *this;
-  tzset();  // pick up a changed TZ
+  RefreshZone();  // pick up a changed TZ
   int64_t seconds, fraction;
   SplitSeconds(Ticks(), seconds, fraction);
   LocalMatch m = MatchLocal(seconds - kUnixEpochSeconds);
@@ -441,13 +468,24 @@ DateTime DateTime::ToUniversalTime() const {
 
 DateTime DateTime::ToLocalTime() const {
   if (Kind() == DateTimeKind::Local) return *this;
-  tzset();
+  const uint64_t zone = RefreshZone();
   int64_t seconds, fraction;
   SplitSeconds(Ticks(), seconds, fraction);
   int64_t utc = seconds - kUnixEpochSeconds;
-  int64_t local = utc + OffsetAtUnix(utc);
-  LocalMatch m = MatchLocal(local);
-  bool firstOfRepeated = m.count == 2 && m.first == utc;
+  // Zones change their offset on whole seconds, so a reading within the second of the last one (the clock
+  // read every frame) keeps its offset; anything else asks the zone, half a dozen conversions.
+  thread_local struct {
+    uint64_t zone = 0;
+    int64_t utc = 0, local = 0;
+    bool firstOfRepeated = false;
+  } last;
+  if (last.zone != zone || last.utc != utc) {
+    int64_t local = utc + OffsetAtUnix(utc);
+    LocalMatch m = MatchLocal(local);
+    last = {zone, utc, local, m.count == 2 && m.first == utc};
+  }
+  const int64_t local = last.local;
+  const bool firstOfRepeated = last.firstOfRepeated;
   return WithBits(ClampTicks((local + kUnixEpochSeconds) * TPS + fraction), firstOfRepeated ? kLocalAmbiguousBits : 2);
 }
 

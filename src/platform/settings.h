@@ -5,9 +5,9 @@
 namespace halvane {
 
 struct BuildSettings {
-  std::string worldTimeUrl = "http://127.0.0.1:8787/api/timezone/Etc/UTC";
-  std::string databaseUrl = "http://127.0.0.1:8787/db";
-  std::string backendUrl = "http://127.0.0.1:8787";
+  std::string worldTimeUrl = "http://127.0.0.1:8640/api/timezone/Etc/UTC";
+  std::string databaseUrl = "http://127.0.0.1:8640";
+  std::string backendUrl = "http://127.0.0.1:8640";  // halvane-server on this machine
   std::string backendTitleId = "HALVANE";
   std::string adServiceKey;
   std::string storePageUrl = "https://halvane.example/store";  // this game's page, where the rating goes

@@ -33,7 +33,7 @@ ServerChild::ServerChild(ServerChildOptions o) {
   log_ = o.folder + "/halvane-server.log";
   unlink(portFile_.c_str());
   std::vector<std::string> args = {exe,          "--db",        o.folder + "/halvane-server.db",
-                                   "--listen",   "127.0.0.1:0", "--port-file",
+                                   "--listen",   o.listen, "--port-file",
                                    portFile_};
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<char*> argv;

@@ -12,6 +12,7 @@ struct ServerChildOptions {
   std::string exe;                // empty: FindServerExe()
   std::string folder;             // its database, port file and log live here
   std::vector<std::string> args;  // more options (--rivals 30, --clock-file F ...)
+  std::string listen = "127.0.0.1:0";  // port 0: the server picks one and writes it to the port file
 };
 
 class ServerChild {
@@ -29,6 +30,7 @@ class ServerChild {
   bool Exited();          // the child is gone
   std::string Log() const;
   std::string LogPath() const { return log_; }
+  pid_t Pid() const { return pid_; }  // -1 once it is known to be gone
 
  private:
   pid_t pid_ = -1;

@@ -42,6 +42,7 @@ std::unique_ptr<CurlHttp> NetworkFor(const SessionOptions& o, const ManualClock&
 
 PlatformServices ServicesFor(HeadlessPlatform& p, const std::string& dir, const SessionOptions& o, CurlHttp* http) {
   PlatformServices s{p.clock, p.log, p.random, p.prefs, dir, &p.analytics};
+  s.settings = o.settings;
   if (http) {
     s.http = http;
     s.settings.UseServer(o.serverUrl);
@@ -71,6 +72,7 @@ HeadlessSession::HeadlessSession(const SessionOptions& o)
   game.deviceClockMover = [this](double seconds) { platform.clock.Advance(seconds); };
   game.platform.offerwall = &platform.offerwall;
   game.platform.ads = &platform.ads;
+  game.saveLoad.WriteSavesOnWorker(o.savesOnWorker);
 }
 
 void HeadlessSession::Start() {

@@ -21,6 +21,8 @@ struct SessionOptions {
   std::optional<DateTime> start;       // device local time at start; default: the machine's now
   bool logToStderr = true;
   bool acceptConsent = true;           // close the privacy-consent panel a new game opens (no one is there to click)
+  BuildSettings settings;  // the build's settings (settings.json); serverUrl, when set, replaces the three addresses
+  bool savesOnWorker = false;          // saves written off the main thread, as the window game writes them
   // The online services: empty plays offline; a base address ("http://127.0.0.1:8640") talks to that server.
   std::string serverUrl;
   // Written with the device clock (UTC, unix seconds) before every request, for a server started with

@@ -29,6 +29,7 @@ int RunShot(const ShotOptions& o) {
   so.fps = o.fps;
   so.seed = o.seed;
   so.serverUrl = o.serverUrl;
+  so.serverClockFile = o.serverClockFile;
   so.logToStderr = false;
   so.acceptConsent = false;  // a new game shows its consent panel, as a player would see it
   std::unique_ptr<HeadlessSession> made;

@@ -13,7 +13,7 @@ struct ShotOptions {
   int height = 1920;
   double fps = 60;
   unsigned seed = 1;
-  std::string serverUrl;  // a halvane-server to play online against ("http://127.0.0.1:8640"); empty: offline
+  std::string serverUrl, serverClockFile;  // online against that halvane-server (see SessionOptions)
 };
 
 // 0 written, 1 could not draw or write, 2 the script failed.

@@ -64,6 +64,8 @@ void UIManager::BuildScene() {
   challengeProgress.Build();
   challengeStar.Build();
   challengePrizeDetail.Build();
+  tournament.Build();  // after the HUD: it keeps the HUD tournament button
+  league.Build();
   nameChange.Build();  // over the tournament window
   Layout(style::kScreenWidth, screenHeight_);
 }
@@ -74,6 +76,7 @@ void UIManager::Start() {
   started_ = true;
   hud.PlaceFromPlayfield();
   challengeStart.Attach();  // the challenge controller exists only once the scene is built
+  tournament.Attach();
   hud.ColorsApply();
   hud.GateTextLocations();
   hud.GemUpdate();
@@ -167,10 +170,10 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::ChallengePrizeDetail: return &challengePrizeDetail;
     case Screen::Stats: return &stats;
     case Screen::Tip: return nullptr;  // the banner comes and goes on its own
+    case Screen::Tournament: return &tournament;
+    case Screen::TournamentResult: return &tournamentResult;
+    case Screen::LeaguePromotion: return &league;
     // The online panels, as they land.
-    case Screen::Tournament:
-    case Screen::TournamentResult:
-    case Screen::LeaguePromotion:
     case Screen::Leaderboard: return &leaderboard;
     case Screen::NameChange: return &nameChange;
     case Screen::Count: break;
@@ -207,6 +210,8 @@ void UIManager::ApplyViewMarks() {
     if (challengeProgress.IsOpen()) challengeProgress.Update();
   }
   if (v.Take(View::ChallengeStarPanel)) challengeStar.Update();
+  if (v.Take(View::TournamentButton)) tournament.ButtonUpdate();
+  if (v.Take(View::TournamentPanel) && tournament.IsOpen()) tournament.Update();
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
   if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
   if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
@@ -230,7 +235,6 @@ void UIManager::BuildCloseOrder() {
   auto flag = [](bool& b) { return [&b] { return b; }; };
   auto open = [](Panel& p) { return [&p] { return p.IsOpen(); }; };
   auto panel = [](Panel& p) { return PanelHook{[&p] { return p.IsOpen(); }, [&p] { p.Close(); }}; };
-  auto foreignPanel = [](PanelHook& h) { return PanelHook{[&h] { return h.Open(); }, [&h] { h.Close(); }}; };
   // Inside settings: the first open of these closes instead of the settings panel itself.
   settingsInner_ = {
       panel(zoom),
@@ -274,7 +278,8 @@ void UIManager::BuildCloseOrder() {
       {open(challengeStart), [this] { challengeStart.Back(); }},
       {open(challengeProgress), [this] { challengeProgress.Back(); }},
       {open(nameChange), [this] { game.tournamentManager.NameChangePanelClose(); }},
-      foreignPanel(foreign.tournament),
+      panel(league),
+      {open(tournament), [this] { tournament.CloseFromCloseAll(); }},
       {open(settings),
        [this] {
          if (theme.IsOpen()) theme.Close();  // a theme panel opened from settings goes with it

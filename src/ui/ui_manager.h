@@ -38,8 +38,9 @@
 #include "ui/panels/idle_panel.h"
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
-#include "ui/panels/name_change_panel.h"
+#include "ui/panels/league_panel.h"
 #include "ui/panels/leaderboard_panel.h"
+#include "ui/panels/name_change_panel.h"
 #include "ui/panels/new_theme_pop_up.h"
 #include "ui/panels/perk_bar.h"
 #include "ui/panels/perk_panel.h"
@@ -53,6 +54,7 @@
 #include "ui/panels/stage_upgrade_panel.h"
 #include "ui/panels/stats_panel.h"
 #include "ui/panels/theme_panel.h"
+#include "ui/panels/tournament_panel.h"
 #include "ui/panels/update_notes_panel.h"
 #include "ui/panels/zoom_panel.h"
 #include "ui/pointer_router.h"
@@ -77,11 +79,6 @@ struct PanelHook {
   void Close() const {
     if (close) close();
   }
-};
-
-// The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
-struct ForeignPanels {
-  PanelHook tournament;
 };
 
 
@@ -139,12 +136,13 @@ class UIManager {
   ChallengeProgressPanel challengeProgress{*this};
   ChallengeStarPanel challengeStar{*this};
   ChallengePrizeDetailPanel challengePrizeDetail{*this};  // over the start panel
+  TournamentPanel tournament{*this};
+  TournamentResultPage tournamentResult{*this, tournament};  // the same window, opened on its result page
+  LeaguePanel league{*this};  // over the tournament window and the challenge reward
   // Outside the close order: they come and go on their own.
   Tooltips tooltips{*this};
   TipBanner tip{*this};
   SaveWarning saveWarning;  // the last save did not reach the disk
-  // Panels of other controllers, as the close order and the bottom bar see them.
-  ForeignPanels foreign;
 
   // Panel discipline: one open at a time, back closes the topmost, a click on open and close.
   void CloseAll();

@@ -25,6 +25,23 @@ TEST(StartUp, ANewGameHoldsGameTimeUntilThePrivacyPanelCloses) {
   EXPECT_TRUE(fs::exists(t.dataDir + "/playerInfo.dat"));
 }
 
+// The window game prepares on a thread of its own before Start: the start that follows is the same game.
+TEST(StartUp, APreparedGameStartsAsAnUnpreparedOne) {
+  TestGame plain;
+  TestGame prepared(test::MakeTempDir(), false);
+  prepared.game.Prepare();
+  ASSERT_TRUE(prepared.game.playfield.built);
+  const size_t bodies = prepared.game.playfield.physics.Snapshot().size();
+  prepared.session.Start();
+  EXPECT_EQ(prepared.game.playfield.physics.Snapshot().size(), bodies) << "Start does not build the playfield again";
+  EXPECT_EQ(bodies, plain.game.playfield.physics.Snapshot().size());
+  EXPECT_TRUE(prepared.Logged("Full reset"));
+  prepared.session.Advance(5);
+  plain.session.Advance(5);
+  EXPECT_EQ(prepared.game.main.ballsOnScreen, plain.game.main.ballsOnScreen);
+  EXPECT_EQ(prepared.game.main.cash, plain.game.main.cash);
+}
+
 TEST(Autosave, WritesTheBackupOnlyWhileCashIsAboveTwenty) {
   TestGame t;
   // No balls, so nothing earns before the first autosave.

@@ -223,6 +223,19 @@ TEST(DateTime, RawBinaryKeepsTicksAndKind) {
   EXPECT_EQ(repeated.AddSeconds(1).ToBinaryRaw(), 0xC8DCF62F41F15A80);
 }
 
+// The zone is read again when TZ changes, with no tzset() from the caller, though it is not re-read each call.
+TEST_F(BerlinTime, AChangedZoneIsSeenAtTheNextReading) {
+  const DateTime noon(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc);
+  EXPECT_EQ(noon.ToLocalTime().Hour(), 13);
+  setenv("TZ", "Asia/Tokyo", 1);
+  EXPECT_EQ(noon.ToLocalTime().Hour(), 21);
+  setenv("TZ", "UTC", 1);
+  EXPECT_EQ(noon.ToLocalTime().Hour(), 12);
+  EXPECT_EQ(DateTime(2026, 1, 15, 12, 0, 0, DateTimeKind::Local).ToUniversalTime().Hour(), 12);
+  setenv("TZ", "Europe/Berlin", 1);
+  EXPECT_EQ(DateTime(2026, 1, 15, 12, 0, 0, DateTimeKind::Local).ToUniversalTime().Hour(), 11);
+}
+
 TEST_F(BerlinTime, UtcToLocalAcrossBothChanges) {
   struct Case {
     DateTime utc;

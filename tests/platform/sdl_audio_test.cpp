@@ -19,6 +19,20 @@ TEST(SdlAudio, PlaysTheShippedMusicAndClick) {
   audio.PlayClick();
 }
 
+// The window opens the device after its first frame; what the start asked for before then still holds.
+TEST(SdlAudio, AMuteAndTheTrackAskedForBeforeTheDeviceOpensHoldOnceItDoes) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  sdl::SdlAudio audio;
+  audio.SetMusicMuted(true);
+  audio.PlayMusic();
+  ASSERT_TRUE(audio.Open("", std::string(HALVANE_SOURCE_DIR) + "/assets/sounds"));
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "the music stays muted";
+  audio.Update();
+  EXPECT_TRUE(Mix_PlayingMusic()) << "the track the start asked for plays";
+  audio.SetMusicMuted(false);
+  EXPECT_GT(Mix_VolumeMusic(-1), 0);
+}
+
 TEST(SdlAudio, MissingFilesFallBackToTheSynthesizedSounds) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   sdl::SdlAudio audio;

@@ -6,9 +6,12 @@
 #include "playfield_bench.h"
 #include "pool_bench.h"
 #include "save_bench.h"
+#include "swarm_bench.h"
 #include "window_bench.h"
 
 namespace halvane::cli {
+
+std::optional<DateTime> ParseStart(const std::string& text);  // sim's --start
 
 void AddBenchCommand(CLI::App& app) {
   auto* bench = app.add_subcommand("bench", "performance scenarios");
@@ -40,6 +43,29 @@ void AddBenchCommand(CLI::App& app) {
   auto windowSeconds = std::make_shared<double>(5);
   window->add_option("--seconds", *windowSeconds, "seconds the game runs under each cap")->check(FiniteRange(1, 600));
   window->callback([windowSeconds] { ExitCode() = RunWindowBench(std::cout, *windowSeconds); });
+  auto* swarm = bench->add_subcommand(
+      "swarm", "headless games against one halvane-server through a simulated day: requests, rates and answer times");
+  auto so = std::make_shared<SwarmOptions>();
+  auto swarmStart = std::make_shared<std::string>();
+  swarm->add_option("--clients", so->clients, "games played at once")->check(WholeRange(1, 10000))->capture_default_str();
+  swarm->add_option("--hours", so->hours, "game hours simulated")->check(FiniteRange(0.001, 24 * 14))->capture_default_str();
+  swarm->add_option("--fps", so->fps, "frames per game second of each game")->check(FiniteRange(0.1, 60))->capture_default_str();
+  swarm->add_option("--start", *swarmStart, "device local time at start, e.g. 2026-05-02T09:00:00; default: the machine's now");
+  swarm->add_option("--script", so->script, "script every game runs before the day (e.g. joining)")->check(CLI::ExistingFile);
+  swarm->add_option("--server-exe", so->serverExe, "halvane-server to start (default: beside halvane-cli)");
+  swarm->add_option("--server-arg", so->serverArgs, "an option for the server, e.g. --server-arg=--rivals --server-arg=30");
+  swarm->add_option("--seed", so->seed, "random seed of the first game; the others follow");
+  swarm->callback([so, swarmStart] {
+    if (!swarmStart->empty()) {
+      so->start = ParseStart(*swarmStart);
+      if (!so->start) {
+        std::cerr << "bench swarm: --start is not a date-time: " << *swarmStart << '\n';
+        ExitCode() = 2;
+        return;
+      }
+    }
+    ExitCode() = RunSwarmBench(*so, std::cout);
+  });
 }
 
 }  // namespace halvane::cli

@@ -3,6 +3,7 @@
 
 #include "checks.h"
 #include "commands.h"
+#include "run/online_services.h"
 #include "run/shot.h"
 
 namespace halvane::cli {
@@ -18,8 +19,10 @@ void AddShotCommand(CLI::App& app) {
   cmd->add_option("--out", o->outPath, "PNG file to write")->required();
   cmd->add_option("--size", *size, "picture size WxH, each from 64 to 8192");
   cmd->add_option("--seed", o->seed, "random seed");
-  cmd->add_option("--server", o->serverUrl, "a halvane-server to play online against (http://HOST:PORT)");
-  cmd->callback([o, size] {
+  auto server = std::make_shared<std::string>();
+  cmd->add_option("--server", *server,
+                  "online services: off (the default), embedded (a halvane-server of its own) or the address of one");
+  cmd->callback([o, size, server] {
     int w = 0, h = 0, used = 0;
     char x = 0;
     // The whole text is the size: nothing may follow the height.
@@ -31,6 +34,18 @@ void AddShotCommand(CLI::App& app) {
     }
     o->width = w;
     o->height = h;
+    std::string serverError;
+    std::unique_ptr<OnlineServices> online = ScriptedRunServices(o->dataDir, *server, "", &serverError);
+    if (!online) {
+      std::cerr << "shot: " << serverError << '\n';
+      ExitCode() = 2;
+      return;
+    }
+    online->SetLog([](const std::string& line) { std::cerr << line << '\n'; });
+    if (online->Online()) {
+      o->serverUrl = online->BaseUrl();
+      o->serverClockFile = online->ClockFile();
+    }
     ExitCode() = RunShot(*o);
   });
 }

@@ -8,6 +8,8 @@
 #include "commands.h"
 #include "core/number_format.h"
 #include "game/script.h"
+#include "run/data_lock.h"
+#include "run/online_services.h"
 #include "run/session.h"
 #include "ui/content_problem_screen.h"
 
@@ -23,6 +25,7 @@ struct SimArgs {
   std::string start;
   std::string script;
   bool list = false;
+  std::string server, serverExe;
 };
 
 void PrintSummary(const Game& g, std::ostream& out) {
@@ -57,6 +60,10 @@ void AddSimCommand(CLI::App& app) {
   cmd->add_option("--seed", a->seed, "random seed");
   cmd->add_option("--start", a->start, "device local time at start, e.g. 2026-05-01T09:30:00; default: the machine's now");
   cmd->add_option("--script", a->script, "script file of commands")->check(CLI::ExistingFile);
+  cmd->add_option("--server", a->server,
+                  "online services: off (the default), embedded (a halvane-server of its own, on the game's clock) "
+                  "or the address of one, e.g. http://192.168.1.20:8640");
+  cmd->add_option("--server-exe", a->serverExe, "halvane-server to start for --server embedded (default: beside halvane-cli)");
   cmd->add_flag("--list", a->list, "print every field, register and operation a script reaches, with its kind, and quit");
   cmd->callback([a] {
     if (a->list) {
@@ -88,6 +95,28 @@ void AddSimCommand(CLI::App& app) {
         return;
       }
     }
+    if (!a->dataDir.empty() && !a->server.empty()) {
+      // A folder another game holds keeps its server too: no second one on the same database.
+      std::string taken;
+      if (!DataDirLock::Take(a->dataDir, &taken)) {
+        std::cerr << "sim: " << taken << '\n';
+        ExitCode() = 1;
+        return;
+      }
+    }
+    std::string serverError;
+    // Declared before the session, so its server outlives the game that talks to it.
+    std::unique_ptr<OnlineServices> online = ScriptedRunServices(a->dataDir, a->server, a->serverExe, &serverError);
+    if (!online) {
+      std::cerr << "sim: " << serverError << '\n';
+      ExitCode() = 2;
+      return;
+    }
+    o.settings = online->Settings();
+    if (online->Online()) {
+      o.serverUrl = online->BaseUrl();
+      o.serverClockFile = online->ClockFile();
+    }
     std::unique_ptr<HeadlessSession> made;
     try {
       made = std::make_unique<HeadlessSession>(o);
@@ -97,6 +126,7 @@ void AddSimCommand(CLI::App& app) {
       return;
     }
     HeadlessSession& session = *made;
+    online->SetLog([&session](const std::string& line) { session.platform.log.Write(line); });
     session.Start();
     if (session.game.ContentIsDamaged()) {
       std::cerr << "sim: the game's content is damaged:\n" << ContentProblemText(session.game) << '\n';

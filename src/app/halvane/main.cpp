@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "game/game.h"
@@ -19,6 +21,7 @@
 #include "run/data_folder.h"
 #include "run/data_lock.h"
 #include "run/frame_driver.h"
+#include "run/online_services.h"
 #include "startup_timing.h"
 
 int main(int argc, char** argv) {
@@ -32,7 +35,22 @@ int main(int argc, char** argv) {
                "time the start-up to the first frame on screen against a minimal SDL program, in turns, then quit");
   app.add_option("--rounds", startupRounds, "rounds of --time-startup")->check(CLI::Range(1, 100));
   app.add_flag("--first-frame", firstFrame, "quit after the first frame, saying so")->group("");
+  std::string server;
+  app.add_option("--server", server,
+                 "online services: the address of a halvane-server (e.g. http://192.168.1.20:8640), embedded "
+                 "(one of its own, the default when settings.json names no address) or off");
   CLI11_PARSE(app, argc, argv);
+  halvane::OnlineOptions onlineOptions;
+  onlineOptions.embeddedByDefault = true;
+  if (!server.empty()) {
+    std::string error;
+    auto choice = halvane::ParseServerChoice(server, &error);
+    if (!choice) {
+      std::cerr << "halvane: " << error << '\n';
+      return 2;
+    }
+    onlineOptions.choice = *choice;
+  }
 
   if (dataDir.empty()) {
     std::string error;
@@ -71,15 +89,28 @@ int main(int argc, char** argv) {
   log.OpenFile(dataDir + "/halvane.log");
   halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
   halvane::Prefs prefs(dataDir + "/prefs.json");
+  // Decided now (a small file and a free port); the embedded server starts after the first frame.
+  onlineOptions.dataDir = dataDir;
+  halvane::OnlineServices online(onlineOptions, [&log](const std::string& line) { log.Write(line); });
 
+  // Analytics events go to a file in the data folder; there is no outside service to send them to.
+  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::sdl::SdlWindow window;
-  if (!window.Open("Halvane", 540, 960, dataDir)) {
+  // The game is made, and its content and playfield built, while the window's renderer starts (the longest
+  // wait before the first frame); nothing else touches what it uses until it is handed over.
+  std::future<std::unique_ptr<halvane::Game>> making = std::async(std::launch::async, [&] {
+    halvane::PlatformServices services{clock, log, random, prefs, dataDir, &analytics};
+    services.settings = online.Settings();
+    auto made = std::make_unique<halvane::Game>(services);
+    made->Prepare();
+    return made;
+  });
+  if (!window.Open("Halvane", 540, 960, dataDir, /*audioNow=*/false)) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
-  // Analytics events go to a file in the data folder; there is no outside service to send them to.
-  halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
-  halvane::Game game(halvane::PlatformServices{clock, log, random, prefs, dataDir, &analytics});
+  const std::unique_ptr<halvane::Game> made = making.get();
+  halvane::Game& game = *made;
   halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
   game.platform.notifier = &notifier;
   game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
@@ -87,12 +118,18 @@ int main(int argc, char** argv) {
   game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
+  game.saveLoad.WriteSavesOnWorker(true);  // a frame never waits for the disk
   int w = 0, h = 0;
   window.OutputSize(w, h);
   halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
   game.Start();
   halvane::RunWindow(window, game, [&] {
-    if (!firstFrame) return;
+    // After the first frame: what the first frame does not need starts here, off its path.
+    window.OpenAudio();  // the mutes and the track the start asked for are applied as it opens
+    if (!firstFrame) {
+      online.GoOnline(game);
+      return;
+    }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
     std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
     game.Quit();

@@ -99,9 +99,8 @@ void TournamentManager::NameChange(const std::string& text) {
   });
 }
 
+// The prompt fills its field with the current name as it opens, whoever opens it.
 void TournamentManager::NameChangePanelOpen() {
-  nameFieldText = getPlayerName();
-  nameChangeError.clear();
   game.view.Show(Screen::NameChange, true);
   game.sounds.Sound0();
   game.view.Mark(View::NameChange);

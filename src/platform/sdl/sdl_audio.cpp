@@ -132,8 +132,8 @@ bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir) {
   }
   Mix_AllocateChannels(4);
   Mix_Init(MIX_INIT_OGG);
-  Mix_VolumeMusic(kMusicVolume);
-  Mix_Volume(kClickChannel, MIX_MAX_VOLUME);
+  Mix_VolumeMusic(musicMuted_ ? 0 : kMusicVolume);
+  Mix_Volume(kClickChannel, soundMuted_ ? 0 : MIX_MAX_VOLUME);
   // The shipped sounds; should they be missing or unreadable, the game makes its own rather than play mute.
   track0_ = Mix_LoadMUS((soundsDir + "/music.ogg").c_str());
   click_ = Mix_LoadWAV((soundsDir + "/click.ogg").c_str());
@@ -154,7 +154,7 @@ bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir) {
     return pcm;
   });
   click_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()), static_cast<Uint32>(clickPcm_.size() * 2));
-  Mix_Volume(kMusicChannel, kMusicVolume);
+  Mix_Volume(kMusicChannel, musicMuted_ ? 0 : kMusicVolume);
   open_ = click_ != nullptr;
   return open_;
 }
@@ -176,6 +176,7 @@ void SdlAudio::PlayClick() {
   if (open_) Mix_PlayChannel(kClickChannel, click_, 0);
 }
 void SdlAudio::SetSoundMuted(bool muted) {
+  soundMuted_ = muted;
   if (open_) Mix_Volume(kClickChannel, muted ? 0 : MIX_MAX_VOLUME);
 }
 void SdlAudio::PlayMusic() {
@@ -183,6 +184,7 @@ void SdlAudio::PlayMusic() {
   Update();
 }
 void SdlAudio::SetMusicMuted(bool muted) {
+  musicMuted_ = muted;
   if (!open_) return;
   Mix_VolumeMusic(muted ? 0 : kMusicVolume);
   Mix_Volume(kMusicChannel, muted ? 0 : kMusicVolume);

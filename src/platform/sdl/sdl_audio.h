@@ -33,6 +33,8 @@ class SdlAudio final : public AudioPlayer {
   Mix_Music* track0_ = nullptr;  // the shipped track
   std::future<std::vector<int16_t>> track_;
   bool musicWanted_ = false;
+  // Kept while the device is not open yet (it opens after the first frame), and applied when it does.
+  bool soundMuted_ = false, musicMuted_ = false;
 };
 
 // The PCM of the sounds, 44.1 kHz interleaved stereo; public so tests can look at them.

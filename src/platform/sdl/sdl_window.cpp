@@ -10,7 +10,7 @@ SdlWindow::~SdlWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height, const std::string& keepDir) {
+bool SdlWindow::Open(const std::string& title, int width, int height, const std::string& keepDir, bool audioNow) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || (!TTF_WasInit() && TTF_Init() != 0)) {
@@ -47,8 +47,15 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
     error_ = SDL_GetError();
     return false;
   }
-  audio_.Open(keepDir);
+  keepDir_ = keepDir;
+  if (audioNow) OpenAudio();
   return true;
+}
+
+void SdlWindow::OpenAudio() {
+  if (audioOpened_) return;
+  audioOpened_ = true;
+  audio_.Open(keepDir_);
 }
 
 Vec2 SdlWindow::PointerAt(int x, int y) const { return scene_->ToScreen(x * pixelRatio_, y * pixelRatio_); }

@@ -16,7 +16,9 @@ class SdlWindow {
   SdlWindow() = default;
   ~SdlWindow();
   // `keepDir` (may be empty): where the sprites and the track made at the first start are kept.
-  bool Open(const std::string& title, int width, int height, const std::string& keepDir = "");
+  // With `audioNow` false the audio device waits for OpenAudio(), so opening it is off the first frame's path.
+  bool Open(const std::string& title, int width, int height, const std::string& keepDir = "", bool audioNow = true);
+  void OpenAudio();
   const std::string& Error() const { return error_; }
   SdlAudio& Audio() { return audio_; }
   SceneRenderer& Renderer() { return *scene_; }
@@ -44,6 +46,8 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   SdlAudio audio_;
+  bool audioOpened_ = false;
+  std::string keepDir_;
   std::string error_;
   float pixelRatio_ = 1;  // drawable pixels per window coordinate
   bool closeRequested_ = false;

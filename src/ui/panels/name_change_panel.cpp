@@ -43,6 +43,9 @@ void NameChangePanel::Build() {
 
 // The rule opens it (TournamentManager::NameChangePanelOpen) with the current name in the field.
 void NameChangePanel::Open() {
+  TournamentManager& t = game.tournamentManager;
+  t.nameFieldText = t.getPlayerName();
+  if (!t.nameChangePending) t.nameChangeError.clear();
   openBool = true;
   Show(true);
   game.scene.keyboard.textWanted = true;
