@@ -82,4 +82,6 @@
   X(notifications, Start)       \
   X(ads, Start)                 \
   X(challenge, Start)           \
+  X(worldTimeAPI, Start)        \
+  X(playfabMisc, Start)         \
   X(tournamentManager, Start)

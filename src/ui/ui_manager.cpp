@@ -45,7 +45,7 @@ void UIManager::BuildScene() {
   credits.Build();
   stats.Build();
   otherGames.Build();
-  leaderboardNotice.Build();
+  leaderboard.Build();
   exit.Build();
   idle.Build();
   ballIntro.Build();
@@ -66,6 +66,7 @@ void UIManager::BuildScene() {
   challengePrizeDetail.Build();
   tournament.Build();  // after the HUD: it keeps the HUD tournament button
   league.Build();
+  nameChange.Build();  // over the tournament window
   Layout(style::kScreenWidth, screenHeight_);
 }
 
@@ -100,6 +101,7 @@ void UIManager::InputStep() {
   ApplyViewMarks();
   PointerState& p = game.scene.pointer;
   if (console.IsOpen()) console.Step(game.scene.keyboard);
+  else if (nameChange.IsOpen()) nameChange.Step(game.scene.keyboard);
   else if (codes.IsOpen()) codes.Step(game.scene.keyboard);
   if (p.backPressed && console.IsOpen()) {
     console.Close();  // the console sits above every panel, so back closes it first
@@ -172,8 +174,8 @@ Panel* UIManager::ScreenPanel(Screen s) {
     case Screen::TournamentResult: return &tournamentResult;
     case Screen::LeaguePromotion: return &league;
     // The online panels, as they land.
-    case Screen::Leaderboard:
-    case Screen::NameChange: return nullptr;
+    case Screen::Leaderboard: return &leaderboard;
+    case Screen::NameChange: return &nameChange;
     case Screen::Count: break;
   }
   return nullptr;
@@ -213,6 +215,9 @@ void UIManager::ApplyViewMarks() {
   if (v.Take(View::SaveWarning)) saveWarning.Refresh(game.saveLoad.lastSaveFailedBool);
   if (v.Take(View::DailyGiftIcon) && hud.topIconDailyGift) hud.topIconDailyGift->Show(game.dailyGift.dailyGiftAvailableBool);
   if (v.Take(View::CodesPanel) && codes.IsOpen()) codes.Update();
+  if (v.Take(View::LeaderboardPanel) && leaderboard.IsOpen()) leaderboard.Update();
+  if (v.Take(View::NameChange) && nameChange.IsOpen()) nameChange.Update();
+  if (v.Take(View::PlayerId) && settings.IsOpen()) settings.PlayerIdShow();
   if (v.Take(View::Theme)) {
     hud.ColorsApply();
     if (theme.IsOpen()) theme.Update();
@@ -230,7 +235,6 @@ void UIManager::BuildCloseOrder() {
   auto flag = [](bool& b) { return [&b] { return b; }; };
   auto open = [](Panel& p) { return [&p] { return p.IsOpen(); }; };
   auto panel = [](Panel& p) { return PanelHook{[&p] { return p.IsOpen(); }, [&p] { p.Close(); }}; };
-  auto foreignPanel = [](PanelHook& h) { return PanelHook{[&h] { return h.Open(); }, [&h] { h.Close(); }}; };
   // Inside settings: the first open of these closes instead of the settings panel itself.
   settingsInner_ = {
       panel(zoom),
@@ -239,8 +243,7 @@ void UIManager::BuildCloseOrder() {
       panel(destroyAll),
       panel(otherGames),
       panel(help),
-      foreignPanel(foreign.leaderboard),
-      panel(leaderboardNotice),
+      {open(leaderboard), [this] { game.playfabMisc.LeaderboardPanelClose(); }},
       panel(language),
       panel(codes),
   };
@@ -274,6 +277,7 @@ void UIManager::BuildCloseOrder() {
       {open(challengePrizeDetail), [this] { game.challenge.ChallengePrizeDetailPanelClose(); }},
       {open(challengeStart), [this] { challengeStart.Back(); }},
       {open(challengeProgress), [this] { challengeProgress.Back(); }},
+      {open(nameChange), [this] { game.tournamentManager.NameChangePanelClose(); }},
       panel(league),
       {open(tournament), [this] { tournament.CloseFromCloseAll(); }},
       {open(settings),

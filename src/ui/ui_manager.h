@@ -39,7 +39,8 @@
 #include "ui/panels/korvex_ad_panel.h"
 #include "ui/panels/language_panel.h"
 #include "ui/panels/league_panel.h"
-#include "ui/panels/leaderboard_notice_panel.h"
+#include "ui/panels/leaderboard_panel.h"
+#include "ui/panels/name_change_panel.h"
 #include "ui/panels/new_theme_pop_up.h"
 #include "ui/panels/perk_bar.h"
 #include "ui/panels/perk_panel.h"
@@ -80,12 +81,6 @@ struct PanelHook {
   }
 };
 
-// The panels of other controllers in the close-all order; each owner fills its hooks when it exists.
-struct ForeignPanels {
-  PanelHook leaderboard;
-  std::function<std::string()> playerId;              // the backend account's player id
-};
-
 
 class UIManager {
  public:
@@ -122,7 +117,8 @@ class UIManager {
   CreditsPanel credits{*this};
   StatsPanel stats{*this};
   OtherGamesPanel otherGames{*this};
-  LeaderboardNoticePanel leaderboardNotice{*this};  // until online play brings the leaderboard
+  LeaderboardPanel leaderboard{*this};  // the world leaderboard, opened by PlayfabMisc
+  NameChangePanel nameChange{*this};    // the user-name prompt, opened by TournamentManager
   ExitScreen exit{*this};
   IdlePanel idle{*this};
   BallIntroPanel ballIntro{*this};
@@ -147,8 +143,6 @@ class UIManager {
   Tooltips tooltips{*this};
   TipBanner tip{*this};
   SaveWarning saveWarning;  // the last save did not reach the disk
-  // Panels of other controllers, as the close order and the bottom bar see them.
-  ForeignPanels foreign;
 
   // Panel discipline: one open at a time, back closes the topmost, a click on open and close.
   void CloseAll();
@@ -212,7 +206,6 @@ class UIManager {
   bool ThemePanelShown() const { return theme.IsOpen(); }
   void TipPanelStart() { tip.Start(); }
   void SetTipTerm(const std::string& termKey) { tip.SetTerm(termKey); }
-  std::string PlayerId() const { return foreign.playerId ? foreign.playerId() : std::string("-"); }
 
   // Saved with the world; the fields this controller keeps in the save, and what each reset does to them.
   void DeclareSaved(SavedFields& s);

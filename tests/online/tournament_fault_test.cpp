@@ -27,7 +27,7 @@ std::string Schedule(const std::string& day = "Saturday") {
 struct FaultGame {
   explicit FaultGame(const std::string& url, double timeout = 0.5) : dataDir(MakeTempDir()), session(Options(url, dataDir)), game(session.game) {
     game.tournamentManager.store.timeoutSeconds = timeout;
-    game.tournamentManager.store.login.timeoutSeconds = timeout;
+    game.playfabMisc.callTimeoutSeconds = timeout;
     session.Start();
     game.prestige.prestigeCount = 3;
   }

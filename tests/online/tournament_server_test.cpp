@@ -148,13 +148,13 @@ TEST(TournamentOnline, AnExpiredTicketLogsInAgainAndTheSameRequestGoesThrough) {
   t.joinTournament();
   g.session.Advance(4);
   ASSERT_TRUE(t.tournamentPlay) << t.joinFailedText;
-  const std::string ticket = t.store.login.SessionTicket();
+  const std::string ticket = g.game.playfabMisc.SessionTicket();
   g.game.deviceClockMover(600);  // the ticket's minute is long past
   bool done = false;
   t.PostAndReadRanks().Then([&](const bool& ok) { done = ok; });
   g.session.Advance(1);
   EXPECT_TRUE(done) << t.lastStoreProblem;
-  EXPECT_NE(t.store.login.SessionTicket(), ticket);
+  EXPECT_NE(g.game.playfabMisc.SessionTicket(), ticket);
   EXPECT_FALSE(g.LoggedPart("Tournament store: "));
   std::filesystem::remove_all(folder);
 }

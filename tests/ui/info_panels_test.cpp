@@ -209,12 +209,12 @@ TEST_F(InfoPanels, OtherGamesOpenTheirStorePages) {
   EXPECT_TRUE(ui.settings.IsOpen());
 }
 
-TEST_F(InfoPanels, TheLeaderboardEntrySaysItComesWithOnlinePlay) {
+TEST_F(InfoPanels, TheLeaderboardEntryOpensTheWorldLeaderboardInsideSettings) {
   OpenSettingsLink(*this, "ui.leaderboard");
-  ASSERT_TRUE(ui.leaderboardNotice.IsOpen());
-  EXPECT_EQ(game.scene.Find("leaderboardNoticeText")->text, ui.Term("ui.leaderboardSoon"));
-  Click(*game.scene.Find("leaderboardNoticeOk"));
-  EXPECT_FALSE(ui.leaderboardNotice.IsOpen());
+  ASSERT_TRUE(ui.leaderboard.IsOpen());
+  EXPECT_TRUE(game.scene.Find("leaderboardYourScoreCheck")->shown) << "around me is the view at start";
+  Click(*game.scene.Find("leaderboardCardClose"));
+  EXPECT_FALSE(ui.leaderboard.IsOpen());
   EXPECT_TRUE(ui.settings.IsOpen());
 }
 

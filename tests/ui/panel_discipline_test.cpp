@@ -41,16 +41,6 @@ TEST_F(PanelDiscipline, CloseAllWithoutTheBackKeyNeverOpensTheExitScreen) {
 
 // Each case opens a set of panels; one close-all must close exactly the named one first.
 TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
-  std::vector<std::string> closed;
-  auto hook = [&closed](const std::string& name, bool& open) {
-    return PanelHook{[&open] { return open; }, [&closed, &open, name] {
-                       open = false;
-                       closed.push_back(name);
-                     }};
-  };
-  bool leaderboard = false;
-  ui.foreign.leaderboard = hook("leaderboard", leaderboard);
-
   ui.RatePanelOpen();
   game.boosts.AdAvailable();
   game.boosts.AdRewardPanelOpen();
@@ -79,13 +69,14 @@ TEST_F(PanelDiscipline, CloseAllTakesTheTopmostInOrder) {
   // Inside settings: the sub-panels first, the leaderboard before the language panel, settings last.
   ui.settings.Open();
   ui.language.Open();
-  leaderboard = true;
+  game.playfabMisc.LeaderboardPanelOpen();
   ui.zoom.Open();
   ui.CloseAll();
   EXPECT_FALSE(ui.zoom.openBool);
   EXPECT_TRUE(ui.settings.openBool);
   ui.CloseAll();
-  EXPECT_EQ(closed.back(), "leaderboard");
+  EXPECT_FALSE(ui.leaderboard.IsOpen());
+  EXPECT_TRUE(ui.language.root->shown);
   ui.CloseAll();
   EXPECT_FALSE(ui.language.root->shown);
   EXPECT_TRUE(ui.settings.openBool);

@@ -106,6 +106,11 @@ class TournamentManager {
   void NameChange(const std::string& text);
   std::string nameChangeError;
   bool nameChangePending = false;
+  // The name prompt: its field's text, and the operations of its buttons (confirm takes the field).
+  std::string nameFieldText;
+  void NameChangePanelOpen();
+  void NameChangePanelClose();
+  void NameChangeConfirm();
   // The name rules of the store's keys: "" when `text` may be a name, else the message to show.
   static std::string CheckName(const std::string& text, bool bannedFromChangingName);
 

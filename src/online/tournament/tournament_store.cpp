@@ -16,7 +16,7 @@ std::string TournamentStore::Url(const std::vector<std::string>& path, const std
   std::string url = game.platform.settings.databaseUrl;
   while (!url.empty() && url.back() == '/') url.pop_back();
   for (const std::string& segment : path) url += "/" + UrlEncode(segment);
-  url += ".json?auth=" + UrlEncode(login.SessionTicket());
+  url += ".json?auth=" + UrlEncode(game.playfabMisc.SessionTicket());
   if (!query.empty()) url += "&" + query;
   return url;
 }
@@ -48,7 +48,7 @@ std::string ErrorOf(const HttpResponse& r) {
 
 void TournamentStore::Send(std::string method, std::vector<std::string> path, std::string query, std::string body,
                            AsyncResult<StoreReply> result, bool retried) {
-  login.EnsureLoggedIn().Then([=, this](const bool& in) {
+  game.playfabMisc.EnsureLoggedIn().Then([=, this](const bool& in) {
     if (!in) {
       StoreReply reply;
       reply.error = "login failed";
@@ -78,7 +78,7 @@ void TournamentStore::Send(std::string method, std::vector<std::string> path, st
       reply.error = ErrorOf(r);
       if (r.status == 401 && reply.error.find("expired") != std::string::npos && !retried) {
         // One new login, then the same request once more.
-        login.TicketExpired();
+        game.playfabMisc.TicketExpired();
         Send(method, path, query, body, result, true);
         return;
       }

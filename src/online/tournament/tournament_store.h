@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "online/tournament/store_login.h"
 #include "platform/http.h"
 #include "platform/routines.h"
 
@@ -28,9 +27,8 @@ using StoreChild = std::pair<std::string, const nlohmann::json*>;
 
 class TournamentStore {
  public:
-  explicit TournamentStore(Game& game) : game(game), login(game) {}
+  explicit TournamentStore(Game& game) : game(game) {}
   Game& game;
-  StoreLogin login;
   double timeoutSeconds = 10;
 
   // `path` is the list of segments, each percent-encoded here; `query` is already encoded ("a=b&c=d").

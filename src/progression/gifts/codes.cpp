@@ -113,6 +113,7 @@ void Codes::CodeEnter() {
     if (codeUsedBool[kClearanceSlot]) return Answer(game.Term("ui.codeUsed"));
     game.playfabMisc.cheaterBoolManual = 1;
     game.playfabMisc.cheaterBool = 0;
+    game.playfabMisc.SetStats();  // the backend hears of the clearance at once
     return Answer(game.Term("ui.codeCleared"));
   }
   Answer(game.Term("ui.codeUnknown"));

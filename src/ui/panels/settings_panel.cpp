@@ -60,7 +60,7 @@ void SettingsPanel::Build() {
                   {"ui.giftCode", style::icon::kGift, [this] { ui.codes.Open(); }},
                   {"ui.stats", style::icon::kBarChart, [this] { ui.stats.Open(); }},
                   {"ui.otherGames", style::icon::kStyle, [this] { ui.otherGames.Open(); }},
-                  {"ui.leaderboard", style::icon::kStar, [this] { ui.leaderboardNotice.Open(); }},
+                  {"ui.leaderboard", style::icon::kStar, [this] { game.playfabMisc.LeaderboardPanelOpen(); }},
                   {"ui.community", style::icon::kEvent, [this] { ui.DiscordButton(); }}};
   y -= 12;
   for (int i = 0; i < static_cast<int>(std::size(links)); ++i) {
@@ -99,7 +99,8 @@ void SettingsPanel::Open() {
   openBool = true;
   ui.menuOpen = true;
   Update();
-  if (playerIDText) playerIDText->text = ui.Term("289") + " " + ui.PlayerId();
+  game.playfabMisc.GetAccountInfo();  // the id line follows when it answers (View::PlayerId)
+  PlayerIdShow();
   game.sounds.Sound0();
   game.routines.Stop(delayRoutine);
   delayRoutine = game.routines.Start(Delay(), "SettingsPanelDelay");
@@ -107,7 +108,11 @@ void SettingsPanel::Open() {
 
 Routine SettingsPanel::Delay() {
   co_await Wait(2);
-  if (playerIDText) playerIDText->text = "Player ID: " + ui.PlayerId();
+  if (playerIDText) playerIDText->text = "Player ID: " + game.playfabMisc.MyPlayfabID;
+}
+
+void SettingsPanel::PlayerIdShow() {
+  if (playerIDText) playerIDText->text = ui.Term("289") + " " + game.playfabMisc.MyPlayfabID;
 }
 
 void SettingsPanel::Update() {

@@ -38,6 +38,7 @@ class SettingsPanel : public Panel {
   void SciNotationChange();
   void FrameCapSet(const std::string& value);  // one of kFrameCapValues, kept in the preferences
   void FrameCapShow();
+  void PlayerIdShow();  // the id line: term "289" and the backend id (empty until it has come)
   std::string FrameCapShown() const;  // the cap the window keeps to: the battery saver's, else the chosen one
 };
 
