@@ -80,6 +80,19 @@ tournament=("set TournamentManager.nameChangedFirstTimeBool true" "set Tournamen
 panel tournament "${tournament[@]}"
 panel tournament-prizes "${tournament[@]}" "call UIManager.TournamentPanelViewAllPrizes"
 
+# Online, against a halvane-server of its own on the game's clock, moved on to a Saturday (a tournament day).
+toSaturday=$(( ((6 - $(date -u +%w) + 7) % 7) * 86400 ))
+online() {  # online NAME OPERATION...
+  local name="$1"
+  shift
+  { echo "call UIManager.GDPRPanelClose"; echo "clock $toSaturday"; printf '%s\n' "$@"; echo "wait 0.6"; } > "$work/$name.txt"
+  "$cli" shot --server embedded --script "$work/$name.txt" --out "$work/$name.png" --size 1080x1920
+}
+online tournament-live "set Prestige.prestigeCount 3" "set Main.cash 5e9" "set TournamentManager.nameChangedFirstTimeBool true" \
+  "wait 10" "call UIManager.TournamentPanelOpen" "call UIManager.TournamentPanelPrestigeRewardPanelOpen" \
+  "call UIManager.TournamentPanelStartTournament" "call UIManager.TournamentPanelPrestigeForTournamentConfirmed" "wait 40"
+online world-leaderboard "set Main.cash 3e7" "wait 80" "call UIManager.SettingsPanelOpen" "call PlayfabMisc.LeaderboardPanelOpen" "wait 2"
+
 cp "$work/new-game-playing.png" "$docs/01-new-game.png"
 cp "$work/playfield-full.png" "$docs/02-all-stages.png"
 cp "$work/ball-upgrades.png" "$docs/03-ball-upgrades.png"
@@ -92,6 +105,8 @@ cp "$work/challenge-progress.png" "$docs/09-challenge.png"
 cp "$work/themes.png" "$docs/10-themes.png"
 cp "$work/tournament.png" "$docs/11-tournament.png"
 cp "$work/tournament-prizes.png" "$docs/12-tournament-prizes.png"
+cp "$work/tournament-live.png" "$docs/13-tournament-live.png"
+cp "$work/world-leaderboard.png" "$docs/14-world-leaderboard.png"
 
 if [ -n "$all" ]; then
   panel ball-detail "select ballUpgradeInt 2" "call UIManager.BallUpgradePanelOpen" "call UIManager.BallDetailPanelOpen"
@@ -122,7 +137,7 @@ if [ -n "$all" ]; then
   panel challenge-reward "${running[@]}" "call Challenge.ChallengeEnd" "call Challenge.RewardCollect" "wait 2"
   panel stats "set Prestige.prestigeCount 2" "call UIManager.SettingsPanelOpen" "call UIManager.StatsPanelOpen" "wait 1.1"
   panel other-games "call UIManager.SettingsPanelOpen" "call UIManager.OtherGamesPanelOpen"
-  panel leaderboard "call UIManager.SettingsPanelOpen" "call UIManager.LeaderboardNoticePanelOpen"
+  panel name-change "call UIManager.TournamentPanelOpen"
   panel rate "call UIManager.RatePanelOpen"
   panel tournament-join "${tournament[@]}" "set Main.gems 75" "set TournamentManager.joinAvailability true" \
     "call UIManager.TournamentPanelPrestigeRewardPanelOpen"
