@@ -36,16 +36,18 @@ struct LocalServer {
 
 // A headless game on its own data folder, online against `server`, device clock starting at `start` (local).
 struct OnlineTestGame {
-  OnlineTestGame(LocalServer& server, DateTime start, uint32_t seed = 7, bool startNow = true)
-      : dataDir(MakeTempDir()), session(Options(server, dataDir, start, seed)), game(session.game) {
+  OnlineTestGame(LocalServer& server, DateTime start, uint32_t seed = 7, bool startNow = true, double fps = 60)
+      : dataDir(MakeTempDir()), session(Options(server, dataDir, start, seed, fps)), game(session.game) {
     if (startNow) session.Start();
   }
   ~OnlineTestGame() {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
-  static SessionOptions Options(LocalServer& server, const std::string& dir, DateTime start, uint32_t seed) {
+  static SessionOptions Options(LocalServer& server, const std::string& dir, DateTime start, uint32_t seed,
+                                double fps = 60) {
     SessionOptions o;
+    o.fps = fps;
     o.dataDir = dir;
     o.seed = seed;
     o.start = start;
