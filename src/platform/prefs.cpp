@@ -17,18 +17,17 @@ Prefs::Prefs(std::string path) : path_(std::move(path)) {
   if (parsed.is_object()) values_ = std::move(parsed);
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+// A value already held writes nothing: the tournament state is set again with every save of the game, on
+// the frame's thread.
+void Prefs::Set(const std::string& key, nlohmann::json value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->type() == value.type() && *it == value) return;
+  values_[key] = std::move(value);
   Save();
 }
-void Prefs::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  Save();
-}
-void Prefs::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  Save();
-}
+void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
@@ -44,7 +43,7 @@ float Prefs::GetFloat(const std::string& key, float fallback) const {
 }
 bool Prefs::HasKey(const std::string& key) const { return values_.contains(key); }
 void Prefs::DeleteKey(const std::string& key) {
-  values_.erase(key);
+  if (values_.erase(key) == 0) return;
   Save();
 }
 

@@ -22,6 +22,7 @@ class Prefs {
 
  private:
   std::string path_;
+  void Set(const std::string& key, nlohmann::json value);
   nlohmann::json values_ = nlohmann::json::object();
 };
 
