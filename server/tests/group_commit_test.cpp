@@ -16,7 +16,7 @@ namespace halvane::server::testing {
 namespace {
 
 // A transaction that holds nothing: the test counts commits and syncs, not rows.
-class NullTx final : public Tx {
+class NullTx : public Tx {
  public:
   std::vector<Row> Range(const std::string&, const std::optional<std::string>&) override { return {}; }
   std::optional<std::string> FirstPath(const std::string&, const std::optional<std::string>&) override { return {}; }
@@ -173,8 +173,8 @@ TEST(ServerGroupCommit, ASecondLaneSyncsWhileTheFirstIsBusy) {
   EXPECT_EQ(committer.Figures().syncs, 2);
 }
 
-// A store with real transactions and savepoints, to see which writes survive.
-class MapTx final : public Tx {
+// A store with real transactions and savepoints, to see which writes survive; the rest holds nothing.
+class MapTx final : public NullTx {
  public:
   std::map<std::string, std::string> committed, staged;
   std::vector<std::map<std::string, std::string>> savepoints;
@@ -199,27 +199,12 @@ class MapTx final : public Tx {
     };
   }
 
-  std::vector<Row> Range(const std::string&, const std::optional<std::string>&) override { return {}; }
-  std::optional<std::string> FirstPath(const std::string&, const std::optional<std::string>&) override { return {}; }
   std::optional<std::string> Get(const std::string& path) override {
     auto it = staged.find(path);
     return it == staged.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
   void Erase(const std::string& path) override { staged.erase(path); }
-  void EraseRange(const std::string&, const std::optional<std::string>&) override {}
   void Insert(const std::string& path, const std::string& value) override { staged[path] = value; }
-  std::optional<Player> PlayerByDevice(const std::string&) override { return {}; }
-  std::optional<Player> PlayerById(const std::string&) override { return {}; }
-  Player CreatePlayer(const std::string&, const std::string&, int64_t) override { return {}; }
-  void SetDisplayName(const std::string&, const std::string&, const std::string&) override {}
-  std::vector<Player> Players(int64_t) override { return {}; }
-  void InsertTicket(const std::string&, const std::string&, int64_t) override {}
-  std::optional<std::pair<std::string, int64_t>> Ticket(const std::string&) override { return {}; }
-  void DeleteExpiredTickets(int64_t) override {}
-  std::vector<Stat> Stats(int64_t) override { return {}; }
-  void SetStat(int64_t, const std::string&, int32_t) override {}
-  std::vector<BoardRow> Board(const std::string&, int64_t, int64_t) override { return {}; }
-  std::optional<int64_t> Position(const std::string&, int64_t) override { return {}; }
 };
 
 // Writes that share an open transaction with a failing one keep their changes; the failing one

@@ -37,11 +37,6 @@ void SetStat(LocalServer& server, const std::string& id, const std::string& stat
   ASSERT_EQ(r.exitCode, 0) << r.output;
 }
 
-int LinesWith(const Log& log, const std::string& part) {
-  return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
-                                        [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-}
-
 TEST(BackendAccount, LogsInWritesTheStatisticsTwiceAndKeepsTheDeviceIdentity) {
   LocalServer server({}, false);
   std::string id, device;

@@ -40,11 +40,7 @@ struct FaultGame {
     o.serverUrl = url;
     return o;
   }
-  int LinesWith(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : session.platform.log.Lines()) n += line.find(part) != std::string::npos;
-    return n;
-  }
+  int LinesWith(const std::string& part) const { return test::LinesWith(session.platform.log, part); }
   // In a group that ends in an hour, as if joined earlier.
   void InGroup(const std::string& title) {
     TournamentManager& t = game.tournamentManager;
@@ -55,6 +51,18 @@ struct FaultGame {
   std::string dataDir;
   HeadlessSession session;
   Game& game;
+};
+
+// A fault server that logs in and serves the schedule, and a game on it that has loaded it.
+struct ScheduledGame {
+  explicit ScheduledGame(const std::string& schedule = Schedule()) {
+    server.Answer("/Client", Reply(200, kLogin));
+    server.Answer("/Tournament Info", Reply(200, schedule));
+    game = std::make_unique<FaultGame>(server.Url());
+    game->session.Advance(8);
+  }
+  FaultServer server;
+  std::unique_ptr<FaultGame> game;
 };
 
 std::string TodaysTitle(Game& game, int hour, const std::string& who) {
@@ -109,14 +117,11 @@ TEST(TournamentFaults, AStoreThatNeverAnswersFreezesNothing) {
 }
 
 TEST(TournamentFaults, AScheduleEntryWithABadWeekdayIsSkippedAndTheRestServes) {
-  FaultServer server;
-  server.Answer("/Client", Reply(200, kLogin));
   json info = json::parse(Schedule());
   info["StartInfo"].insert(info["StartInfo"].begin(), json{{"Start Day", "Caturday"}, {"EndTime_UTC", "23:59:59"},
                                                            {"Timeframe", "06:00:00"}, {"Duration", "24:00:00"}});
-  server.Answer("/Tournament Info", Reply(200, info.dump()));
-  FaultGame g(server.Url());
-  g.session.Advance(8);
+  ScheduledGame s(info.dump());
+  FaultGame& g = *s.game;
   TournamentManager& t = g.game.tournamentManager;
   ASSERT_TRUE(t.isInitiazlied);
   ASSERT_EQ(t.tournamentStartInfos.size(), 1u);
@@ -127,11 +132,9 @@ TEST(TournamentFaults, AScheduleEntryWithABadWeekdayIsSkippedAndTheRestServes) {
 }
 
 TEST(TournamentFaults, ARefusedEntryTriesTheNextGroupAndAFailedJoinSaysSo) {
-  FaultServer server;
-  server.Answer("/Client", Reply(200, kLogin));
-  server.Answer("/Tournament Info", Reply(200, Schedule()));
-  FaultGame g(server.Url());
-  g.session.Advance(8);
+  ScheduledGame s;
+  FaultServer& server = s.server;
+  FaultGame& g = *s.game;
   TournamentManager& t = g.game.tournamentManager;
   ASSERT_TRUE(t.joinAvailability) << t.joinTournamentErrorString;
   const std::string full = TodaysTitle(g.game, 9, "Alice"), open = TodaysTitle(g.game, 9, "Bob");
@@ -168,11 +171,9 @@ TEST(TournamentFaults, ARefusedEntryTriesTheNextGroupAndAFailedJoinSaysSo) {
 }
 
 TEST(TournamentFaults, AGroupOf150WithAStringLevelRanksEveryRealMember) {
-  FaultServer server;
-  server.Answer("/Client", Reply(200, kLogin));
-  server.Answer("/Tournament Info", Reply(200, Schedule()));
-  FaultGame g(server.Url());
-  g.session.Advance(8);
+  ScheduledGame s;
+  FaultServer& server = s.server;
+  FaultGame& g = *s.game;
   const std::string title = TodaysTitle(g.game, 9, "Alice");
   json group = json::object();
   for (int i = 0; i < 149; ++i) {
@@ -197,11 +198,9 @@ TEST(TournamentFaults, AGroupOf150WithAStringLevelRanksEveryRealMember) {
 }
 
 TEST(TournamentFaults, OnlyARankReadAfterTheEndIsPaid) {
-  FaultServer server;
-  server.Answer("/Client", Reply(200, kLogin));
-  server.Answer("/Tournament Info", Reply(200, Schedule()));
-  FaultGame g(server.Url());
-  g.session.Advance(8);
+  ScheduledGame s;
+  FaultServer& server = s.server;
+  FaultGame& g = *s.game;
   TournamentManager& t = g.game.tournamentManager;
   const std::string title = TodaysTitle(g.game, 9, "Alice");
   g.InGroup(title);
@@ -239,11 +238,9 @@ TEST(TournamentFaults, OnlyARankReadAfterTheEndIsPaid) {
 }
 
 TEST(TournamentFaults, AGroupWithoutThePlayerAtTheEndPaysNothing) {
-  FaultServer server;
-  server.Answer("/Client", Reply(200, kLogin));
-  server.Answer("/Tournament Info", Reply(200, Schedule()));
-  FaultGame g(server.Url());
-  g.session.Advance(8);
+  ScheduledGame s;
+  FaultServer& server = s.server;
+  FaultGame& g = *s.game;
   TournamentManager& t = g.game.tournamentManager;
   const std::string title = TodaysTitle(g.game, 9, "Alice");
   g.InGroup(title);

@@ -2,23 +2,12 @@
 // at the end and is paid by the rank it read, and by no other.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/local_server.h"
 
 namespace halvane::test {
 namespace {
-
-std::string EveryDaySchedule(const std::string& folder) {
-  nlohmann::json info = {{"Tournament Enabled", 1}, {"Version Min", 0}, {"StartInfo", nlohmann::json::array()}};
-  for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
-    info["StartInfo"].push_back({{"Start Day", day}, {"StartTime_UTC", "00:00:00"}, {"EndTime_UTC", "23:59:59"},
-                                 {"Timeframe", "06:00:00"}, {"Duration", "24:00:00"}});
-  const std::string path = folder + "/schedule.json";
-  std::ofstream(path) << info.dump();
-  return path;
-}
 
 TEST(TournamentSwarm, AHundredGamesPlayADayAndEachIsPaidByTheRankItRead) {
   constexpr int kPlayers = 100;

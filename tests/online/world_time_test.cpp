@@ -59,11 +59,7 @@ struct FaultGame {
     o.waitForNetwork = wait;
     return o;
   }
-  int LinesWith(const std::string& part) const {
-    const auto& lines = session.platform.log.Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-  }
+  int LinesWith(const std::string& part) const { return test::LinesWith(session.platform.log, part); }
   std::string dataDir;
   HeadlessSession session;
   Game& game;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +15,17 @@
 #include "support/test_game.h"
 
 namespace halvane::test {
+
+// A schedule file ("Tournament Info") with a tournament every weekday, so a test's dates need no care.
+inline std::string EveryDaySchedule(const std::string& folder) {
+  nlohmann::json info = {{"Tournament Enabled", 1}, {"Version Min", 0}, {"StartInfo", nlohmann::json::array()}};
+  for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
+    info["StartInfo"].push_back({{"Start Day", day}, {"StartTime_UTC", "00:00:00"}, {"EndTime_UTC", "23:59:59"},
+                                 {"Timeframe", "06:00:00"}, {"Duration", "24:00:00"}});
+  const std::string path = folder + "/schedule.json";
+  std::ofstream(path) << info.dump();
+  return path;
+}
 
 struct LocalServer {
   // With `gameClock`, the server reads its time from a file the games write (their device clock).
@@ -56,19 +69,9 @@ struct OnlineTestGame {
     o.serverClockFile = server.clockFile;
     return o;
   }
-  std::string Run(const std::string& script) {
-    ScriptHost host = HostFor(session);
-    std::ostringstream out, err;
-    ScriptResult r = RunScript(host, script, out, err);
-    EXPECT_EQ(r.exitCode, 0) << err.str();
-    return out.str();
-  }
+  std::string Run(const std::string& script) { return RunOn(session, script); }
   bool Logged(const std::string& line) const { return session.platform.log.Contains(line); }
-  bool LoggedPart(const std::string& part) const {
-    for (const std::string& line : session.platform.log.Lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool LoggedPart(const std::string& part) const { return LinesWith(session.platform.log, part) > 0; }
   std::string dataDir;
   HeadlessSession session;
   Game& game;

@@ -2,6 +2,7 @@
 // A game on the headless platform for tests: its own temporary data folder, a fixed clock and seed.
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "game/script.h"
@@ -14,6 +15,21 @@ inline std::string MakeTempDir() {
   auto dir = std::filesystem::temp_directory_path() / ("halvane-test-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+// Runs a script on a session and returns what it printed; fails the test on a script error.
+inline std::string RunOn(HeadlessSession& session, const std::string& script) {
+  ScriptHost host = HostFor(session);
+  std::ostringstream out, err;
+  ScriptResult r = RunScript(host, script, out, err);
+  EXPECT_EQ(r.exitCode, 0) << err.str();
+  return out.str();
+}
+// How many log lines hold `part` anywhere in them.
+inline int LinesWith(const Log& log, const std::string& part) {
+  int n = 0;
+  for (const std::string& line : log.Lines()) n += line.find(part) != std::string::npos;
+  return n;
 }
 
 struct TestGame {
@@ -34,21 +50,10 @@ struct TestGame {
     o.acceptConsent = acceptConsent;
     return o;
   }
-  // Runs a script and returns what it printed; fails the test on a script error.
-  std::string Run(const std::string& script) {
-    ScriptHost host = HostFor(session);
-    std::ostringstream out, err;
-    ScriptResult r = RunScript(host, script, out, err);
-    EXPECT_EQ(r.exitCode, 0) << err.str();
-    return out.str();
-  }
+  std::string Run(const std::string& script) { return RunOn(session, script); }
   bool Logged(const std::string& line) const { return session.platform.log.Contains(line); }
   // Whether some log line holds `part` anywhere in it.
-  bool LoggedPart(const std::string& part) const {
-    for (const std::string& line : session.platform.log.Lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool LoggedPart(const std::string& part) const { return LinesWith(session.platform.log, part) > 0; }
 
   std::string dataDir;
   bool owned = true;
