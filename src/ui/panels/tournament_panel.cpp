@@ -530,19 +530,9 @@ void TournamentPanel::FillRankList(RankList& list, const std::vector<TournamentL
     }
     tournamentProgressNoteText->text = tournamentProgressNoteString;
   }
-  ApplyEndTimeGuard();
+  game.tournamentManager.EndTimeGuard();  // a stored end more than two days ahead is given up
   const int league = game.tournamentManager.leagueInt;
   if (league >= 1 && league <= 3) ShowLeague(leagueProgressImage, leagueProgressText);
-}
-
-// A stored end more than two days ahead cannot be a real group's: the entry is given up.
-void TournamentPanel::ApplyEndTimeGuard() {
-  TournamentManager& tm = game.tournamentManager;
-  if (!tm.tournamentPlay || (tm.tournamentEndTime - game.UtcNow()).TotalHours() <= 48) return;
-  tm.retire();
-  tm.tournamentPlay = false;
-  tm.saveTournamentStats();
-  game.Log("Error: Tournament end time was more than 48 hours in the future, retiring");
 }
 
 void TournamentPanel::UpdateLeaderboards() {
@@ -613,17 +603,7 @@ void TournamentPanel::AllPrizesSwitchToGold() {
 }
 
 std::vector<TournamentPrizeEntry> TournamentPanel::LeagueBands(int league) {
-  // The rules assign a league's gems and badges to their own table; do that on a copy and put theirs back.
-  TournamentManager& tm = game.tournamentManager;
-  const std::vector<TournamentPrizeEntry> kept = tm.tournamentPrizes;
-  const int keptLeague = tm.leagueInt;
-  if (tm.tournamentPrizes.empty()) tm.tournamentPrizes = TournamentManager::PrizeBands();
-  tm.leagueInt = league;
-  tm.AssignPrizes();
-  std::vector<TournamentPrizeEntry> bands = std::move(tm.tournamentPrizes);
-  tm.tournamentPrizes = kept;
-  tm.leagueInt = keptLeague;
-  return bands;
+  return TournamentManager::PrizeBands(league);
 }
 
 void TournamentPanel::AllPrizesSwitchTo(int league) {

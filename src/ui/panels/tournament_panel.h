@@ -150,7 +150,7 @@ class TournamentPanel : public Panel {
   void ButtonUpdate();
   void Attach();
 
-  // A band table with the gems and badges of `league` (1 to 3), from the rules' own assignment.
+  // A band table with the gems and badges of `league` (1 to 3), from the shipped prize table.
   std::vector<TournamentPrizeEntry> LeagueBands(int league);
   static int LeagueIndex(int leagueInt);  // 0 to 2; a league not yet set reads as Copper
 
@@ -158,7 +158,6 @@ class TournamentPanel : public Panel {
   void AllPrizesSwitchTo(int league);
   void ShowBand(PrizeListingEntry& row, int band);
   void FillRankList(RankList& list, const std::vector<TournamentLeaderboardEntry>& entries, bool progress);
-  void ApplyEndTimeGuard();
   void CollectAndClose();
   void ShowLeague(Node* image, Node* text);
   void RestartRoutine(RoutineHandle& h, Routine r, const char* name);
