@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/mixer_library.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace halvane {
@@ -26,11 +27,11 @@ TEST(SdlAudio, AMuteAndTheTrackAskedForBeforeTheDeviceOpensHoldOnceItDoes) {
   audio.SetMusicMuted(true);
   audio.PlayMusic();
   ASSERT_TRUE(audio.Open("", std::string(HALVANE_SOURCE_DIR) + "/assets/sounds"));
-  EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "the music stays muted";
+  EXPECT_EQ(sdl::Mixer().VolumeMusic(-1), 0) << "the music stays muted";
   audio.Update();
-  EXPECT_TRUE(Mix_PlayingMusic()) << "the track the start asked for plays";
+  EXPECT_TRUE(sdl::Mixer().PlayingMusic()) << "the track the start asked for plays";
   audio.SetMusicMuted(false);
-  EXPECT_GT(Mix_VolumeMusic(-1), 0);
+  EXPECT_GT(sdl::Mixer().VolumeMusic(-1), 0);
 }
 
 TEST(SdlAudio, MissingFilesFallBackToTheSynthesizedSounds) {

@@ -12,6 +12,7 @@
 #include "platform/analytics.h"
 #include "platform/dbus/dbus_notifier.h"
 #include "platform/clock.h"
+#include "platform/late_library.h"
 #include "platform/log.h"
 #include "platform/open_address.h"
 #include "platform/prefs.h"
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
   halvane::OffsetClock clock;  // the machine's clock, which the debug console may move
   halvane::Log log;
   log.OpenFile(dataDir + "/halvane.log");
+  // Sound, network and notifications open after the first frame; one that is missing says so here.
+  halvane::SetLateLibraryLog([&log](const std::string& line) { log.Write(line); });
+  struct LogGone {
+    ~LogGone() { halvane::SetLateLibraryLog(nullptr); }
+  } logGone;
   halvane::Random random(static_cast<uint32_t>(clock.UtcNow().Ticks()));
   halvane::Prefs prefs(dataDir + "/prefs.json");
   // Decided now (a small file and a free port); the embedded server starts after the first frame.

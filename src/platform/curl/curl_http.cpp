@@ -1,6 +1,6 @@
 #include "platform/curl/curl_http.h"
 
-#include <curl/curl.h>
+#include "platform/curl/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +16,10 @@ struct CurlHttp::Job {
   size_t maxBytes = 0;
   bool tooLarge = false;
   char error[CURL_ERROR_SIZE] = {};
+  const CurlLibrary* curl = nullptr;
   ~Job() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easy_cleanup(easy);
+    if (headers) curl->slist_free_all(headers);
   }
 };
 
@@ -54,26 +55,23 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-struct GlobalInit {
-  GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
 }  // namespace
 
-CurlHttp::CurlHttp() {
-  static GlobalInit once;
-  multi_ = curl_multi_init();
+CurlHttp::CurlHttp(const CurlLibrary& curl) : curl_(curl) {
+  if (!curl_.Loaded()) return;  // every request then fails as an unreachable network does: the game plays offline
+  multi_ = curl_.multi_init();
   worker_ = std::thread([this] { Run(); });
 }
 
 CurlHttp::~CurlHttp() {
+  if (!multi_) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl_.multi_wakeup(static_cast<CURLM*>(multi_));
   worker_.join();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl_.multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttp::Send(HttpRequest request, Done done) {
@@ -82,13 +80,20 @@ void CurlHttp::Send(HttpRequest request, Done done) {
   job->request = std::move(request);
   job->done = std::move(done);
   job->maxBytes = maxReplyBytes;
+  job->curl = &curl_;
   ++inFlight_;
+  if (!multi_) {
+    job->response.error = "no libcurl: " + curl_.error;
+    std::lock_guard lock(mutex_);
+    finished_.push_back(std::move(job));
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     ++unfinished_;
     incoming_.push_back(std::move(job));
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl_.multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttp::Pump() {
@@ -119,47 +124,47 @@ void CurlHttp::Run() {
       fresh.swap(incoming_);
     }
     for (auto& job : fresh) {
-      CURL* easy = curl_easy_init();
+      CURL* easy = curl_.easy_init();
       job->easy = easy;
       const HttpRequest& r = job->request;
-      curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_.easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+      curl_.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+      curl_.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
       const long timeoutMs = static_cast<long>(std::max(0.001, r.timeoutSeconds) * 1000);
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+      curl_.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+      curl_.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
       if (r.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
       } else {
-        if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        if (r.method != "POST") curl_.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl_.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+        curl_.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
       }
       for (const auto& [name, value] : r.headers)
-        job->headers = curl_slist_append(job->headers, (name + ": " + value).c_str());
-      job->headers = curl_slist_append(job->headers, "Expect:");  // no 100-continue round trip
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
-      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
-      curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-      curl_easy_setopt(easy, CURLOPT_HEADERDATA, job.get());
-      curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
-      curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
-      curl_multi_add_handle(multi, easy);
+        job->headers = curl_.slist_append(job->headers, (name + ": " + value).c_str());
+      job->headers = curl_.slist_append(job->headers, "Expect:");  // no 100-continue round trip
+      curl_.easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
+      curl_.easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+      curl_.easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
+      curl_.easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+      curl_.easy_setopt(easy, CURLOPT_HEADERDATA, job.get());
+      curl_.easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
+      curl_.easy_setopt(easy, CURLOPT_PRIVATE, job.get());
+      curl_.multi_add_handle(multi, easy);
       running.push_back(std::move(job));
     }
     int active = 0;
-    curl_multi_perform(multi, &active);
+    curl_.multi_perform(multi, &active);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl_.multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* done = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&done));
+      curl_.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&done));
       const CURLcode code = msg->data.result;
       if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+        curl_.easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         done->response.status = static_cast<int>(status);
         if (status == 0) done->response.error = "no HTTP answer";
       } else {
@@ -167,22 +172,22 @@ void CurlHttp::Run() {
         done->response.body.clear();
         done->response.error = done->tooLarge ? std::string("reply too large")
                                : done->error[0] ? std::string(done->error)
-                                                : std::string(curl_easy_strerror(code));
+                                                : std::string(curl_.easy_strerror(code));
       }
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      curl_.multi_remove_handle(multi, msg->easy_handle);
       auto it = std::find_if(running.begin(), running.end(), [&](const auto& j) { return j.get() == done; });
       std::unique_ptr<Job> finished = std::move(*it);
       running.erase(it);
-      curl_easy_cleanup(finished->easy);
+      curl_.easy_cleanup(finished->easy);
       finished->easy = nullptr;
       std::lock_guard lock(mutex_);
       finished_.push_back(std::move(finished));
       --unfinished_;
       finishedCv_.notify_all();
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl_.multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
-  for (auto& job : running) curl_multi_remove_handle(multi, job->easy);
+  for (auto& job : running) curl_.multi_remove_handle(multi, job->easy);
   std::lock_guard lock(mutex_);
   finishedCv_.notify_all();
 }

@@ -7,13 +7,15 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/curl/curl_library.h"
 #include "platform/http.h"
 
 namespace halvane {
 
 class CurlHttp final : public Http {
  public:
-  CurlHttp();
+  // Without a loaded `curl` every request answers at the next Pump with status 0 and the reason.
+  explicit CurlHttp(const CurlLibrary& curl = Curl());
   ~CurlHttp() override;  // abandons what is still in flight; no `done` runs after this
   CurlHttp(const CurlHttp&) = delete;
 
@@ -32,6 +34,7 @@ class CurlHttp final : public Http {
  private:
   void Run();
 
+  const CurlLibrary& curl_;
   mutable std::mutex mutex_;
   std::condition_variable finishedCv_;
   std::deque<std::unique_ptr<Job>> incoming_;

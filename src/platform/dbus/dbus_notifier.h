@@ -9,10 +9,14 @@ struct sd_bus;
 
 namespace halvane::dbus {
 
+struct SystemdLibrary;
+
 class DbusNotifier final : public DesktopNotifier {
  public:
   // An empty address is the session bus of the environment (DBUS_SESSION_BUS_ADDRESS).
-  explicit DbusNotifier(std::string address = {}, std::string appName = "Halvane");
+  // `systemd`: the libsystemd to talk through; the process's, opened at the first Connect, when none.
+  explicit DbusNotifier(std::string address = {}, std::string appName = "Halvane",
+                        const SystemdLibrary* systemd = nullptr);
   ~DbusNotifier() override;
   DbusNotifier(const DbusNotifier&) = delete;
   DbusNotifier& operator=(const DbusNotifier&) = delete;
@@ -24,6 +28,7 @@ class DbusNotifier final : public DesktopNotifier {
 
  private:
   std::string address_, appName_, error_;
+  const SystemdLibrary* sd_;
   sd_bus* bus_ = nullptr;
   std::map<int, uint32_t> shown_;  // the game's id to the id the service gave it
 };

@@ -1,17 +1,17 @@
 #include "platform/sdl/offscreen.h"
 
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+
+#include "platform/sdl/image_library.h"
 
 namespace halvane::sdl {
 
 SdlLibraries::SdlLibraries() {
   ok = SDL_Init(0) == 0 && (TTF_WasInit() || TTF_Init() == 0);
-  IMG_Init(IMG_INIT_PNG);
 }
 
 SdlLibraries::~SdlLibraries() {
-  IMG_Quit();
+  QuitImageIfOpened();
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
 }
@@ -40,9 +40,14 @@ Offscreen::~Offscreen() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-bool Offscreen::SavePng(const std::string& path) const {
+bool Offscreen::SavePng(const std::string& path, const ImageLibrary& image) const {
   SDL_RenderPresent(renderer_);
-  return IMG_SavePNG(surface_, path.c_str()) == 0;
+  if (!image.Loaded()) {
+    SDL_SetError("%s is missing (%s)", ImageLibrary::kSoname, image.error.c_str());
+    return false;
+  }
+  image.Init(IMG_INIT_PNG);
+  return image.SavePNG(surface_, path.c_str()) == 0;
 }
 
 }  // namespace halvane::sdl

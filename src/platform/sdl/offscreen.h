@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/renderer.h"
 
 namespace halvane::sdl {
@@ -18,7 +19,8 @@ class Offscreen {
   const std::string& Error() const { return error_; }
   SceneRenderer& Scene() { return *scene_; }
   SDL_Surface* Surface() const { return surface_; }
-  bool SavePng(const std::string& path) const;
+  // False, with SDL_GetError() saying why, when the PNG cannot be written (SDL2_image missing too).
+  bool SavePng(const std::string& path, const ImageLibrary& image = Image()) const;
 
  private:
   SDL_Surface* surface_ = nullptr;
@@ -27,7 +29,7 @@ class Offscreen {
   std::string error_;
 };
 
-// SDL, SDL_ttf and SDL_image for a run; safe to create more than once.
+// SDL and SDL_ttf for a run (SDL_image opens at the first PNG); safe to create more than once.
 struct SdlLibraries {
   SdlLibraries();
   ~SdlLibraries();

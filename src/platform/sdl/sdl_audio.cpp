@@ -2,6 +2,7 @@
 
 #include "platform/assets.h"
 #include "platform/sdl/made_once.h"
+#include "platform/sdl/mixer_library.h"
 
 #include <SDL2/SDL.h>
 
@@ -110,41 +111,44 @@ std::vector<int16_t> SynthesizeTrack() {
 SdlAudio::~SdlAudio() {
   if (track_.valid()) track_.wait();
   if (!open_) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  if (click_) Mix_FreeChunk(click_);
-  if (music_) Mix_FreeChunk(music_);
-  if (track0_) Mix_FreeMusic(track0_);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix_->HaltMusic();
+  mix_->HaltChannel(-1);
+  if (click_) mix_->FreeChunk(click_);
+  if (music_) mix_->FreeChunk(music_);
+  if (track0_) mix_->FreeMusic(track0_);
+  mix_->CloseAudio();
+  mix_->Quit();
 }
 
 bool SdlAudio::Open(const std::string& keepDir) { return Open(keepDir, AssetsDir() + "/sounds"); }
 
-bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir) {
+bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir, const MixerLibrary* mixer) {
+  if (open_) return true;
+  mix_ = mixer ? mixer : &Mixer();
+  if (!mix_->Loaded()) return false;  // its one log line is written; the game plays silently
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return false;
+  if (mix_->OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return false;
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels) || freq != kRate || format != AUDIO_S16SYS || channels != 2) {
-    Mix_CloseAudio();
+  if (!mix_->QuerySpec(&freq, &format, &channels) || freq != kRate || format != AUDIO_S16SYS || channels != 2) {
+    mix_->CloseAudio();
     return false;
   }
-  Mix_AllocateChannels(4);
-  Mix_Init(MIX_INIT_OGG);
-  Mix_VolumeMusic(musicMuted_ ? 0 : kMusicVolume);
-  Mix_Volume(kClickChannel, soundMuted_ ? 0 : MIX_MAX_VOLUME);
+  mix_->AllocateChannels(4);
+  mix_->Init(MIX_INIT_OGG);
+  mix_->VolumeMusic(musicMuted_ ? 0 : kMusicVolume);
+  mix_->Volume(kClickChannel, soundMuted_ ? 0 : MIX_MAX_VOLUME);
   // The shipped sounds; should they be missing or unreadable, the game makes its own rather than play mute.
-  track0_ = Mix_LoadMUS((soundsDir + "/music.ogg").c_str());
-  click_ = Mix_LoadWAV((soundsDir + "/click.ogg").c_str());
+  track0_ = mix_->LoadMUS((soundsDir + "/music.ogg").c_str());
+  click_ = mix_->LoadWAV((soundsDir + "/click.ogg").c_str());
   if (track0_ && click_) {
     open_ = true;
     return true;
   }
-  if (click_) Mix_FreeChunk(click_);
+  if (click_) mix_->FreeChunk(click_);
   click_ = nullptr;
   clickPcm_ = SynthesizeClick();
-  if (track0_) return open_ = (click_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()),
+  if (track0_) return open_ = (click_ = mix_->QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()),
                                                           static_cast<Uint32>(clickPcm_.size() * 2))) != nullptr;
   track_ = std::async(std::launch::async, [kept = MadeOncePath(keepDir, "track")] {
     std::vector<int16_t> pcm;
@@ -153,8 +157,8 @@ bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir) {
     WriteMadeOnce(kept, pcm);
     return pcm;
   });
-  click_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()), static_cast<Uint32>(clickPcm_.size() * 2));
-  Mix_Volume(kMusicChannel, musicMuted_ ? 0 : kMusicVolume);
+  click_ = mix_->QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()), static_cast<Uint32>(clickPcm_.size() * 2));
+  mix_->Volume(kMusicChannel, musicMuted_ ? 0 : kMusicVolume);
   open_ = click_ != nullptr;
   return open_;
 }
@@ -162,22 +166,22 @@ bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir) {
 void SdlAudio::Update() {
   if (!open_) return;
   if (track0_) {
-    if (musicWanted_ && !Mix_PlayingMusic()) Mix_PlayMusic(track0_, -1);  // -1: loops for good
+    if (musicWanted_ && !mix_->PlayingMusic()) mix_->PlayMusic(track0_, -1);  // -1: loops for good
     return;
   }
   if (!music_ && track_.valid() && track_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     musicPcm_ = track_.get();
-    music_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(musicPcm_.data()), static_cast<Uint32>(musicPcm_.size() * 2));
+    music_ = mix_->QuickLoad_RAW(reinterpret_cast<Uint8*>(musicPcm_.data()), static_cast<Uint32>(musicPcm_.size() * 2));
   }
-  if (music_ && musicWanted_ && !Mix_Playing(kMusicChannel)) Mix_PlayChannel(kMusicChannel, music_, -1);
+  if (music_ && musicWanted_ && !mix_->Playing(kMusicChannel)) mix_->PlayChannel(kMusicChannel, music_, -1);
 }
 
 void SdlAudio::PlayClick() {
-  if (open_) Mix_PlayChannel(kClickChannel, click_, 0);
+  if (open_) mix_->PlayChannel(kClickChannel, click_, 0);
 }
 void SdlAudio::SetSoundMuted(bool muted) {
   soundMuted_ = muted;
-  if (open_) Mix_Volume(kClickChannel, muted ? 0 : MIX_MAX_VOLUME);
+  if (open_) mix_->Volume(kClickChannel, muted ? 0 : MIX_MAX_VOLUME);
 }
 void SdlAudio::PlayMusic() {
   musicWanted_ = true;
@@ -186,8 +190,8 @@ void SdlAudio::PlayMusic() {
 void SdlAudio::SetMusicMuted(bool muted) {
   musicMuted_ = muted;
   if (!open_) return;
-  Mix_VolumeMusic(muted ? 0 : kMusicVolume);
-  Mix_Volume(kMusicChannel, muted ? 0 : kMusicVolume);
+  mix_->VolumeMusic(muted ? 0 : kMusicVolume);
+  mix_->Volume(kMusicChannel, muted ? 0 : kMusicVolume);
 }
 
 }  // namespace halvane::sdl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace halvane::sdl {
 
@@ -16,7 +17,8 @@ class SdlAudio final : public AudioPlayer {
   ~SdlAudio() override;
   // False when no audio device can be had; the game then plays silently. The track is kept in `keepDir`.
   bool Open(const std::string& keepDir = "");
-  bool Open(const std::string& keepDir, const std::string& soundsDir);
+  // `mixer`: the SDL2_mixer to play with (the process's, opened now, when none); without it, silence.
+  bool Open(const std::string& keepDir, const std::string& soundsDir, const MixerLibrary* mixer = nullptr);
   void PlayClick() override;
   void SetSoundMuted(bool muted) override;
   void PlayMusic() override;
@@ -27,6 +29,7 @@ class SdlAudio final : public AudioPlayer {
 
  private:
   bool open_ = false;
+  const MixerLibrary* mix_ = nullptr;  // set by Open
   std::vector<int16_t> clickPcm_, musicPcm_;
   Mix_Chunk* click_ = nullptr;
   Mix_Chunk* music_ = nullptr;  // the synthesized track

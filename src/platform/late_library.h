@@ -1,0 +1,28 @@
+#pragma once
+// Libraries the first frame does not need (network, sound, PNG writing, the session bus) are opened when
+// first used, by their runtime soname, instead of by the loader before main: each costs milliseconds of
+// loading and constructors at every start. Each such library has one typed table of the calls we make.
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace halvane {
+
+// Where the one line about a library that cannot be opened goes; standard error until set.
+void SetLateLibraryLog(std::function<void(const std::string&)> write);
+
+struct LateSymbol {
+  const char* name;
+  void** slot;
+};
+
+// Opens `soname` and fills every slot, all or nothing. When it cannot, the slots stay null, `error` says
+// why, and one line "<soname> could not be loaded (<why>): <without>" is logged.
+bool OpenLateLibrary(const char* soname, const char* without, std::initializer_list<LateSymbol> symbols,
+                     std::string* error);
+
+}  // namespace halvane
+
+// One entry of a table: the member (typed with decltype(&function) from the library's own header, so the
+// compiler checks every call) and the symbol it is found by.
+#define HALVANE_LATE(member, symbol) ::halvane::LateSymbol{#symbol, reinterpret_cast<void**>(&(member))}
