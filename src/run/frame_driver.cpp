@@ -55,7 +55,7 @@ void PresentPacer::Observe(bool vsync, double presentSeconds, double sinceLastPr
   if (fastFrames_ >= kFastFramesToPace) pacing_ = true;
 }
 
-void RunFrames(FrameWindow& window, Game& game, const std::function<void()>& firstFrame) {
+void RunFrames(FrameWindow& window, Game& game, const std::function<void()>& firstFrame, bool firstStepTaken) {
   double last = window.Now();
   double lastPresent = last;
   std::string capText;
@@ -82,7 +82,8 @@ void RunFrames(FrameWindow& window, Game& game, const std::function<void()>& fir
     double dt = now - last;
     last = now;
     if (dt > 0.25) dt = 0.25;  // a stall (dragging the window, a breakpoint) is not game time
-    game.Frame(dt);
+    if (firstStepTaken) firstStepTaken = false;
+    else game.Frame(dt);
     double minFrame = plan.minFrameSeconds;
     if (plan.draw) {
       window.SetVsync(plan.vsync);
@@ -136,11 +137,11 @@ class SdlFrameWindow final : public FrameWindow {
 
 }  // namespace
 
-void RunWindow(sdl::SdlWindow& window, Game& game, const std::function<void()>& firstFrame) {
+void RunWindow(sdl::SdlWindow& window, Game& game, const std::function<void()>& firstFrame, bool firstStepTaken) {
   game.sounds.soundPlayer = &window.Audio();
   game.music.musicPlayer = &window.Audio();
   SdlFrameWindow frames(window);
-  RunFrames(frames, game, firstFrame);
+  RunFrames(frames, game, firstFrame, firstStepTaken);
   game.sounds.soundPlayer = nullptr;
   game.music.musicPlayer = nullptr;
 }

@@ -68,13 +68,17 @@ class FrameWindow {
 };
 
 // Runs frames until the window closes or the game quits; re-reads the frame cap as it changes.
-void RunFrames(FrameWindow& window, Game& game, const std::function<void()>& firstFrame = {});
+// `firstStepTaken`: the game already took its first frame's step (the window game does it on another thread,
+// with the first frame's texts, while the renderer starts), so the first frame only draws.
+void RunFrames(FrameWindow& window, Game& game, const std::function<void()>& firstFrame = {},
+               bool firstStepTaken = false);
 
 // Fits the renderer to an output of w x h pixels and lays the game's screen out again when its shape changed.
 void FitScreen(sdl::SceneRenderer& renderer, Game& game, int outputWidth, int outputHeight);
 
 // Runs frames until the window closes or the game quits; re-reads the frame cap as it changes.
 // `firstFrame` runs once the first frame is on the screen.
-void RunWindow(sdl::SdlWindow& window, Game& game, const std::function<void()>& firstFrame = {});
+void RunWindow(sdl::SdlWindow& window, Game& game, const std::function<void()>& firstFrame = {},
+               bool firstStepTaken = false);
 
 }  // namespace halvane

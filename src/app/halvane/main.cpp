@@ -102,44 +102,56 @@ int main(int argc, char** argv) {
   // Analytics events go to a file in the data folder; there is no outside service to send them to.
   halvane::RecordingAnalyticsSink analytics(dataDir + "/analytics.log");
   halvane::sdl::SdlWindow window;
-  // The game is made, and its content and playfield built, while the window's renderer starts (the longest
-  // wait before the first frame); nothing else touches what it uses until it is handed over.
+  if (!window.OpenWindow("Halvane", 540, 960, dataDir)) {
+    std::cerr << "halvane: no window: " << window.Error() << '\n';
+    return 1;
+  }
+  int w = 0, h = 0;
+  window.OutputSize(w, h);
+  halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
+  halvane::AddressOpener opener;         // the desktop's browser, through xdg-open
+  // While the window's renderer starts (the longest wait before the first frame) the game is made, started
+  // and laid out at the window's size, and the first frame's texts are rendered; nothing else touches the
+  // game, the fonts or the text cache until it is handed over.
   std::future<std::unique_ptr<halvane::Game>> making = std::async(std::launch::async, [&] {
     halvane::PlatformServices services{clock, log, random, prefs, dataDir, &analytics};
     services.settings = online.Settings();
     auto made = std::make_unique<halvane::Game>(services);
     made->Prepare();
+    halvane::Game& game = *made;
+    game.platform.notifier = &notifier;
+    game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
+    game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
+    game.sounds.soundPlayer = &window.Audio();
+    game.music.musicPlayer = &window.Audio();
+    game.saveLoad.WriteSavesOnWorker(true);  // a frame never waits for the disk
+    halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
+    game.Start();
+    game.Frame(0);  // the first frame's step, at the start's own time; the main thread then only draws it
+    window.Renderer().PrepareTexts(game.scene, game.main.mainCamera);
     return made;
   });
-  if (!window.Open("Halvane", 540, 960, dataDir, /*audioNow=*/false)) {
+  const bool rendering = window.OpenRenderer(/*audioNow=*/false);
+  const std::unique_ptr<halvane::Game> made = making.get();
+  if (!rendering) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
     return 1;
   }
-  const std::unique_ptr<halvane::Game> made = making.get();
   halvane::Game& game = *made;
-  halvane::dbus::DbusNotifier notifier;  // the desktop's notification service on the session bus
-  game.platform.notifier = &notifier;
-  game.deviceClockMover = [&clock](double seconds) { clock.Advance(seconds); };
-  halvane::AddressOpener opener;  // the desktop's browser, through xdg-open
-  game.urlOpener = [&opener](const std::string& url) { return opener.Open(url); };
-  game.sounds.soundPlayer = &window.Audio();
-  game.music.musicPlayer = &window.Audio();
-  game.saveLoad.WriteSavesOnWorker(true);  // a frame never waits for the disk
-  int w = 0, h = 0;
-  window.OutputSize(w, h);
-  halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
-  game.Start();
-  halvane::RunWindow(window, game, [&] {
-    // After the first frame: what the first frame does not need starts here, off its path.
-    window.OpenAudio();  // the mutes and the track the start asked for are applied as it opens
-    if (!firstFrame) {
-      online.GoOnline(game);
-      return;
-    }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
-    std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
-    game.Quit();
-  });
+  halvane::RunWindow(
+      window, game,
+      [&] {
+        if (firstFrame) {
+          // The frame is on the screen: the timing ends here, before the work that was left for after it.
+          double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+          std::cout << "halvane: first frame " << ms << " ms after launch" << std::endl;
+          game.Quit();
+        }
+        // After the first frame: what the first frame does not need starts here, off its path.
+        window.OpenAudio();  // the mutes and the track the start asked for are applied as it opens
+        if (!firstFrame) online.GoOnline(game);
+      },
+      /*firstStepTaken=*/true);
   // The window showed what is damaged; the log and standard error have it too.
   return game.ContentIsDamaged() ? 3 : 0;
 }

@@ -24,7 +24,8 @@ constexpr long kMinSheetArea = 256 * 256;
 constexpr long kMinCoverArea = 96 * 96;  // smaller opaque parts are not worth looking under
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(std::make_unique<TextCache>(renderer, FontFiles::Find())), shapes_(renderer) {
   vertices_.reserve(1 << 15);
   indices_.reserve(1 << 16);
 }
@@ -35,15 +36,19 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, t] : balls_) SDL_DestroyTexture(t);
 }
 
+void SceneRenderer::SetRenderer(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+  shapes_.SetRenderer(renderer);
+  text_->SetRenderer(renderer);
+}
+
 bool SceneRenderer::Init(const std::string& keepDir, std::future<std::vector<uint32_t>>* sprites) {
   // The shape textures pay on the software renderer only: a graphics card fills a gradient quad for
   // nothing, while painting each shape into a texture of its own costs a target switch on the first frame.
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  FontFiles files = FontFiles::Find();
-  text_ = std::make_unique<TextCache>(renderer_, files);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  return atlas_.Build(renderer_, files.bold, keepDir, sprites);
+  return atlas_.Build(renderer_, text_->Files().bold, keepDir, sprites);
 }
 
 bool SceneRenderer::Fit(int outputWidth, int outputHeight) {
@@ -482,7 +487,12 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
   const bool fading = tint.a < 1;
   const SDL_Color white{255, 255, 255, 255};
   auto image = [&](int wrap, int outline, SDL_Color c) {
-    return text_->Get(n.font, px, n.text, wrap, n.align, outline, fading ? white : c);
+    SDL_Color kept = fading ? white : c;
+    return preparing_ ? text_->Prepare(n.font, px, n.text, wrap, n.align, outline, kept)
+                      : text_->Get(n.font, px, n.text, wrap, n.align, outline, kept);
+  };
+  auto quad = [&](const TextImage* t, float x0, float y0, float x1, float y1, SDL_Color c) {
+    if (!preparing_) Quad(t->texture, m, x0, y0, x1, y1, 0, 0, 1, 1, c, c);
   };
   auto shade = [&](SDL_Color c) { return fading ? c : white; };
   SDL_Color c = ToColor(n.color, tint);
@@ -507,17 +517,16 @@ void SceneRenderer::DrawText(const Node& n, const Affine& m, Tint tint) {
     if (const TextImage* edge = image(wrapped, ol, oc)) {
       float ow = edge->w * fit / scale, oh = edge->h * fit / scale;
       float cx = x0 + w / 2, cy = y0 + h / 2;
-      Quad(edge->texture, m, cx - ow / 2, cy - oh / 2, cx + ow / 2, cy + oh / 2, 0, 0, 1, 1, shade(oc), shade(oc));
+      quad(edge, cx - ow / 2, cy - oh / 2, cx + ow / 2, cy + oh / 2, shade(oc));
     }
   } else if (n.outlineColor.a > 0) {
     // Without a width, a soft shadow below and right of the text.
     SDL_Color sc = ToColor(n.outlineColor, tint);
     float off = std::max(2.f, n.fontSize * 0.06f);
     if (const TextImage* shadow = image(wrapped, 0, sc))
-      Quad(shadow->texture, m, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, 0, 0, 1, 1, shade(sc),
-           shade(sc));
+      quad(shadow, x0 + off * 0.5f, y0 - off, x0 + w + off * 0.5f, y0 + h - off, shade(sc));
   }
-  Quad(img->texture, m, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1, shade(c), shade(c));
+  quad(img, x0, y0, x0 + w, y0 + h, shade(c));
 }
 
 namespace {
@@ -585,9 +594,7 @@ void SceneRenderer::DrawLive(const Node& n, const Affine& parent, Tint tint) {
     return;
   }
   if (n.children.empty()) return;
-  Affine m = Place(n, parent);
-  tint.a *= n.alpha;
-  if (n.kind == NodeKind::Button && !n.interactable) tint = {tint.r * 0.5f, tint.g * 0.52f, tint.b * 0.6f, tint.a};
+  Affine m = Enter(n, parent, tint);
   if (n.clip) PushClip(n, m);
   for (const Node* c : n.children) DrawLive(*c, m, tint);
   if (n.clip) PopClip();
@@ -802,10 +809,28 @@ Affine SceneRenderer::Place(const Node& n, const Affine& parent) {
   return parent * Affine{n.scale.x, 0, 0, n.scale.y, at.x, at.y};
 }
 
-void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
-  Affine m = Place(n, parent);
+Affine SceneRenderer::Enter(const Node& n, const Affine& parent, Tint& tint) {
   tint.a *= n.alpha;
   if (n.kind == NodeKind::Button && !n.interactable) tint = {tint.r * 0.5f, tint.g * 0.52f, tint.b * 0.6f, tint.a};
+  return Place(n, parent);
+}
+
+void SceneRenderer::PrepareTree(const Node& n, const Affine& parent, Tint tint) {
+  if (!n.shown || n.alpha <= 0.003f) return;
+  Affine m = Enter(n, parent, tint);
+  if (n.kind == NodeKind::Text) DrawText(n, m, tint);
+  for (const Node* c : n.children) PrepareTree(*c, m, tint);
+}
+
+void SceneRenderer::PrepareTexts(const Scene& scene, const Camera& cam) {
+  preparing_ = true;
+  const Affine world = WorldMap(cam);
+  for (const Node* top : scene.Root().children) PrepareTree(*top, top->worldSpace ? world : Affine{}, {});
+  preparing_ = false;
+}
+
+void SceneRenderer::DrawTree(const Node& n, const Affine& parent, Tint tint) {
+  Affine m = Enter(n, parent, tint);
   switch (n.kind) {
     case NodeKind::Image:
     case NodeKind::Button: DrawImage(n, m, tint); break;
@@ -987,13 +1012,17 @@ void SceneRenderer::Survey(const Node& n, const Affine& parent, Tint tint) {
   if (n.clip) PopClip();
 }
 
+Affine SceneRenderer::WorldMap(const Camera& cam) const {
+  float k = screenH_ / (2 * cam.orthographicSize);
+  return Affine{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};
+}
+
 void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   stats_ = {};
   current_ = nullptr;
   ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  float k = screenH_ / (2 * cam.orthographicSize);
-  Affine world{k, 0, 0, k, screenW_ * 0.5f - cam.position.x * k, screenH_ * 0.5f - cam.position.y * k};
+  const Affine world = WorldMap(cam);
   Node clip;
   clip.size = {screenW_, screenH_};
   // The bars beside a letterboxed screen; the screen itself is covered by the scene's backdrop.

@@ -29,11 +29,19 @@ struct DrawStats {
 
 class SceneRenderer {
  public:
+  // `renderer` may be null until SetRenderer: the screen can be fitted and its texts prepared without one.
   explicit SceneRenderer(SDL_Renderer* renderer);
   ~SceneRenderer();
+  void SetRenderer(SDL_Renderer* renderer);
   // `keepDir` (may be empty): where pictures made at start are kept for the next one. `sprites`: the
   // sprites' pixels when they were started early, SpriteAtlas::PaintAhead.
   bool Init(const std::string& keepDir = "", std::future<std::vector<uint32_t>>* sprites = nullptr);
+  // Renders, on the CPU alone, every text the next Draw of `scene` would ask for (and perhaps a few it
+  // will not), so that Draw only makes their textures. Needs no renderer: the game's thread does it for the
+  // first frame while the window's renderer is still being made; only the fonts and the text cache are
+  // touched, and nothing else may use them meanwhile.
+  void PrepareTexts(const Scene& scene, const Camera& camera);
+  const TextCache& Texts() const { return *text_; }
   // Fits the screen to an output of w x h pixels (letterboxed to a phone's shape); true when the
   // screen's size in its own units changed, so the scene needs laying out again.
   bool Fit(int outputWidth, int outputHeight);
@@ -73,6 +81,10 @@ class SceneRenderer {
   void RadialFill(const Affine& m, float w, float h, const SpriteRegion& r, float fill, SDL_Color c);
   void DrawNode(const Node& n, const Affine& parent, Tint tint);
   void DrawTree(const Node& n, const Affine& m, Tint tint);
+  // A node's map and the tint its subtree is drawn with.
+  Affine Enter(const Node& n, const Affine& parent, Tint& tint);
+  void PrepareTree(const Node& n, const Affine& parent, Tint tint);
+  Affine WorldMap(const Camera& camera) const;
   // The map of a node's own coordinates, from its parent's.
   Affine Place(const Node& n, const Affine& parent);
   void DrawUnderlay(const Scene& scene, const Affine& world);
@@ -137,6 +149,7 @@ class SceneRenderer {
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
   uint64_t frame_ = 0;
   bool usePictures_ = true, useOcclusion_ = true;
+  bool preparing_ = false;  // inside PrepareTexts: texts are rendered ahead, nothing is drawn
   bool software_ = true;  // drawing on the software renderer, whose fills the shape textures stand in for
 };
 

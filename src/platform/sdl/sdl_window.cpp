@@ -11,14 +11,20 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, const std::string& keepDir, bool audioNow) {
+  return OpenWindow(title, width, height, keepDir) && OpenRenderer(audioNow);
+}
+
+bool SdlWindow::OpenWindow(const std::string& title, int width, int height, const std::string& keepDir) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || (!TTF_WasInit() && TTF_Init() != 0)) {
     error_ = SDL_GetError();
     return false;
   }
+  keepDir_ = keepDir;
+  scene_ = std::make_unique<SceneRenderer>(nullptr);
   // The sprites are painted (or read back) while the window and its renderer are made.
-  std::future<std::vector<uint32_t>> sprites = SpriteAtlas::PaintAhead(keepDir);
+  sprites_ = SpriteAtlas::PaintAhead(keepDir, scene_->Texts().Files().bold);
   // A phone-shaped window that fits the desktop.
   SDL_Rect usable{0, 0, 1920, 1080};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -33,6 +39,10 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 270, 480);
+  return true;
+}
+
+bool SdlWindow::OpenRenderer(bool audioNow) {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -42,12 +52,12 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strncmp(info.name, "opengl", 6) == 0)
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-  scene_ = std::make_unique<SceneRenderer>(renderer_);
-  if (!scene_->Init(keepDir, &sprites)) {
+  // The renderer's device side only: the screen's fit and texts may still be in another thread's hands.
+  scene_->SetRenderer(renderer_);
+  if (!scene_->Init(keepDir_, &sprites_)) {
     error_ = SDL_GetError();
     return false;
   }
-  keepDir_ = keepDir;
   if (audioNow) OpenAudio();
   return true;
 }
@@ -114,7 +124,8 @@ void SdlWindow::WantTextInput(bool wanted) {
 void SdlWindow::OutputSize(int& width, int& height) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  else SDL_GetWindowSizeInPixels(window_, &width, &height);
   pixelRatio_ = ww > 0 ? static_cast<float>(width) / ww : 1.f;
 }
 

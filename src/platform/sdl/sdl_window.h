@@ -2,6 +2,7 @@
 // The desktop window: portrait and phone-shaped, resizable, high-DPI; the mouse is the finger.
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ class SdlWindow {
   // `keepDir` (may be empty): where the sprites and the track made at the first start are kept.
   // With `audioNow` false the audio device waits for OpenAudio(), so opening it is off the first frame's path.
   bool Open(const std::string& title, int width, int height, const std::string& keepDir = "", bool audioNow = true);
+  // Open in two steps, so that the game can lay out its first frame and render its texts (Renderer's
+  // PrepareTexts, on another thread) while the renderer, the longest wait of the start, is made:
+  // OpenWindow makes the window (OutputSize is then its size in pixels); OpenRenderer the rest.
+  bool OpenWindow(const std::string& title, int width, int height, const std::string& keepDir = "");
+  bool OpenRenderer(bool audioNow = true);
   void OpenAudio();
   const std::string& Error() const { return error_; }
   SdlAudio& Audio() { return audio_; }
@@ -46,6 +52,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   SdlAudio audio_;
+  std::future<std::vector<uint32_t>> sprites_;  // painted while the renderer is made
   bool audioOpened_ = false;
   std::string keepDir_;
   std::string error_;

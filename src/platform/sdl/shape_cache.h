@@ -23,6 +23,7 @@ struct ShapeKey {
 class ShapeCache {
  public:
   explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
   ~ShapeCache();
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/made_once.h"
+#include "platform/sdl/text_cache.h"
 
 namespace halvane::sdl {
 namespace {
@@ -242,27 +243,59 @@ void SpriteAtlas::Lay(Layout& layout, std::vector<Cell>& jobs) {
   });
 }
 
-std::vector<uint32_t> SpriteAtlas::Paint(const std::string& keepDir) {
+namespace {
+// The "$" of the coin and the cash ball, printed over the painted sprites.
+void StampDollars(std::vector<uint32_t>& px, const std::map<std::string, SpriteRegion>& regions,
+                  const std::string& boldFontPath) {
+  if (boldFontPath.empty()) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return;
+  std::lock_guard lock(TtfMutex());
+  if (TTF_Font* font = TTF_OpenFont(boldFontPath.c_str(), 84)) {
+    auto stamp = [&](const char* name, SDL_Color c) {
+      auto r = regions.find(name);
+      if (r == regions.end()) return;
+      SDL_Surface* g = TTF_RenderUTF8_Blended(font, "$", c);
+      if (!g) return;
+      int cx = static_cast<int>((r->second.u0 + r->second.u1) * 0.5f * kAtlasSize),
+          cy = static_cast<int>((r->second.v0 + r->second.v1) * 0.5f * kAtlasSize);
+      SDL_Rect dst{cx - g->w / 2, cy - g->h / 2, g->w, g->h};
+      SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(g, nullptr, surface, &dst);
+      SDL_FreeSurface(g);
+    };
+    stamp("coin", SDL_Color{150, 90, 0, 255});
+    stamp("ball_cash", SDL_Color{255, 255, 255, 255});
+    TTF_CloseFont(font);
+  }
+  SDL_FreeSurface(surface);
+}
+}  // namespace
+
+std::vector<uint32_t> SpriteAtlas::Paint(const std::string& keepDir, const std::string& boldFontPath) {
   std::vector<uint32_t> px(kAtlasSize * kAtlasSize, 0);
-  const std::string kept = MadeOncePath(keepDir, "sprites");
-  if (ReadMadeOnce(kept, px, px.size())) return px;
   std::vector<Cell> jobs;
   Layout layout;
   Lay(layout, jobs);
-  Painter p(px);
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      for (size_t j = t; j < jobs.size(); j += threads) p.Paint(jobs[j].x0, jobs[j].y0, jobs[j].size, jobs[j].f);
-    });
-  for (auto& w : workers) w.join();
-  WriteMadeOnce(kept, px);
+  const std::string kept = MadeOncePath(keepDir, "sprites");
+  if (!ReadMadeOnce(kept, px, px.size())) {
+    Painter p(px);
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        for (size_t j = t; j < jobs.size(); j += threads) p.Paint(jobs[j].x0, jobs[j].y0, jobs[j].size, jobs[j].f);
+      });
+    for (auto& w : workers) w.join();
+    WriteMadeOnce(kept, px);
+  }
+  StampDollars(px, layout.regions, boldFontPath);
   return px;
 }
 
-std::future<std::vector<uint32_t>> SpriteAtlas::PaintAhead(const std::string& keepDir) {
-  return std::async(std::launch::async, [keepDir] { return Paint(keepDir); });
+std::future<std::vector<uint32_t>> SpriteAtlas::PaintAhead(const std::string& keepDir, const std::string& boldFontPath) {
+  return std::async(std::launch::async, [keepDir, boldFontPath] { return Paint(keepDir, boldFontPath); });
 }
 
 bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir,
@@ -273,28 +306,11 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath,
   regions_ = std::move(layout.regions);
   white_ = layout.white;
   corner_ = layout.corner;
-  std::vector<uint32_t> px = painting && painting->valid() ? painting->get() : Paint(keepDir);
+  std::vector<uint32_t> px = painting && painting->valid() ? painting->get() : Paint(keepDir, boldFontPath);
   if (px.size() != static_cast<size_t>(kAtlasSize) * kAtlasSize) return false;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;
-  // The "$" of the coin and the cash ball.
-  if (TTF_Font* font = boldFontPath.empty() ? nullptr : TTF_OpenFont(boldFontPath.c_str(), 84)) {
-    auto stamp = [&](const char* name, SDL_Color c) {
-      const SpriteRegion* r = Find(name);
-      if (!r) return;
-      SDL_Surface* g = TTF_RenderUTF8_Blended(font, "$", c);
-      if (!g) return;
-      int cx = static_cast<int>((r->u0 + r->u1) * 0.5f * kAtlasSize), cy = static_cast<int>((r->v0 + r->v1) * 0.5f * kAtlasSize);
-      SDL_Rect dst{cx - g->w / 2, cy - g->h / 2, g->w, g->h};
-      SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
-      SDL_BlitSurface(g, nullptr, surface, &dst);
-      SDL_FreeSurface(g);
-    };
-    stamp("coin", SDL_Color{150, 90, 0, 255});
-    stamp("ball_cash", SDL_Color{255, 255, 255, 255});
-    TTF_CloseFont(font);
-  }
   texture_ = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture_) return false;

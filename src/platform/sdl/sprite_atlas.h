@@ -21,8 +21,8 @@ class SpriteAtlas {
   // the pixels from PaintAhead, painted while the window and its renderer were being made.
   bool Build(SDL_Renderer* renderer, const std::string& boldFontPath, const std::string& keepDir = "",
              std::future<std::vector<uint32_t>>* painting = nullptr);
-  // The sprites' pixels (kept in `keepDir`, or painted and kept there), made on a thread of their own.
-  static std::future<std::vector<uint32_t>> PaintAhead(const std::string& keepDir);
+  // The sprites' pixels (kept in `keepDir`, or painted and kept there) with their "$", made on a thread of their own.
+  static std::future<std::vector<uint32_t>> PaintAhead(const std::string& keepDir, const std::string& boldFontPath);
   ~SpriteAtlas();
   SDL_Texture* Texture() const { return texture_; }
   const SpriteRegion* Find(const std::string& name) const;
@@ -36,7 +36,7 @@ class SpriteAtlas {
     SpriteRegion white, corner;
   };
   static void Lay(Layout& layout, std::vector<Cell>& cells);
-  static std::vector<uint32_t> Paint(const std::string& keepDir);
+  static std::vector<uint32_t> Paint(const std::string& keepDir, const std::string& boldFontPath);
   SDL_Texture* texture_ = nullptr;
   std::map<std::string, SpriteRegion> regions_;
   SpriteRegion white_, corner_;

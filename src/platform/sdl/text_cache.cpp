@@ -22,9 +22,16 @@ FontFiles FontFiles::Find() {
   return f;
 }
 
+std::mutex& TtfMutex() {
+  static std::mutex m;
+  return m;
+}
+
 TextCache::~TextCache() {
   for (auto& [k, img] : images_)
     if (img.texture) SDL_DestroyTexture(img.texture);
+  for (auto& [k, p] : prepared_) SDL_FreeSurface(p.surface);
+  std::lock_guard lock(TtfMutex());
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -40,41 +47,45 @@ TTF_Font* TextCache::Font(FontStyle style, int pixelSize) {
   return f;
 }
 
-const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align,
-                                int outline, SDL_Color color) {
-  if (text.empty() || pixelSize < 2) return nullptr;
+bool TextCache::KeyFor(FontStyle style, int& pixelSize, const std::string& text, int wrapWidth, TextAlign align,
+                       int& outline, SDL_Color color, Key& key) {
+  if (text.empty() || pixelSize < 2) return false;
   pixelSize = std::min(pixelSize, 400);
   outline = std::clamp(outline, 0, 64);
   uint32_t packed = (static_cast<uint32_t>(color.r) << 24) | (color.g << 16) | (color.b << 8) | color.a;
-  auto key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), outline, packed, text);
-  auto it = images_.find(key);
-  if (it != images_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
-  }
-  TTF_Font* font = Font(style, pixelSize);
-  if (!font) return nullptr;
-  SDL_Color white{255, 255, 255, 255};
+  key = std::make_tuple(static_cast<int>(style), pixelSize, wrapWidth, static_cast<int>(align), outline, packed, text);
+  return true;
+}
+
+SDL_Surface* TextCache::Render(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align,
+                               int outline, SDL_Color color) {
   SDL_Surface* s = nullptr;
-  TTF_SetFontOutline(font, outline);
-  if (wrapWidth > 0) {
-    TTF_SetFontWrappedAlign(font, align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_LEFT);
-    s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
-  } else {
-    s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  {
+    std::lock_guard lock(TtfMutex());
+    TTF_Font* font = Font(style, pixelSize);
+    if (!font) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontOutline(font, outline);
+    if (wrapWidth > 0) {
+      TTF_SetFontWrappedAlign(font, align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_LEFT);
+      s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    } else {
+      s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    TTF_SetFontOutline(font, 0);
   }
-  TTF_SetFontOutline(font, 0);
   if (!s) return nullptr;
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
   // Coloured once here, so that each frame copies it as it is: a tinted copy is several times slower.
-  if (packed != 0xFFFFFFFFu && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (!white && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return nullptr;
     s = argb;
   }
-  if (packed != 0xFFFFFFFFu && SDL_LockSurface(s) == 0) {
+  if (!white && SDL_LockSurface(s) == 0) {
     for (int y = 0; y < s->h; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
       for (int x = 0; x < s->w; ++x) {
@@ -85,6 +96,43 @@ const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::strin
       }
     }
     SDL_UnlockSurface(s);
+  }
+  return s;
+}
+
+const TextImage* TextCache::Prepare(FontStyle style, int pixelSize, const std::string& text, int wrapWidth,
+                                    TextAlign align, int outline, SDL_Color color) {
+  Key key;
+  if (!KeyFor(style, pixelSize, text, wrapWidth, align, outline, color, key)) return nullptr;
+  if (auto it = images_.find(key); it != images_.end()) return &it->second;
+  if (auto it = prepared_.find(key); it != prepared_.end()) return &it->second.size;
+  SDL_Surface* s = Render(style, pixelSize, text, wrapWidth, align, outline, color);
+  if (!s) return nullptr;
+  Prepared& p = prepared_[key];
+  p.surface = s;
+  p.size.w = s->w;
+  p.size.h = s->h;
+  return &p.size;
+}
+
+const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::string& text, int wrapWidth, TextAlign align,
+                                int outline, SDL_Color color) {
+  Key key;
+  if (!KeyFor(style, pixelSize, text, wrapWidth, align, outline, color, key)) return nullptr;
+  auto it = images_.find(key);
+  if (it != images_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  SDL_Surface* s = nullptr;
+  if (auto ready = prepared_.find(key); ready != prepared_.end()) {
+    s = ready->second.surface;
+    prepared_.erase(ready);
+    ++takenPrepared_;
+  } else {
+    s = Render(style, pixelSize, text, wrapWidth, align, outline, color);
+    if (!s) return nullptr;
+    ++renderedWhenDrawn_;
   }
   TextImage img;
   img.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -100,6 +148,9 @@ const TextImage* TextCache::Get(FontStyle style, int pixelSize, const std::strin
 
 void TextCache::EndFrame() {
   ++frame_;
+  // What was prepared for the first frame and not drawn in it is not kept: it may never be asked for.
+  for (auto& [k, p] : prepared_) SDL_FreeSurface(p.surface);
+  prepared_.clear();
   if (frame_ % 30 != 0) return;
   for (auto it = images_.begin(); it != images_.end();) {
     if (frame_ - it->second.lastUsed > 90) {
