@@ -66,13 +66,18 @@ struct FakeWindow final : FrameWindow {
   std::vector<double> presentedAt;
   double slept = 0;
   int finishes = 0;
+  double pollTakes = 0;              // the events' reading
+  std::vector<double> drawnAtGame;  // the game's time at each drawing
 
-  void PollEvents(Game&) override {}
+  void PollEvents(Game&) override { clock += pollTakes; }
   bool CloseRequested() const override { return framesLeft <= 0; }
   bool Hidden() const override { return false; }
   void Fit(Game&) override {}
   void SetVsync(bool) override {}
-  void Draw(Game&) override { clock += frameWork; }
+  void Draw(Game& game) override {
+    clock += frameWork;
+    drawnAtGame.push_back(game.GameTime());
+  }
   void Present() override {
     clock += presentTakes;
     presentedAt.push_back(clock);
@@ -119,6 +124,25 @@ TEST(FrameLoop, PresentsThatReturnAtOnceArePacedAtTheRefreshRate) {
       EXPECT_NEAR(w.presentedAt[i] - w.presentedAt[i - 1], c.interval, 0.0011) << "frame " << i;
     EXPECT_EQ(w.finishes > 30, c.finishes) << w.finishes;
     EXPECT_GT(t.game.GameTime(), gameStart) << "the game ran";
+  }
+}
+
+// The window game takes its first frame's step on another thread while the renderer starts: the loop's
+// first frame then only draws, and the time that frame waited is not stepped a second time.
+TEST(FrameLoop, AFirstStepTakenAheadIsNotTakenAgain) {
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "first step taken ahead" : "first step in the loop");
+    test::TestGame t;
+    FakeWindow w;
+    w.pollTakes = 0.05;
+    w.framesLeft = 3;
+    const double start = t.game.GameTime();
+    RunFrames(w, t.game, {}, ahead);
+    ASSERT_EQ(w.drawnAtGame.size(), 3u);
+    if (ahead) EXPECT_DOUBLE_EQ(w.drawnAtGame[0], start) << "drawn as the step ahead left it";
+    else EXPECT_GT(w.drawnAtGame[0], start);
+    EXPECT_GT(w.drawnAtGame[1], w.drawnAtGame[0]) << "the later frames step as always";
+    EXPECT_LT(w.drawnAtGame[2] - start, ahead ? 0.12 : 0.17) << "no frame's time counted twice";
   }
 }
 
