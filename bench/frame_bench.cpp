@@ -92,6 +92,7 @@ int RunFrameBench(std::ostream& out, int rounds) {
     FitScreen(r, game, w, h);
     for (auto _ : state) {
       bench.Frame(1.0 / 60);
+      game.PrepareDraw();
       crowd();
       auto t0 = WallClock::now();
       r.Draw(game.scene, m.mainCamera);

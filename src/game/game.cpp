@@ -115,6 +115,8 @@ void Game::Frame(double realSeconds) {
   scene.keyboard.EndFrame();
 }
 
+void Game::PrepareDraw() { playfield.view.FillBallBatch(*this); }
+
 std::string Game::RunConsoleLine(const std::string& line) {
   ScriptHost host{*this,
                   // The wait runs a slice a frame, so the window answers (and Escape stops it).

@@ -77,6 +77,8 @@ struct Game {
   // One frame of `realSeconds` of device time: input, physics steps (with the routines due between them),
   // per-frame steps, the routines due by the frame's end.
   void Frame(double realSeconds);
+  // Before a frame is drawn: what only the picture needs (the ball batch), left out of frames nobody sees.
+  void PrepareDraw();
   void Pause(bool paused);  // the app goes to the background (true) or comes back (false)
   void Quit();
   // One line of the debug console: what it printed, or its error.

@@ -200,11 +200,16 @@ void Hud::GemUpdate() {
 void Hud::GateTextLocations() {
   const Camera& cam = game.main.mainCamera;
   float s = game.main.zoomLabelScale;
+  // The labels move only with the camera, which stands still most frames.
+  const bool place = !gatesPlaced_.valid || !SameView(gatesPlaced_.camera, cam) || gatesPlaced_.scale != s;
+  gatesPlaced_ = {cam, s, true};
   for (int i = 0; i < kGateLabels; ++i) {
     Node* t = gateTextObject[i];
     if (!t) continue;
-    t->position = cam.WorldToScreen(gateTextLocation[i]);
-    t->scale = {s, s};
+    if (place) {
+      t->position = cam.WorldToScreen(gateTextLocation[i]);
+      t->scale = {s, s};
+    }
     // Formatting is the costly part and runs every frame, so a label is rewritten only when its figure moves.
     float value = stage_view::GateMultiplier(game.stage, i / 3, i % 3);
     if (gateTextShown_[i] == value) continue;
@@ -271,6 +276,7 @@ void Hud::PlaceFromPlayfield() {
     for (int g = 0; g < 3; ++g) gateTextLocation[3 * s + g] = layout.gateLabel[s][g];
     stageLockLocation[s] = layout.stageCentre[s];
   }
+  gatesPlaced_.valid = false;
   CameraMove& camera = game.playfield.cameraMove;
   camera.yMax = layout.cameraTop;
   camera.yMin = layout.cameraBottom;
