@@ -109,6 +109,7 @@ void Game::Frame(double realSeconds) {
   notifications.Step();
   routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
+  cashPopUp.FadeStep();
   playfield.view.Sync(*this);
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();
