@@ -110,13 +110,15 @@ void Game::Frame(double realSeconds) {
   routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
   cashPopUp.FadeStep();
-  playfield.view.Sync(*this);
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();
   scene.keyboard.EndFrame();
 }
 
-void Game::PrepareDraw() { playfield.view.FillBallBatch(*this); }
+void Game::PrepareDraw() {
+  playfield.view.Sync(*this);
+  playfield.view.FillBallBatch(*this);
+}
 
 std::string Game::RunConsoleLine(const std::string& line) {
   ScriptHost host{*this,

@@ -27,8 +27,8 @@ struct PlayfieldLayout {
   static PlayfieldLayout Of(const Game& game);
 };
 
-// The nodes are made once by Build; Sync sets them from the game after every frame, and the ball batch is
-// filled only for a frame that is drawn (Game::PrepareDraw), as nothing else reads it.
+// The nodes are made once by Build; Sync and FillBallBatch set them from the game before a frame is drawn
+// (Game::PrepareDraw): nothing but the picture reads them.
 struct PlayfieldView {
   Node* backdrop = nullptr;  // the screen-filling gradient
   Node* bands = nullptr;     // first in the world: one band, number and pair of rails behind the stages
@@ -43,7 +43,7 @@ struct PlayfieldView {
 
   void Build(Game& game);
   void Sync(const Game& game);
-  // Every active pool ball into the batch node, for a frame about to be drawn.
+  // Every active pool ball into the batch node.
   void FillBallBatch(const Game& game);
 };
 

@@ -52,6 +52,7 @@ TEST(PlayfieldView, ALockedStageIsCoveredAndItsCoverGoesWhenItOpens) {
   PlayfieldScene scene;
   scene.Unlock(1);
   scene.Run(1.0 / 60);
+  scene.game.PrepareDraw();
   const PlayfieldView& v = scene.field.view;
   ASSERT_NE(v.covers, nullptr);
   EXPECT_EQ(v.covers->parent, &scene.game.scene.WorldTop());  // over the balls and everything else
@@ -61,6 +62,7 @@ TEST(PlayfieldView, ALockedStageIsCoveredAndItsCoverGoesWhenItOpens) {
   Color lockedTop = v.band[1]->color;
   scene.Unlock(2);
   scene.Run(1.0 / 60);
+  scene.game.PrepareDraw();
   EXPECT_FALSE(v.cover[1]->shown);
   EXPECT_TRUE(v.cover[2]->shown);
   EXPECT_NE(v.band[1]->color.r, lockedTop.r);
