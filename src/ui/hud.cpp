@@ -222,15 +222,22 @@ void Hud::GateTextLocations() {
 void Hud::StageLockLabels() {
   const Camera& cam = game.main.mainCamera;
   float s = std::max(0.45f, game.main.zoomLabelScale);
+  // Like the gate labels, the tags move only with the camera.
+  const bool place = !locksPlaced_.valid || !SameView(locksPlaced_.camera, cam) || locksPlaced_.scale != s;
+  locksPlaced_ = {cam, s, true};
   bool firstLocked = true;
   for (int i = 0; i < kStageRows; ++i) {
     Node* tag = stageLockLabel[i];
     if (!tag) continue;
     bool locked = !stage_view::Unlocked(game.stage, i);
+    // A tag that comes back is placed again: the camera may have moved while it was hidden.
+    const bool back = locked && !tag->shown;
     tag->shown = locked;
     if (!locked) continue;
-    tag->position = cam.WorldToScreen(stageLockLocation[i]);
-    tag->scale = {s, s};
+    if (place || back) {
+      tag->position = cam.WorldToScreen(stageLockLocation[i]);
+      tag->scale = {s, s};
+    }
     tag->alpha = firstLocked ? 1.f : 0.6f;
     firstLocked = false;
     // Formatting the price is the costly part, so it is rewritten only when the price or the notation changes.
@@ -277,6 +284,7 @@ void Hud::PlaceFromPlayfield() {
     stageLockLocation[s] = layout.stageCentre[s];
   }
   gatesPlaced_.valid = false;
+  locksPlaced_.valid = false;
   CameraMove& camera = game.playfield.cameraMove;
   camera.yMax = layout.cameraTop;
   camera.yMin = layout.cameraBottom;
