@@ -92,11 +92,15 @@ int RunFrameBench(std::ostream& out, int rounds) {
     FitScreen(r, game, w, h);
     for (auto _ : state) {
       bench.Frame(1.0 / 60);
-      crowd();
+      // The picture's own preparation counts as drawing; spreading the balls over the screen does not.
       auto t0 = WallClock::now();
+      game.PrepareDraw();
+      const double prepared = SecondsSince(t0);
+      crowd();
+      auto t1 = WallClock::now();
       r.Draw(game.scene, m.mainCamera);
       if (present) present->Present();
-      state.SetIterationTime(SecondsSince(t0));
+      state.SetIterationTime(prepared + SecondsSince(t1));
     }
     state.counters["balls drawn"] = r.Stats().balls;
     state.counters["balls covered"] = r.Stats().ballsCovered;

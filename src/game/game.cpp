@@ -109,10 +109,15 @@ void Game::Frame(double realSeconds) {
   notifications.Step();
   routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
-  playfield.view.Sync(*this);
+  cashPopUp.FadeStep();
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();
   scene.keyboard.EndFrame();
+}
+
+void Game::PrepareDraw() {
+  playfield.view.Sync(*this);
+  playfield.view.FillBallBatch(*this);
 }
 
 std::string Game::RunConsoleLine(const std::string& line) {

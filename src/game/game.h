@@ -77,6 +77,9 @@ struct Game {
   // One frame of `realSeconds` of device time: input, physics steps (with the routines due between them),
   // per-frame steps, the routines due by the frame's end.
   void Frame(double realSeconds);
+  // Before a frame is drawn: the playfield's picture (bands, covers, the ball batch) follows the game. Only
+  // the picture reads it, so frames nobody sees (a script's, a bench's) leave it out.
+  void PrepareDraw();
   void Pause(bool paused);  // the app goes to the background (true) or comes back (false)
   void Quit();
   // One line of the debug console: what it printed, or its error.

@@ -27,4 +27,10 @@ struct Camera {
   Vec2 ViewportToWorld(Vec2 v) const { return ScreenToWorld({v.x * pixelWidth, v.y * pixelHeight}); }
 };
 
+// The same view of the world: what was placed on the screen for one stands for the other.
+inline bool SameView(const Camera& a, const Camera& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.orthographicSize == b.orthographicSize &&
+         a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
+}
+
 }  // namespace halvane

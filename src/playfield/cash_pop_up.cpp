@@ -62,7 +62,7 @@ Routine CashPopUp::CashPopUpFunction(int ballInt, int ballColor, double ballValu
   uint32_t generation = ++fadeGeneration_[i];
   if (ballColor >= 0 && ballColor < static_cast<int>(m.ballColor.size())) t->color = m.ballColor[ballColor];
   co_await Wait(0.4);
-  game.routines.Start(FadeOut(t, 0.5f, generation, &fadeGeneration_[i]), "CashPopUpFade");
+  FadeOut(t, 0.5f, generation, &fadeGeneration_[i]);
   co_await Wait(0.3);
   t->Show(false);
 }
@@ -78,7 +78,7 @@ Routine CashPopUp::GemPopUpFunction(int ballInt) {
   gemPopUpText->alpha = 1;
   uint32_t generation = ++gemFadeGeneration_;
   co_await Wait(0.4);
-  game.routines.Start(FadeOut(gemPopUpText, 0.5f, generation, &gemFadeGeneration_), "GemPopUpFade");
+  FadeOut(gemPopUpText, 0.5f, generation, &gemFadeGeneration_);
   co_await Wait(0.3);
   gemPopUpObject->Show(false);
 }
@@ -120,15 +120,20 @@ Vec2 CashPopUp::PlaceOnScreen(Vec2 p, int slot, float width) {
   return p;
 }
 
-Routine CashPopUp::FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current) {
-  double start = game.GameTime();
-  for (;;) {
-    co_await NextFrame();
-    if (*current != generation) co_return;
-    float t = static_cast<float>((game.GameTime() - start) / seconds);
-    node->alpha = t >= 1 ? 0.f : 1.f - t;
-    if (t >= 1) co_return;
+void CashPopUp::FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current) {
+  fades_.push_back({node, game.GameTime(), seconds, generation, current});
+}
+
+void CashPopUp::FadeStep() {
+  const double now = game.GameTime();
+  size_t kept = 0;
+  for (const Fade& f : fades_) {
+    if (*f.current != f.generation) continue;
+    float t = static_cast<float>((now - f.start) / f.seconds);
+    f.node->alpha = t >= 1 ? 0.f : 1.f - t;
+    if (t < 1) fades_[kept++] = f;
   }
+  fades_.resize(kept);
 }
 
 }  // namespace halvane

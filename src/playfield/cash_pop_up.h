@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/routines.h"
 #include "platform/scene.h"
@@ -33,7 +34,8 @@ class CashPopUp {
   Routine CashPopUpFunction(int ballInt, int ballColor, double ballValue);
   void GemPopUpStart(int ballInt);
   Routine GemPopUpFunction(int ballInt);
-
+  // Once a frame, after its routines: the fading pop-ups take their opacity for the frame's game time.
+  void FadeStep();
 
  private:
   Vec2 PlaceOnScreen(Vec2 screenPoint, int slot, float width);
@@ -42,8 +44,17 @@ class CashPopUp {
   float TextWidth(const std::string& text) const;
 
  private:
-  // Fades a node's opacity to 0 over `seconds` of game time unless a newer fade took the node over.
-  Routine FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current);
+  // Fades a node's opacity to 0 over `seconds` of game time, from this frame on, unless a newer fade takes
+  // the node over. Dozens fade at once on a busy field: a list stepped once a frame, not a routine each.
+  void FadeOut(Node* node, float seconds, uint32_t generation, uint32_t* current);
+  struct Fade {
+    Node* node;
+    double start;
+    float seconds;
+    uint32_t generation;
+    const uint32_t* current;
+  };
+  std::vector<Fade> fades_;
   std::array<uint32_t, kPoolSize> fadeGeneration_{};
   uint32_t gemFadeGeneration_ = 0;
 };

@@ -99,7 +99,6 @@ void PlayfieldView::Build(Game& game) {
 }
 
 void PlayfieldView::Sync(const Game& game) {
-  FillBallBatch(game);
   if (!backdrop) return;
   const Scene& scene = game.scene;
   const PlayfieldLook& look = game.playfield.layout.look;

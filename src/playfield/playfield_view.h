@@ -27,7 +27,8 @@ struct PlayfieldLayout {
   static PlayfieldLayout Of(const Game& game);
 };
 
-// The nodes are made once by Build; Sync sets them from the game after every frame.
+// The nodes are made once by Build; Sync and FillBallBatch set them from the game before a frame is drawn
+// (Game::PrepareDraw): nothing but the picture reads them.
 struct PlayfieldView {
   Node* backdrop = nullptr;  // the screen-filling gradient
   Node* bands = nullptr;     // first in the world: one band, number and pair of rails behind the stages

@@ -122,7 +122,10 @@ class SdlFrameWindow final : public FrameWindow {
     FitScreen(w_.Renderer(), game, dw, dh);
   }
   void SetVsync(bool on) override { w_.SetVsync(on); }
-  void Draw(Game& game) override { w_.Renderer().Draw(game.scene, game.main.mainCamera); }
+  void Draw(Game& game) override {
+    game.PrepareDraw();
+    w_.Renderer().Draw(game.scene, game.main.mainCamera);
+  }
   void Present() override { w_.Present(); }
   void FinishDrawing() override { w_.FinishDrawing(); }
   void AfterFrame() override { w_.Audio().Update(); }

@@ -62,6 +62,7 @@ int RunShot(const ShotOptions& o) {
   if (o.seconds > 0) session.Advance(o.seconds);
   session.Advance(1.0 / o.fps);
   // Drawn as a still screen is: the later frames come from the pictures kept of what stands still.
+  game.PrepareDraw();
   for (int i = 0; i < 3; ++i) screen.Scene().Draw(game.scene, game.main.mainCamera);
   if (!screen.SavePng(o.outPath)) {
     std::cerr << "shot: cannot write " << o.outPath << ": " << SDL_GetError() << '\n';

@@ -200,11 +200,16 @@ void Hud::GemUpdate() {
 void Hud::GateTextLocations() {
   const Camera& cam = game.main.mainCamera;
   float s = game.main.zoomLabelScale;
+  // The labels move only with the camera, which stands still most frames.
+  const bool place = !gatesPlaced_.valid || !SameView(gatesPlaced_.camera, cam) || gatesPlaced_.scale != s;
+  gatesPlaced_ = {cam, s, true};
   for (int i = 0; i < kGateLabels; ++i) {
     Node* t = gateTextObject[i];
     if (!t) continue;
-    t->position = cam.WorldToScreen(gateTextLocation[i]);
-    t->scale = {s, s};
+    if (place) {
+      t->position = cam.WorldToScreen(gateTextLocation[i]);
+      t->scale = {s, s};
+    }
     // Formatting is the costly part and runs every frame, so a label is rewritten only when its figure moves.
     float value = stage_view::GateMultiplier(game.stage, i / 3, i % 3);
     if (gateTextShown_[i] == value) continue;
@@ -217,15 +222,22 @@ void Hud::GateTextLocations() {
 void Hud::StageLockLabels() {
   const Camera& cam = game.main.mainCamera;
   float s = std::max(0.45f, game.main.zoomLabelScale);
+  // Like the gate labels, the tags move only with the camera.
+  const bool place = !locksPlaced_.valid || !SameView(locksPlaced_.camera, cam) || locksPlaced_.scale != s;
+  locksPlaced_ = {cam, s, true};
   bool firstLocked = true;
   for (int i = 0; i < kStageRows; ++i) {
     Node* tag = stageLockLabel[i];
     if (!tag) continue;
     bool locked = !stage_view::Unlocked(game.stage, i);
+    // A tag that comes back is placed again: the camera may have moved while it was hidden.
+    const bool back = locked && !tag->shown;
     tag->shown = locked;
     if (!locked) continue;
-    tag->position = cam.WorldToScreen(stageLockLocation[i]);
-    tag->scale = {s, s};
+    if (place || back) {
+      tag->position = cam.WorldToScreen(stageLockLocation[i]);
+      tag->scale = {s, s};
+    }
     tag->alpha = firstLocked ? 1.f : 0.6f;
     firstLocked = false;
     // Formatting the price is the costly part, so it is rewritten only when the price or the notation changes.
@@ -271,6 +283,8 @@ void Hud::PlaceFromPlayfield() {
     for (int g = 0; g < 3; ++g) gateTextLocation[3 * s + g] = layout.gateLabel[s][g];
     stageLockLocation[s] = layout.stageCentre[s];
   }
+  gatesPlaced_.valid = false;
+  locksPlaced_.valid = false;
   CameraMove& camera = game.playfield.cameraMove;
   camera.yMax = layout.cameraTop;
   camera.yMin = layout.cameraBottom;

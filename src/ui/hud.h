@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "ui/ui_limits.h"
 
@@ -61,6 +62,12 @@ class Hud {
 
  private:
   std::array<float, kGateLabels> gateTextShown_ = MakeUnshown();  // the figure each gate label shows now
+  // The camera and label scale the gate labels and the stage price tags were last placed for.
+  struct Placed {
+    Camera camera;
+    float scale = 0;
+    bool valid = false;
+  } gatesPlaced_, locksPlaced_;
   // What the cash label was last written for: its node, figure, "$ " prefix and notation.
   struct CashShown {
     const Node* node = nullptr;

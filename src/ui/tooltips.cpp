@@ -73,8 +73,19 @@ void Tooltips::HoverStep(float seconds) {
   const PointerState& p = ui.game.scene.pointer;
   const auto table = Table();
   const Explained* over = nullptr;
-  for (const Explained& e : table)
-    if (e.icon && e.icon->shown && NodeContains(*e.icon, p.position, Affine{})) over = &e;
+  // The icons under a resting pointer are looked up again when it moves, when the icon it rests on goes,
+  // and a few times a second for an icon that comes under it; in between the last answer stands.
+  recheckSeconds_ -= seconds;
+  const bool moved = p.position.x != hoverAt_.x || p.position.y != hoverAt_.y;
+  if (moved || p.held || recheckSeconds_ <= 0 || (hoverIcon_ && !hoverIcon_->shown)) {
+    hoverAt_ = p.position;
+    recheckSeconds_ = kRecheckSeconds;
+    for (const Explained& e : table)
+      if (e.icon && e.icon->shown && NodeContains(*e.icon, p.position, Affine{})) over = &e;
+  } else {
+    for (const Explained& e : table)
+      if (hoverIcon_ && e.icon == hoverIcon_) over = &e;
+  }
   Node* icon = over ? over->icon : nullptr;
   if (p.held || icon != hoverIcon_) {
     hoverIcon_ = icon;

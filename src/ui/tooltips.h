@@ -47,7 +47,10 @@ class Tooltips {
   };
   void Explain(const Explained& e);
   std::array<Explained, 9> Table() const;
+  static constexpr float kRecheckSeconds = 0.2f;
   Node* hoverIcon_ = nullptr;
+  Vec2 hoverAt_{-1e9f, -1e9f};  // where the pointer was when the icons under it were last looked up
+  float recheckSeconds_ = 0;
   float hoverSeconds_ = 0;
   bool hoverShown_ = false;
   bool overBottomBar_ = false;

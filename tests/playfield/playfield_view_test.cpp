@@ -8,7 +8,7 @@ namespace {
 
 using test::PlayfieldScene;
 
-TEST(BallBatch, AfterAFrameItHoldsEveryActiveBallWithItsPlaceSizeColourAndMark) {
+TEST(BallBatch, ADrawnFrameHoldsEveryActiveBallWithItsPlaceSizeColourAndMark) {
   PlayfieldScene scene;
   Node* node = scene.game.scene.Find("ballLayer");
   ASSERT_NE(node, nullptr);
@@ -18,6 +18,7 @@ TEST(BallBatch, AfterAFrameItHoldsEveryActiveBallWithItsPlaceSizeColourAndMark) 
   scene.main.ball.picture[vip] = BallPicture::Vip;
   scene.field.SetBallScale(vip, 1.5f);
   scene.Run(1.0 / 60);
+  scene.game.PrepareDraw();
   ASSERT_TRUE(node->balls);
   const BallBatch& b = *node->balls;
   ASSERT_EQ(b.count, 2);
@@ -38,10 +39,11 @@ TEST(BallBatch, AfterAFrameItHoldsEveryActiveBallWithItsPlaceSizeColourAndMark) 
     if (c.mark) EXPECT_EQ(b.sprites.at(b.mark[c.entry]), c.mark);
     else EXPECT_LT(b.mark[c.entry], 0);
   }
-  // A ball given back leaves the batch at the next frame.
+  // A ball given back leaves the batch at the next drawn frame.
   scene.field.DeactivateBall(plain);
   scene.main.ball.objectActive[plain] = false;
   scene.Run(1.0 / 60);
+  scene.game.PrepareDraw();
   EXPECT_EQ(b.count, 1);
   EXPECT_EQ(b.sprites.at(b.mark[0]), "mark_vip");
 }
@@ -50,6 +52,7 @@ TEST(PlayfieldView, ALockedStageIsCoveredAndItsCoverGoesWhenItOpens) {
   PlayfieldScene scene;
   scene.Unlock(1);
   scene.Run(1.0 / 60);
+  scene.game.PrepareDraw();
   const PlayfieldView& v = scene.field.view;
   ASSERT_NE(v.covers, nullptr);
   EXPECT_EQ(v.covers->parent, &scene.game.scene.WorldTop());  // over the balls and everything else
@@ -59,6 +62,7 @@ TEST(PlayfieldView, ALockedStageIsCoveredAndItsCoverGoesWhenItOpens) {
   Color lockedTop = v.band[1]->color;
   scene.Unlock(2);
   scene.Run(1.0 / 60);
+  scene.game.PrepareDraw();
   EXPECT_FALSE(v.cover[1]->shown);
   EXPECT_TRUE(v.cover[2]->shown);
   EXPECT_NE(v.band[1]->color.r, lockedTop.r);

@@ -66,16 +66,19 @@ TEST(ThemeChange, AThemesBackgroundShowsAndAFullResetBringsTheStandardLookBack) 
   ASSERT_NE(backdrop, nullptr);
   const Color standardTop = t.game.playfield.layout.look.backdrop.top;
   const Color firstBall = m.ballColor[0];
+  t.game.PrepareDraw();
   ASSERT_TRUE(same(backdrop->color, standardTop));
 
   th.themeUnlockedBool[4] = true;
   th.ChangeToTheme4();
   t.session.Advance(0.1);
+  t.game.PrepareDraw();
   EXPECT_TRUE(same(backdrop->color, th.BG4));
   EXPECT_FALSE(same(m.ballColor[0], firstBall));
 
   t.game.saveLoad.Reset();
   t.session.Advance(0.1);
+  t.game.PrepareDraw();
   EXPECT_EQ(th.themeActive, 0);
   EXPECT_TRUE(same(backdrop->color, standardTop)) << "the theme's background stayed after a full reset";
   EXPECT_TRUE(same(m.ballColor[0], firstBall)) << "the theme's ball colours stayed after a full reset";

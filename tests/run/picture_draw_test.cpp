@@ -91,6 +91,7 @@ TEST(PictureDraw, AGameWithItsConsentPanelOpenLooksAsDrawnDirectly) {
   FitScreen(screens.direct.Scene(), session.game, kW, kH);
   session.Start();
   session.Advance(1.0);
+  session.game.PrepareDraw();
   Difference d = screens.Draw(session.game.scene, session.game.main.mainCamera);
   EXPECT_LE(d.worst, kTolerance) << Describe(d);
   // The kept path really was taken: pictures copied, covered drawing left out, none on the direct screen.
@@ -101,6 +102,7 @@ TEST(PictureDraw, AGameWithItsConsentPanelOpenLooksAsDrawnDirectly) {
   EXPECT_EQ(screens.direct.Scene().Stats().covers, 0);
   // Balls fall and the playfield moves on; what stands still keeps its pictures.
   session.Advance(2.0);
+  session.game.PrepareDraw();
   d = screens.Draw(session.game.scene, session.game.main.mainCamera);
   EXPECT_LE(d.worst, kTolerance) << Describe(d);
 }

@@ -154,6 +154,30 @@ TEST_F(Hud, CashPopUpsCycleThroughTheirPool) {
   EXPECT_FALSE(pop.cashPopUpText[0]->shown);
 }
 
+// A pop-up stands at full strength for 0.4 s, fades over the next 0.3 s and goes; the slot's next pop-up is
+// not faded by the one before it.
+TEST_F(Hud, CashPopUpsFadeAndANewerOneInTheSlotKeepsItsOwnFade) {
+  auto& pop = game.cashPopUp;
+  game.main.ball.position[3] = {0, -5};
+  pop.CashPopUpStart(3, 3, 10);
+  Node* first = pop.cashPopUpText[0];
+  Seconds(0.3);
+  EXPECT_TRUE(first->shown);
+  EXPECT_FLOAT_EQ(first->alpha, 1);
+  Seconds(0.3);  // 0.2 s into its fade of 0.5 s
+  EXPECT_TRUE(first->shown);
+  EXPECT_GT(first->alpha, 0.45f);
+  EXPECT_LT(first->alpha, 0.75f);
+  // The pool comes round to slot 0 again while its first pop-up still fades.
+  for (int i = 1; i <= CashPopUp::kPoolSize; ++i) pop.CashPopUpStart(3, 3, 10 + i);
+  ASSERT_EQ(pop.cashPopUpText[0], first);
+  EXPECT_FLOAT_EQ(first->alpha, 1);
+  Seconds(0.2);
+  EXPECT_FLOAT_EQ(first->alpha, 1) << "the old fade let go of the slot";
+  Seconds(0.6);
+  EXPECT_FALSE(first->shown);
+}
+
 // Two pop-up texts cover each other: their boxes (text width, a line of the 42 px font) meet.
 bool PopUpsCover(Game& game, const Node& a, const Node& b) {
   const float scale = game.main.zoomLabelScale;

@@ -62,7 +62,14 @@ void Notifications::NotificationsSwitch() {
   game.view.Mark(View::SettingsPanel);
 }
 
-void Notifications::Step() { service.Deliver(game.Now()); }
+void Notifications::Step() {
+  // Due to the second is soon enough, and the local time costs more to read than a frame's other steps.
+  if (service.Pending().empty()) return;
+  const int64_t now = game.UtcNow().Ticks();
+  if (now >= lastCheckTicks_ && now - lastCheckTicks_ < TimeSpan::TicksPerSecond) return;
+  lastCheckTicks_ = now;
+  service.Deliver(game.Now());
+}
 
 void Notifications::WindowHidden(bool hidden) {
   if (hidden) NewPushNotificationScheduled();

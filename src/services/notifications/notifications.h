@@ -1,5 +1,6 @@
 #pragma once
 // Notifications: local notifications scheduled when the player leaves and cancelled on return.
+#include <cstdint>
 #include <string>
 
 #include "platform/date_time.h"
@@ -32,11 +33,15 @@ class Notifications {
   // The settings switch: off cancels everything already scheduled.
   void NotificationsSwitch();
   void Start();  // shows what was missed while the game was closed
-  // Once a frame: what fell due goes to the desktop (the game runs on while minimised).
+  // Once a frame, looking at most once a second of the device clock: what fell due goes to the desktop
+  // (the game runs on while minimised).
   void Step();
   // The window was minimised or hidden (true), or shown again: leaving and returning, as far as the
   // notifications go; the game itself ran on, so nothing else of a departure applies.
   void WindowHidden(bool hidden);
+
+ private:
+  int64_t lastCheckTicks_ = 0;  // device clock (UTC) of the last look at what fell due
 };
 
 }  // namespace halvane
