@@ -40,7 +40,12 @@ struct AheadAndAsDrawn {
     t.session.Start();
     t.session.Advance(1.0 / 60);
   }
+  void Prepare() {
+    t.game.PrepareDraw();
+    ahead.Scene().PrepareTexts(t.game.scene, t.game.main.mainCamera);
+  }
   long Draw() {
+    t.game.PrepareDraw();
     ahead.Scene().Draw(t.game.scene, t.game.main.mainCamera);
     asDrawn.Scene().Draw(t.game.scene, t.game.main.mainCamera);
     SDL_RenderPresent(ahead.Scene().Renderer());
@@ -53,7 +58,7 @@ TEST(PreparedTexts, TheFirstFrameDrawsEveryTextFromWhatWasPreparedAndLooksTheSam
   AheadAndAsDrawn s(/*consentPanelOpen=*/true);
   ASSERT_TRUE(s.Ok()) << s.ahead.Error() << s.asDrawn.Error();
   s.Start();
-  s.ahead.Scene().PrepareTexts(s.t.game.scene, s.t.game.main.mainCamera);
+  s.Prepare();
   const size_t prepared = s.ahead.Scene().Texts().PreparedWaiting();
   EXPECT_GT(prepared, 20u) << "the new game's screen, its consent panel and the HUD have texts";
   EXPECT_EQ(s.Draw(), 0) << "the same pixels, rendered ahead or when drawn";
@@ -68,7 +73,7 @@ TEST(PreparedTexts, ATextChangedAfterItWasPreparedIsDrawnAsItNowReads) {
   AheadAndAsDrawn s(/*consentPanelOpen=*/false);  // the HUD's cash figure in sight
   ASSERT_TRUE(s.Ok()) << s.ahead.Error() << s.asDrawn.Error();
   s.Start();
-  s.ahead.Scene().PrepareTexts(s.t.game.scene, s.t.game.main.mainCamera);
+  s.Prepare();
   // The HUD's cash figure changes between the preparing and the drawing.
   s.t.game.main.EarnCash(123456);
   s.t.session.Advance(1.0);

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     halvane::FitScreen(window.Renderer(), game, w, h);  // the first layout has the window's shape
     game.Start();
     game.Frame(0);  // the first frame's step, at the start's own time; the main thread then only draws it
+    game.PrepareDraw();
     window.Renderer().PrepareTexts(game.scene, game.main.mainCamera);
     return made;
   });
