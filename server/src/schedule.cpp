@@ -153,6 +153,29 @@ nlohmann::json ReadStartInfo(Tx& tx) {
   return node.is_discarded() ? json() : node;
 }
 
+const StartDays& ReadStartDays(Tx& tx) {
+  // Every player's write reads the schedule, which changes seldom: its rows are still read inside
+  // the write, and parsed again only when they differ from the last ones this thread parsed.
+  thread_local std::string lastRows, rows;
+  thread_local StartDays days;
+  thread_local bool parsed = false;
+  const std::string base = JoinPath({kScheduleNode, "StartInfo"});
+  rows.clear();
+  tx.Scan(base, SubtreeEnd(base), [&](std::string_view path, std::string_view value) {
+    rows.append(path).push_back('\0');
+    rows.append(value).push_back('\0');
+  });
+  if (parsed && rows == lastRows) return days;
+  // Parsed before it is kept: a throw leaves the last answer matched with its own rows.
+  json startInfo = ReadStartInfo(tx);
+  StartDays fresh;
+  for (int weekday = 0; weekday < 7; ++weekday) fresh.day[weekday] = ScheduleFor(startInfo, weekday);
+  days = fresh;
+  lastRows.swap(rows);
+  parsed = true;
+  return days;
+}
+
 int64_t GroupEnd(int64_t start, const ScheduleDay& day) {
   return start + std::clamp<int64_t>(day.duration, 24 * 3600, 48 * 3600);
 }
