@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,13 @@ class Tx {
   virtual void Erase(const std::string& path) = 0;
   virtual void EraseRange(const std::string& lo, const std::optional<std::string>& hi) = 0;
   virtual void Insert(const std::string& path, const std::string& value) = 0;
+  // A stamp, unique in the process, that changes whenever the rows under path (path itself and its
+  // subtree) may have changed, so a caller may keep what it made of them. Nothing when the storage
+  // cannot tell (a snapshot's reader; a database other processes write).
+  virtual std::optional<uint64_t> SubtreeStamp(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
 
   virtual std::optional<Player> PlayerByDevice(const std::string& deviceHash) = 0;
   virtual std::optional<Player> PlayerById(const std::string& id) = 0;
@@ -96,6 +104,18 @@ class Storage {
   // transaction is durably committed. An exception thrown by fn undoes only fn's changes and is
   // rethrown here.
   virtual void Write(const std::function<void(Tx&)>& fn) = 0;
+  // Write without waiting for it: done gets nothing, or what fn or the commit threw, once the write
+  // is durable or has failed; it may run on a thread of the storage's own and must not wait for
+  // another write. Storage that cannot do better runs it all here.
+  virtual void WriteThen(std::function<void(Tx&)> fn, std::function<void(std::exception_ptr)> done) {
+    std::exception_ptr error;
+    try {
+      Write(fn);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done(error);
+  }
   virtual std::string Describe() const = 0;
   virtual CommitFigures Commits() const { return {}; }
 };

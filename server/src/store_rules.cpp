@@ -71,14 +71,24 @@ void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>
     groups.insert(t.path[1]);
     entries.insert(JoinPath({t.path[0], t.path[1], t.path[2]}));
   }
+  // One read of each entry tells both whether it exists and whose it is.
+  std::set<std::string> held;  // the entries that exist
   for (const std::string& entry : entries) {
-    auto holder = tx.Get(ChildPath(entry, "playerID"));
-    if (holder && *holder != mine) Deny();
+    const std::string holderPath = ChildPath(entry, "playerID");
+    bool exists = false, theirs = false;
+    tx.Scan(entry, SubtreeEnd(entry), [&](std::string_view path, std::string_view value) {
+      exists = true;
+      if (path == holderPath && value != mine) theirs = true;
+    });
+    if (theirs) Deny();
+    if (exists) held.insert(entry);
   }
   const StartDays* schedule = nullptr;
   for (const std::string& title : groups) {
     std::string group = JoinPath({kGroupsNode, title});
-    bool exists = tx.FirstPath(group, SubtreeEnd(group)).has_value();
+    auto heldHere = held.lower_bound(group);
+    bool exists = (heldHere != held.end() && heldHere->compare(0, group.size() + 1, group + kPathSep) == 0) ||
+                  tx.FirstPath(group, SubtreeEnd(group)).has_value();
     auto start = GroupTitleStart(title);
     // Only a group that is opened now may be opened: invented dates would feed the rivals for years.
     if (!exists && (!start || *start > now + skewSeconds || *start < now - skewSeconds)) Deny();
@@ -92,8 +102,7 @@ void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>
     std::vector<const WriteTarget*> joining;
     for (const WriteTarget& t : targets) {
       if (t.path[1] != title || !t.value || !Adds(*t.value)) continue;
-      std::string entry = JoinPath({t.path[0], t.path[1], t.path[2]});
-      if (!exists || !tx.FirstPath(entry, SubtreeEnd(entry))) joining.push_back(&t);
+      if (!held.count(JoinPath({t.path[0], t.path[1], t.path[2]}))) joining.push_back(&t);
     }
     if (joining.empty()) continue;
     // Members are the group's children; the count is taken inside the write, so two joiners racing
