@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <stdexcept>
 
 namespace halvane::server {
@@ -51,23 +50,6 @@ void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
     job.wake.wait(lock, [&] { return job.done; });
   }
   if (job.error) std::rethrow_exception(job.error);
-}
-
-void GroupCommitter::SubmitThen(std::function<void(Tx&)> fn, std::function<void(std::exception_ptr)> done) {
-  auto job = std::make_unique<Job>();
-  job->own = std::move(fn);
-  job->fn = &job->own;
-  job->then = std::move(done);
-  {
-    std::lock_guard lock(mutex_);
-    if (!stopping_) {
-      queue_.push_back(job.get());
-      peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
-      job.release();  // Finish answers it and lets it go
-    }
-  }
-  if (job) return job->then(std::make_exception_ptr(std::runtime_error("storage is shutting down")));
-  wake_.notify_one();
 }
 
 // Jobs check their input before they are queued, so a throw inside the transaction is rare: jobs
@@ -142,14 +124,6 @@ void GroupCommitter::Finish(const std::vector<Job*>& batch, std::exception_ptr e
     inFlight_ -= batch.size();
   }
   for (Job* job : batch) {
-    if (job->then) {
-      std::unique_ptr<Job> owned(job);
-      try {
-        job->then(error ? error : job->error);
-      } catch (...) {
-      }
-      continue;
-    }
     // Notified under the job's lock: the waiter cannot return and take the job away before.
     std::lock_guard lock(job->mutex);
     if (error) job->error = error;

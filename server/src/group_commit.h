@@ -33,18 +33,12 @@ class GroupCommitter {
   ~GroupCommitter();
 
   void Submit(const std::function<void(Tx&)>& fn);
-  // The same without waiting: done runs once the write is durable (or failed), on the thread that
-  // made it so (here, when the committer is shutting down); it must not wait for another write.
-  void SubmitThen(std::function<void(Tx&)> fn, std::function<void(std::exception_ptr)> done);
   CommitFigures Figures() const;
 
  private:
   struct Job {
     const std::function<void(Tx&)>* fn = nullptr;
     std::exception_ptr error;
-    // A job nobody waits for owns its write and is answered through done.
-    std::function<void(Tx&)> own;
-    std::function<void(std::exception_ptr)> then;
     bool done = false;  // under mutex
     std::mutex mutex;
     std::condition_variable wake;

@@ -15,10 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -58,7 +54,6 @@ struct Conn {
   bool peerDone = false;         // the client sent all it will send
   bool bodyClock = false;        // the body's own deadline is set
   bool closed = false;
-  bool waiting = false;  // a write's answer is on its way from the storage
   SteadyClock::time_point deadline;
   // Held by the thread moving the connection along; epoll hands a connection to one thread at a time.
   std::mutex mutex;
@@ -85,11 +80,6 @@ struct HttpFront::Impl {
   std::atomic<bool> stopping{false};
   size_t maxConnections = 0;
 
-  // Answers still to come from the storage's threads; they use the epoll set and the connections.
-  std::mutex pendingMutex;
-  std::condition_variable pendingDone;
-  int pendingWrites = 0;
-
   std::mutex connsMutex;
   std::unordered_map<uint64_t, std::shared_ptr<Conn>> conns;
   std::unordered_map<std::string, int> perAddress;
@@ -106,14 +96,9 @@ struct HttpFront::Impl {
               [this] { return clock.Micros(); }),
         limiter(c.rateLimit, c.rateBurst) {
     store.SetTitleSkew(c.titleSkewSeconds);
-    store.SetEntryHookWanted([this](const std::string& title) { return rivals.Wants(title); });
   }
 
   ~Impl() {
-    {
-      std::unique_lock lock(pendingMutex);
-      pendingDone.wait(lock, [&] { return pendingWrites == 0; });
-    }
     for (auto& [id, c] : conns) {
       if (c->ssl) SSL_free(c->ssl);
       if (c->fd >= 0) close(c->fd);
@@ -128,16 +113,7 @@ struct HttpFront::Impl {
 
   static bool IsBackendPath(const std::string& path) { return path.rfind("/Client/", 0) == 0; }
 
-  // The answer comes through answer: at once, or for a store write once it is durable.
-  void Route(const HttpRequest& req, std::function<void(Reply)> answer) {
-    std::optional<StoreRequest> write;
-    Reply reply = RouteNow(req, write);
-    if (write) return store.HandleThen(*write, std::move(answer));
-    answer(std::move(reply));
-  }
-
-  // The answer of every request but a store's: a store request comes back in store instead.
-  Reply RouteNow(const HttpRequest& req, std::optional<StoreRequest>& storeRequest) {
+  Reply Route(const HttpRequest& req) {
     int retryAfter = 0;
     if (!limiter.Allow(req.remoteAddr, retryAfter)) {
       Reply r = IsBackendPath(req.path) ? PlayFabError(429, "APIClientRequestRateLimitExceeded", 1199, "Too many requests")
@@ -172,8 +148,7 @@ struct HttpFront::Impl {
     bool known = false;
     for (const char* m : kMethods) known = known || r.method == m;
     if (!known) return StoreErrorReply(405, "Method not allowed");
-    storeRequest = std::move(r);
-    return {};
+    return store.Handle(r);
   }
 
   // ---- connections --------------------------------------------------------------------------
@@ -316,20 +291,16 @@ struct HttpFront::Impl {
     c.in.clear();
   }
 
-  enum class Next { kNone, kAnswered, kWaiting };
-
-  // Answers the whole request at the front of the input, if there is one: kNone when none is whole
-  // yet, kWaiting when a write's answer will come from the storage (Deliver).
-  Next AnswerNext(const std::shared_ptr<Conn>& self) {
-    Conn& c = *self;
-    if (c.closeAfterWrite || c.in.empty()) return Next::kNone;
+  // Answers the whole request at the front of the input, if there is one; false when none is whole yet.
+  bool AnswerNext(Conn& c) {
+    if (c.closeAfterWrite || c.in.empty()) return false;
     HttpRequest req;
     size_t used = 0;
     int bad = 0;
     auto state = c.reader.Read(c.in, req, used, bad);
     if (state == RequestReader::State::Bad) {
       AnswerAndClose(c, bad, bad == 413 ? "Request body too large" : bad == 431 ? "Request headers too large" : "Bad request");
-      return Next::kAnswered;
+      return true;
     }
     if (state == RequestReader::State::Incomplete) {
       if (c.reader.WantsContinue()) {
@@ -340,81 +311,24 @@ struct HttpFront::Impl {
         c.deadline = SteadyClock::now() + std::chrono::seconds(config.bodyTimeoutSeconds);
         c.bodyClock = true;
       }
-      return Next::kNone;
+      return false;
     }
     c.bodyClock = false;
     c.in.erase(0, used);
     req.remoteAddr = c.addr;
-    // Where the answer goes: here, when it comes before Route returns; else straight to the socket
-    // from the thread that made the write durable, with no front thread woken for it.
-    struct Slot {
-      std::mutex mutex;
-      std::optional<Reply> reply;
-      bool away = false;
-    };
-    auto slot = std::make_shared<Slot>();
-    const bool keepAlive = req.keepAlive, head = req.method == "HEAD";
+    Reply reply;
     try {
-      Route(req, [this, slot, self, keepAlive, head](Reply reply) {
-        {
-          std::lock_guard lock(slot->mutex);
-          if (!slot->away) {
-            slot->reply = std::move(reply);
-            return;
-          }
-        }
-        Deliver(self, reply, keepAlive, head);
-      });
+      reply = Route(req);
     } catch (const std::exception&) {
-      std::lock_guard lock(slot->mutex);
-      if (!slot->reply && !slot->away) slot->reply = StoreErrorReply(500, "Internal error");
+      reply = StoreErrorReply(500, "Internal error");
     }
-    {
-      std::lock_guard lock(slot->mutex);
-      if (!slot->reply) {
-        slot->away = true;
-        c.waiting = true;
-        std::lock_guard pending(pendingMutex);
-        ++pendingWrites;
-        return Next::kWaiting;
-      }
-    }
-    c.out += WriteReply(*slot->reply, keepAlive, head);
-    if (!keepAlive) c.closeAfterWrite = true;
-    return Next::kAnswered;
+    c.out += WriteReply(reply, req.keepAlive, req.method == "HEAD");
+    if (!req.keepAlive) c.closeAfterWrite = true;
+    return true;
   }
 
-  // A write's answer, on the storage's thread: it is written out here, and what else the connection
-  // holds is left to the front's threads.
-  void Deliver(const std::shared_ptr<Conn>& self, const Reply& reply, bool keepAlive, bool head) {
-    {
-      Conn& c = *self;
-      std::lock_guard lock(c.mutex);
-      c.waiting = false;
-      if (!c.closed) {
-        c.out += WriteReply(reply, keepAlive, head);
-        if (!keepAlive) c.closeAfterWrite = true;
-        if (!WriteOut(c))
-          Close(c);
-        else if (!c.out.empty())
-          Arm(c, EPOLLOUT | EPOLLRDHUP);
-        else if (c.closeAfterWrite)
-          Close(c);
-        else if (!c.in.empty() || c.peerDone)
-          Arm(c, EPOLLOUT | EPOLLRDHUP);  // writable at once: a front thread takes the rest
-        else
-          Arm(c, EPOLLIN | EPOLLRDHUP);
-      }
-    }
-    std::lock_guard lock(pendingMutex);
-    --pendingWrites;
-    pendingDone.notify_all();
-  }
-
-  // Moves a connection along as far as it goes now, then arms it for what it waits on (or leaves
-  // that to Deliver). With c.mutex held.
-  void Pump(const std::shared_ptr<Conn>& self) {
-    Conn& c = *self;
+  // Moves a connection along as far as it goes now, then arms it for what it waits on. With c.mutex held.
+  void Pump(Conn& c) {
     if (!c.handshaken) {
       int r = SSL_do_handshake(c.ssl);
       if (r != 1) {
@@ -433,9 +347,7 @@ struct HttpFront::Impl {
       if (!WriteOut(c)) return Close(c);
       if (!c.out.empty()) return Arm(c, EPOLLOUT | EPOLLRDHUP);
       if (c.closeAfterWrite) return Close(c);
-      Next next = AnswerNext(self);
-      if (next == Next::kWaiting) return;
-      if (next == Next::kNone) break;
+      if (!AnswerNext(c)) break;
     }
     if (!c.out.empty()) {  // a 100 Continue
       if (!WriteOut(c)) return Close(c);
@@ -476,12 +388,12 @@ struct HttpFront::Impl {
         c = it->second;
       }
       std::lock_guard lock(c->mutex);
-      if (c->closed || c->waiting) continue;
+      if (c->closed) continue;
       if (ev.events & EPOLLERR) {
         Close(*c);
         continue;
       }
-      Pump(c);
+      Pump(*c);
     }
   }
 
@@ -498,7 +410,7 @@ struct HttpFront::Impl {
       auto now = SteadyClock::now();
       for (auto& c : all) {
         std::unique_lock lock(c->mutex, std::try_to_lock);
-        if (lock.owns_lock() && !c->closed && !c->waiting && c->deadline < now) Close(*c);
+        if (lock.owns_lock() && !c->closed && c->deadline < now) Close(*c);
       }
     }
   }

@@ -96,12 +96,6 @@ std::string Rivals::Name(const std::string& title, int index, uint64_t seed) {
   return name;
 }
 
-bool Rivals::Wants(const std::string& title) {
-  if (perGroup_ <= 0) return false;
-  std::lock_guard lock(mutex_);
-  return !filled_.count(title);
-}
-
 void Rivals::OnPlayerEntry(const std::string& title) {
   if (perGroup_ <= 0) return;
   {

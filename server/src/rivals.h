@@ -25,8 +25,6 @@ class Rivals {
 
   // After a player's entry write in the group: adds the rivals once per group, up to 100 members.
   void OnPlayerEntry(const std::string& title);
-  // Whether OnPlayerEntry may still write for that group (rivals are on and it is not filled yet).
-  bool Wants(const std::string& title);
   // Moves every rival of the groups of the last 26 hours to its value now.
   void UpdateAll();
   void StartUpdating();

@@ -380,9 +380,6 @@ class SqliteStorage final : public Storage {
   }
 
   void Write(const std::function<void(Tx&)>& fn) override { committer_->Submit(fn); }
-  void WriteThen(std::function<void(Tx&)> fn, std::function<void(std::exception_ptr)> done) override {
-    committer_->SubmitThen(std::move(fn), std::move(done));
-  }
 
   std::string Describe() const override { return "SQLite " + file_; }
   CommitFigures Commits() const override { return committer_->Figures(); }

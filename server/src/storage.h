@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,18 +103,6 @@ class Storage {
   // transaction is durably committed. An exception thrown by fn undoes only fn's changes and is
   // rethrown here.
   virtual void Write(const std::function<void(Tx&)>& fn) = 0;
-  // Write without waiting for it: done gets nothing, or what fn or the commit threw, once the write
-  // is durable or has failed; it may run on a thread of the storage's own and must not wait for
-  // another write. Storage that cannot do better runs it all here.
-  virtual void WriteThen(std::function<void(Tx&)> fn, std::function<void(std::exception_ptr)> done) {
-    std::exception_ptr error;
-    try {
-      Write(fn);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done(error);
-  }
   virtual std::string Describe() const = 0;
   virtual CommitFigures Commits() const { return {}; }
 };

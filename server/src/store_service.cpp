@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
-#include <memory>
 
 #include "clock.h"
 #include "store_path.h"
@@ -69,111 +68,7 @@ std::string StoreService::PushId() {
   return std::string(id, 20);
 }
 
-// A write checked and worked out, waiting for its transaction.
-struct StoreService::PendingWrite {
-  std::string method;
-  std::optional<std::string> ifMatch;
-  bool silent = false;
-  Caller caller;
-  std::vector<std::string> path;
-  std::string joined;
-  json value;
-  std::vector<WriteTarget> targets;  // pointing into value
-  std::string replyBody;
-  PlannedWrite plan;
-  // Set inside the transaction.
-  bool preconditionFailed = false;
-  std::string current;
-};
-
-// The rules and the rows of a write, inside its transaction.
-void StoreService::RunWrite(PendingWrite& w, Tx& tx) {
-  CheckOwnership(tx, w.caller, w.targets, sessions_.Now(), titleSkewSeconds_);
-  if (w.ifMatch) {
-    w.current = Assemble(w.joined, ReadSubtree(tx, w.joined));
-    std::string tag = ETagOf(w.current);
-    bool nullMatch = *w.ifMatch == "null_etag" && w.current == "null";
-    if (*w.ifMatch != tag && !nullMatch) {
-      w.preconditionFailed = true;
-      return;
-    }
-  }
-  w.plan.Apply(tx);
-}
-
-// The answer to a write once its transaction is durable, or what it threw.
-Reply StoreService::Answer(const PendingWrite& w, std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const StoreError& e) {
-    return StoreErrorReply(e.status, e.what());
-  } catch (const std::exception& e) {
-    outage_.Failed(std::string("store ") + w.method + ": " + e.what());
-    return StoreErrorReply(503, "Service unavailable");
-  }
-  outage_.Succeeded();
-  if (w.preconditionFailed) {
-    Reply reply{412, w.current, {}};
-    reply.headers.emplace_back("ETag", ETagOf(w.current));
-    return reply;
-  }
-  if (w.silent) return Reply{204, "", {}};
-  return Reply{200, w.replyBody, {}};
-}
-
-bool StoreService::RunsEntryHook(const PendingWrite& w) const {
-  return w.caller.kind == Caller::Kind::Player && onPlayerEntry_ && !w.targets.empty() && w.method != "DELETE";
-}
-
 Reply StoreService::Handle(const StoreRequest& request) {
-  std::shared_ptr<PendingWrite> write;
-  if (std::optional<Reply> early = Prepare(request, write)) return std::move(*early);
-  std::exception_ptr error;
-  try {
-    storage_.Write([&](Tx& tx) { RunWrite(*write, tx); });
-  } catch (...) {
-    error = std::current_exception();
-  }
-  Reply reply = Answer(*write, error);
-  if (!error && !write->preconditionFailed && RunsEntryHook(*write)) EntryHook(*write, reply);
-  return reply;
-}
-
-void StoreService::EntryHook(const PendingWrite& w, Reply& reply) {
-  try {
-    onPlayerEntry_(w.targets.front().path[1]);
-  } catch (const std::exception& e) {
-    outage_.Failed(std::string("store ") + w.method + ": " + e.what());
-    reply = StoreErrorReply(503, "Service unavailable");
-  }
-}
-
-void StoreService::HandleThen(const StoreRequest& request, std::function<void(Reply)> answer) {
-  std::shared_ptr<PendingWrite> write;
-  std::optional<Reply> early;
-  try {
-    early = Prepare(request, write);
-  } catch (const std::exception&) {
-    early = StoreErrorReply(500, "Internal error");
-  }
-  if (early) return answer(std::move(*early));
-  // The rivals' hook writes again, which the storage's own thread must not wait for.
-  if (RunsEntryHook(*write) && (!entryHookWanted_ || entryHookWanted_(write->targets.front().path[1]))) {
-    std::exception_ptr error;
-    try {
-      storage_.Write([&](Tx& tx) { RunWrite(*write, tx); });
-    } catch (...) {
-      error = std::current_exception();
-    }
-    Reply reply = Answer(*write, error);
-    if (!error && !write->preconditionFailed) EntryHook(*write, reply);
-    return answer(std::move(reply));
-  }
-  storage_.WriteThen([this, write](Tx& tx) { RunWrite(*write, tx); },
-                     [this, write, answer = std::move(answer)](std::exception_ptr error) { answer(Answer(*write, error)); });
-}
-
-std::optional<Reply> StoreService::Prepare(const StoreRequest& request, std::shared_ptr<PendingWrite>& out) {
   try {
     std::string_view target(request.target);
     size_t qmark = target.find('?');
@@ -226,23 +121,16 @@ std::optional<Reply> StoreService::Prepare(const StoreRequest& request, std::sha
     }
 
     if (!rest.empty()) return StoreErrorReply(400, "Writes take no query parameters but auth and print");
-    auto w = std::make_shared<PendingWrite>();
-    w->method = request.method;
-    w->ifMatch = request.ifMatch;
-    w->silent = silent;
-    w->caller = *caller;
-    w->path = *path;
-    w->joined = std::move(joined);
     const bool isDelete = request.method == "DELETE";
-    json& value = w->value;
+    json value;
     if (!isDelete) {
       value = json::parse(request.body, nullptr, false);
       if (value.is_discarded()) return StoreErrorReply(400, "Invalid data; couldn't parse JSON object, array, or value.");
     }
 
-    auto& targets = w->targets;
+    std::vector<WriteTarget> targets;
     std::vector<std::string> pushPath;
-    std::string& replyBody = w->replyBody;
+    std::string replyBody;
     if (request.method == "PUT" || isDelete) {
       targets.push_back({*path, &value});
     } else if (request.method == "PATCH") {
@@ -269,11 +157,35 @@ std::optional<Reply> StoreService::Prepare(const StoreRequest& request, std::sha
     CheckWrite(*caller, targets);
     if (replyBody.empty()) replyBody = value.dump();
     // Worked out here, so the transaction every writer shares holds only the rules and the rows.
-    w->plan = request.method == "PATCH"  ? PlanUpdate(*path, value)
-              : request.method == "POST" ? PlanSet(pushPath, value)
-                                         : PlanSet(*path, value);
-    out = std::move(w);
-    return std::nullopt;
+    const PlannedWrite plan = request.method == "PATCH" ? PlanUpdate(*path, value)
+                              : request.method == "POST" ? PlanSet(pushPath, value)
+                                                         : PlanSet(*path, value);
+
+    bool preconditionFailed = false;
+    std::string current;
+    storage_.Write([&](Tx& tx) {
+      CheckOwnership(tx, *caller, targets, sessions_.Now(), titleSkewSeconds_);
+      if (request.ifMatch) {
+        current = Assemble(joined, ReadSubtree(tx, joined));
+        std::string tag = ETagOf(current);
+        bool nullMatch = *request.ifMatch == "null_etag" && current == "null";
+        if (*request.ifMatch != tag && !nullMatch) {
+          preconditionFailed = true;
+          return;
+        }
+      }
+      plan.Apply(tx);
+    });
+    outage_.Succeeded();
+    if (preconditionFailed) {
+      Reply reply{412, current, {}};
+      reply.headers.emplace_back("ETag", ETagOf(current));
+      return reply;
+    }
+    if (caller->kind == Caller::Kind::Player && onPlayerEntry_ && !targets.empty() && !isDelete)
+      onPlayerEntry_(targets.front().path[1]);
+    if (silent) return Reply{204, "", {}};
+    return Reply{200, replyBody, {}};
   } catch (const StoreError& e) {
     return StoreErrorReply(e.status, e.what());
   } catch (const std::exception& e) {

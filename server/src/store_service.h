@@ -1,10 +1,7 @@
 // The tournament store: GET/PUT/PATCH/POST/DELETE /<path>.json over the JSON tree.
 #pragma once
 
-#include <exception>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <mutex>
 #include <string>
 
@@ -31,30 +28,15 @@ class StoreService {
                std::function<int64_t()> micros = {});
 
   Reply Handle(const StoreRequest& request);
-  // The same, answered through answer: at once, or for a write once it is durable, on the storage's
-  // own thread (answer must not wait for another write).
-  void HandleThen(const StoreRequest& request, std::function<void(Reply)> answer);
-  // Whether the entry hook would write for that title now; a write whose hook would is answered on
-  // the caller's thread. Without it, every player's write is.
-  void SetEntryHookWanted(std::function<bool(const std::string&)> wanted) { entryHookWanted_ = std::move(wanted); }
   // How far from the server's clock a new group's title may be dated.
   void SetTitleSkew(int64_t seconds) { titleSkewSeconds_ = seconds; }
 
  private:
-  struct PendingWrite;
-  // A reply when the request is answered without a write (reads, refusals); otherwise out is set.
-  std::optional<Reply> Prepare(const StoreRequest& request, std::shared_ptr<PendingWrite>& out);
-  void RunWrite(PendingWrite& w, Tx& tx);
-  Reply Answer(const PendingWrite& w, std::exception_ptr error);
-  bool RunsEntryHook(const PendingWrite& w) const;
-  // Runs the entry hook after a write; a throw turns reply into a 503.
-  void EntryHook(const PendingWrite& w, Reply& reply);
   std::string PushId();
 
   Storage& storage_;
   Sessions& sessions_;
   std::function<void(const std::string&)> onPlayerEntry_;
-  std::function<bool(const std::string&)> entryHookWanted_;
   std::function<int64_t()> micros_;
   int64_t titleSkewSeconds_ = 300;
   OutageLog outage_{"store"};

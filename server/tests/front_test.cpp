@@ -74,9 +74,9 @@ TEST(ServerFront, PipelinedRequestsAreAllAnsweredInOrder) {
   EXPECT_EQ(json::parse(answers[8].second)["level"], 6.5);
 }
 
-// Writes are answered by the storage's thread: a refusal found inside the write, the requests
-// behind it and a connection that asked to close all come out as they would from the front itself.
-TEST(ServerFront, WritesAnsweredByTheStorageKeepThePipelineAndItsClose) {
+// A refusal found inside the shared write, the requests behind it and a write whose connection
+// asked to close: each answered in its place, and the closing write kept.
+TEST(ServerFront, WritesInAPipelineKeepTheirOrderRefusalsAndClose) {
   LiveServer server;
   Account ann = server.Join("ann", "Ann");
   const std::string entry = GroupOpenedNow("Ann") + "/Ann.json?auth=" + ann.ticket;

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <future>
 #include <map>
 #include <mutex>
 #include <random>
@@ -84,66 +83,42 @@ TEST(ServerGroupCommit, ALoneWriterIsNotHeldBack) {
 
 // Each write is answered only once a sync that began after its commit has ended, also when two
 // syncs run at once and end in either order.
-// Submits a write and waits for its answer: from Submit itself, or from the answer SubmitThen
-// hands over. answered runs when the answer comes, before the waiter goes on.
-void SubmitAndWait(GroupCommitter& committer, const std::function<void(Tx&)>& write, bool then,
-                   const std::function<void()>& answered = {}) {
-  if (!then) {
-    committer.Submit(write);
-    if (answered) answered();
-    return;
-  }
-  std::promise<void> answer;
-  committer.SubmitThen(write, [&](std::exception_ptr error) {
-    if (answered) answered();
-    if (error)
-      answer.set_exception(error);
-    else
-      answer.set_value();
-  });
-  answer.get_future().get();
-}
-
 TEST(ServerGroupCommit, AWriteIsAnsweredOnlyAfterASyncThatFollowedItsCommit) {
-  for (bool then : {false, true}) {
-    SCOPED_TRACE(then ? "answered through SubmitThen" : "waiting in Submit");
-    NullTx tx;
-    std::atomic<int64_t> commits{0};
-    std::mutex m;
-    int64_t covered = 0;  // every commit up to this one has been through a finished sync
-    std::atomic<int> syncing{0}, overlapped{0};
-    GroupCommitter::Hooks hooks{
-        [] {}, [&] { ++commits; }, [] {}, [] {}, [] {}, [] {}, [&]() -> Tx& { return tx; },
-        [&] {
-          int64_t before = commits.load();
-          if (++syncing > 1) ++overlapped;
-          thread_local std::mt19937 random(std::random_device{}());
-          std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
-          --syncing;
-          std::lock_guard lock(m);
-          covered = std::max(covered, before);
-        },
-    };
-    GroupCommitter committer(hooks, 4096, 2);
-    std::atomic<int> early{0};
-    std::vector<std::thread> threads;
-    for (int w = 0; w < 16; ++w)
-      threads.emplace_back([&] {
-        for (int r = 0; r < 40; ++r) {
-          int64_t mine = 0;
-          // The open transaction is the one the next commit ends.
-          std::function<void(Tx&)> write = [&](Tx&) { mine = commits.load() + 1; };
-          SubmitAndWait(committer, write, then, [&] {
-            std::lock_guard lock(m);
-            if (covered < mine) ++early;
-          });
-        }
-      });
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(early.load(), 0);
-    EXPECT_EQ(committer.Figures().writes, 16 * 40);
-    EXPECT_GT(overlapped.load(), 0) << "the two lanes never synced at once";
-  }
+  NullTx tx;
+  std::atomic<int64_t> commits{0};
+  std::mutex m;
+  int64_t covered = 0;  // every commit up to this one has been through a finished sync
+  std::atomic<int> syncing{0}, overlapped{0};
+  GroupCommitter::Hooks hooks{
+      [] {}, [&] { ++commits; }, [] {}, [] {}, [] {}, [] {}, [&]() -> Tx& { return tx; },
+      [&] {
+        int64_t before = commits.load();
+        if (++syncing > 1) ++overlapped;
+        thread_local std::mt19937 random(std::random_device{}());
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+        --syncing;
+        std::lock_guard lock(m);
+        covered = std::max(covered, before);
+      },
+  };
+  GroupCommitter committer(hooks, 4096, 2);
+  std::atomic<int> early{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < 16; ++w)
+    threads.emplace_back([&] {
+      for (int r = 0; r < 40; ++r) {
+        int64_t mine = 0;
+        // The open transaction is the one the next commit ends.
+        std::function<void(Tx&)> write = [&](Tx&) { mine = commits.load() + 1; };
+        committer.Submit(write);
+        std::lock_guard lock(m);
+        if (covered < mine) ++early;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(early.load(), 0);
+  EXPECT_EQ(committer.Figures().writes, 16 * 40);
+  EXPECT_GT(overlapped.load(), 0) << "the two lanes never synced at once";
 }
 
 // A writer that comes while the disk is busy with another's sync starts a second sync rather than
@@ -239,10 +214,9 @@ TEST(ServerGroupCommit, AFailingWriteUndoesOnlyItself) {
     const char* name;
     int failCommits;
     bool oneThrows;
-    bool then;  // answered through SubmitThen
   };
-  for (const Case& c : {Case{"a write throws", 0, true, false}, Case{"a commit is refused once", 1, false, false},
-                        Case{"both", 1, true, false}, Case{"both, answered through SubmitThen", 1, true, true}}) {
+  for (const Case& c : {Case{"a write throws", 0, true}, Case{"a commit is refused once", 1, false},
+                        Case{"both", 1, true}}) {
     SCOPED_TRACE(c.name);
     MapTx store;
     store.failCommits = c.failCommits;
@@ -260,7 +234,7 @@ TEST(ServerGroupCommit, AFailingWriteUndoesOnlyItself) {
             if (throws) throw std::invalid_argument("bad write");
           };
           try {
-            SubmitAndWait(committer, write, c.then);
+            committer.Submit(write);
           } catch (const std::invalid_argument&) {
             ++refused;
             if (!throws) ++wrongErrors;
