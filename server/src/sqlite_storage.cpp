@@ -139,11 +139,23 @@ std::atomic<uint64_t> gStamps{0};
 
 class SqliteTx final : public Tx {
  public:
-  // Only the writer's transaction sees every change the database goes through, so only it stamps.
+  // Only the writer's transaction sees every change its own connection makes, so only it stamps.
   explicit SqliteTx(Conn& c, bool stamps = false) : c_(c), stamps_(stamps) {}
 
   std::optional<uint64_t> SubtreeStamp(const std::string& path) override {
     if (!stamps_) return std::nullopt;
+    // Another process (the admin command) may have committed to the file since: then any watched
+    // rows may differ.
+    int64_t version;
+    {
+      Q q(c_, "PRAGMA data_version");
+      if (!q.Step()) return std::nullopt;
+      version = q.Int(0);
+    }
+    if (version != dataVersion_) {
+      dataVersion_ = version;
+      Undone();
+    }
     for (const Watch& w : watches_)
       if (w.path == path) return w.stamp;
     // A handful of subtrees are watched; each write is compared with every one of them.
@@ -302,6 +314,7 @@ class SqliteTx final : public Tx {
 
   Conn& c_;
   bool stamps_;
+  int64_t dataVersion_ = -1;  // what PRAGMA data_version said last: it moves with other connections' commits
   std::vector<Watch> watches_;
 };
 

@@ -61,8 +61,9 @@ class Tx {
   virtual void EraseRange(const std::string& lo, const std::optional<std::string>& hi) = 0;
   virtual void Insert(const std::string& path, const std::string& value) = 0;
   // A stamp, unique in the process, that changes whenever the rows under path (path itself and its
-  // subtree) may have changed, so a caller may keep what it made of them. Nothing when the storage
-  // cannot tell (a snapshot's reader; a database other processes write).
+  // subtree) may have changed (through this storage or another process writing the same file), so
+  // a caller may keep what it made of them. Nothing when the storage cannot tell (a snapshot's
+  // reader; a database several servers write).
   virtual std::optional<uint64_t> SubtreeStamp(const std::string& path) {
     (void)path;
     return std::nullopt;

@@ -134,6 +134,14 @@ TEST(ServerSqliteStamps, AWatchedSubtreeTakesANewStampOnlyWhenItsRowsMayHaveChan
   }),
                std::invalid_argument);
   EXPECT_NE(stamp(), before);
+  // Another connection to the file, as the admin command opens while the server runs.
+  before = stamp();
+  OpenSqliteStorage(dir.File("store.db"))->Write([&](Tx& tx) { tx.Insert(inside, "5"); });
+  EXPECT_NE(stamp(), before);
+  // Left alone, through the checkpoints of a pause, it keeps its stamp.
+  before = stamp();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(stamp(), before);
   // A reader's snapshot cannot tell what the writer does meanwhile: it gives no stamp.
   storage->Read([&](Tx& tx) { EXPECT_FALSE(tx.SubtreeStamp(node).has_value()); });
 }

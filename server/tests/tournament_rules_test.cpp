@@ -221,6 +221,17 @@ TEST_F(ServerTournamentRules, TheOperatorsScheduleChangesDecideTheVeryNextWrite)
               (std::pair<int, std::string>{steps[i].status, steps[i].error}))
         << i;
   }
+
+  // The admin command writes the schedule through a connection of its own while the server runs.
+  const std::string file = dir.File("admin-schedule.json");
+  std::ofstream(file) << json{{"Tournament Enabled", 1},
+                              {"Version Min", 0},
+                              {"StartInfo", {{{"Start Day", "Saturday"}, {"Timeframe", "01:00:00"}, {"Duration", "24:00:00"}}}}}
+                             .dump();
+  LoadSchedule(*OpenSqliteStorage(server->DbFile()), file);
+  Account late = server->Join("late-device", "Late");
+  EXPECT_EQ(Patch(group + "/Late", late.ticket, Entry("Late", late, 1).dump()),
+            (std::pair<int, std::string>{401, "Permission denied: the tournament group takes no new members"}));
 }
 
 TEST_F(ServerTournamentRules, AGroupHoldsAHundredEvenWhenJoinersRace) {
