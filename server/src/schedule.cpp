@@ -153,6 +153,35 @@ nlohmann::json ReadStartInfo(Tx& tx) {
   return node.is_discarded() ? json() : node;
 }
 
+const StartDays& ReadStartDays(Tx& tx) {
+  // Every player's write reads the schedule, which changes seldom. Where the storage stamps its
+  // subtrees, an unchanged stamp keeps the last answer; otherwise the rows are read inside the write
+  // and parsed again only when they differ from the last ones this thread parsed.
+  thread_local std::string lastRows, rows;
+  thread_local StartDays days;
+  thread_local bool parsed = false;
+  thread_local uint64_t lastStamp = 0;
+  const std::string base = JoinPath({kScheduleNode, "StartInfo"});
+  std::optional<uint64_t> stamp = tx.SubtreeStamp(base);
+  if (parsed && stamp && *stamp == lastStamp) return days;
+  rows.clear();
+  tx.Scan(base, SubtreeEnd(base), [&](std::string_view path, std::string_view value) {
+    rows.append(path).push_back('\0');
+    rows.append(value).push_back('\0');
+  });
+  if (!parsed || rows != lastRows) {
+    // Parsed before it is kept: a throw leaves the last answer matched with its own rows.
+    json startInfo = ReadStartInfo(tx);
+    StartDays fresh;
+    for (int weekday = 0; weekday < 7; ++weekday) fresh.day[weekday] = ScheduleFor(startInfo, weekday);
+    days = fresh;
+    lastRows.swap(rows);
+    parsed = true;
+  }
+  lastStamp = stamp.value_or(0);
+  return days;
+}
+
 int64_t GroupEnd(int64_t start, const ScheduleDay& day) {
   return start + std::clamp<int64_t>(day.duration, 24 * 3600, 48 * 3600);
 }

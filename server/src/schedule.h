@@ -35,6 +35,12 @@ int ParseWeekday(const std::string& text);
 std::optional<ScheduleDay> ScheduleFor(const nlohmann::json& startInfo, int weekday);
 // The "StartInfo" node as stored now.
 nlohmann::json ReadStartInfo(Tx& tx);
+// Each weekday's entry of "StartInfo" as stored now (Sunday 0 ... Saturday 6). The answer lasts until
+// the next call on the same thread.
+struct StartDays {
+  std::optional<ScheduleDay> day[7];
+};
+const StartDays& ReadStartDays(Tx& tx);
 
 // A group's last second, before the grace: the game ends a group between 23 and 24 hours after its
 // start, or at start + "Duration" when that falls later; more than 48 hours it never accepts.

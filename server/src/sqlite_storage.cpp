@@ -134,9 +134,39 @@ class Q {
   int n_ = 0;
 };
 
+// Stamps from one counter for the whole process: a stamp never comes back, whichever storage gave it.
+std::atomic<uint64_t> gStamps{0};
+
 class SqliteTx final : public Tx {
  public:
-  explicit SqliteTx(Conn& c) : c_(c) {}
+  // Only the writer's transaction sees every change its own connection makes, so only it stamps.
+  explicit SqliteTx(Conn& c, bool stamps = false) : c_(c), stamps_(stamps) {}
+
+  std::optional<uint64_t> SubtreeStamp(const std::string& path) override {
+    if (!stamps_) return std::nullopt;
+    // Another process (the admin command) may have committed to the file since: then any watched
+    // rows may differ.
+    int64_t version;
+    {
+      Q q(c_, "PRAGMA data_version");
+      if (!q.Step()) return std::nullopt;
+      version = q.Int(0);
+    }
+    if (version != dataVersion_) {
+      dataVersion_ = version;
+      Undone();
+    }
+    for (const Watch& w : watches_)
+      if (w.path == path) return w.stamp;
+    // A handful of subtrees are watched; each write is compared with every one of them.
+    if (watches_.size() >= 8) return std::nullopt;
+    watches_.push_back({path, path + '\x02', ++gStamps});
+    return watches_.back().stamp;
+  }
+  // The transaction (or a savepoint) was undone: any watched rows may be back to older ones.
+  void Undone() {
+    for (Watch& w : watches_) w.stamp = ++gStamps;
+  }
 
   std::vector<Row> Range(const std::string& lo, const std::optional<std::string>& hi) override {
     std::vector<Row> out;
@@ -177,14 +207,19 @@ class SqliteTx final : public Tx {
     if (q.Step()) return q.Text(0);
     return std::nullopt;
   }
-  void Erase(const std::string& path) override { Q(c_, "DELETE FROM tree WHERE path = ?1").Bind(path).Run(); }
+  void Erase(const std::string& path) override {
+    Touch(path, &path);
+    Q(c_, "DELETE FROM tree WHERE path = ?1").Bind(path).Run();
+  }
   void EraseRange(const std::string& lo, const std::optional<std::string>& hi) override {
+    Touch(lo, hi ? &*hi : nullptr, true);
     if (hi)
       Q(c_, "DELETE FROM tree WHERE path >= ?1 AND path < ?2").Bind(lo).Bind(*hi).Run();
     else
       Q(c_, "DELETE FROM tree WHERE path >= ?1").Bind(lo).Run();
   }
   void Insert(const std::string& path, const std::string& value) override {
+    Touch(path, &path);
     Q(c_, "INSERT OR REPLACE INTO tree(path, value) VALUES(?1, ?2)").Bind(path).Bind(value).Run();
   }
 
@@ -264,7 +299,23 @@ class SqliteTx final : public Tx {
   }
 
  private:
+  struct Watch {
+    std::string path, end;  // the rows [path, end)
+    uint64_t stamp;
+  };
+  // Before the rows [lo, hi] (or [lo, hi) for a range; no hi: to the end) change, and whether or
+  // not the change then succeeds, every watch over them takes a new stamp.
+  void Touch(const std::string& lo, const std::string* hi, bool halfOpen = false) {
+    for (Watch& w : watches_) {
+      bool below = hi && (halfOpen ? *hi <= w.path : *hi < w.path);
+      if (!below && lo < w.end) w.stamp = ++gStamps;
+    }
+  }
+
   Conn& c_;
+  bool stamps_;
+  int64_t dataVersion_ = -1;  // what PRAGMA data_version said last: it moves with other connections' commits
+  std::vector<Watch> watches_;
 };
 
 // Two syncs at once keep the disk busy while the writers one sync answered come back; more than
@@ -277,7 +328,7 @@ constexpr std::chrono::milliseconds kQuiet{20};
 
 class SqliteStorage final : public Storage {
  public:
-  explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_) {
+  explicit SqliteStorage(const std::string& file) : file_(file), writer_(file), writerTx_(writer_, true) {
     writer_.Exec(kSchema);
     writer_.Exec("PRAGMA synchronous=NORMAL");
     // Checkpoints run on their own thread, so a commit waits only for its own sync.
@@ -289,11 +340,15 @@ class SqliteStorage final : public Storage {
             [this] { writer_.Run("BEGIN IMMEDIATE"); },
             [this] { writer_.Run("COMMIT"); },
             [this] {
+              writerTx_.Undone();
               if (!sqlite3_get_autocommit(writer_.db())) writer_.Run("ROLLBACK");
             },
             [this] { writer_.Run("SAVEPOINT job"); },
             [this] { writer_.Run("RELEASE job"); },
-            [this] { writer_.Run("ROLLBACK TO job"); },
+            [this] {
+              writerTx_.Undone();
+              writer_.Run("ROLLBACK TO job");
+            },
             [this]() -> Tx& { return writerTx_; },
             [this] { SyncWal(); },
             [this] { CatchUp(); },

@@ -60,6 +60,14 @@ class Tx {
   virtual void Erase(const std::string& path) = 0;
   virtual void EraseRange(const std::string& lo, const std::optional<std::string>& hi) = 0;
   virtual void Insert(const std::string& path, const std::string& value) = 0;
+  // A stamp, unique in the process, that changes whenever the rows under path (path itself and its
+  // subtree) may have changed (through this storage or another process writing the same file), so
+  // a caller may keep what it made of them. Nothing when the storage cannot tell (a snapshot's
+  // reader; a database several servers write).
+  virtual std::optional<uint64_t> SubtreeStamp(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
 
   virtual std::optional<Player> PlayerByDevice(const std::string& deviceHash) = 0;
   virtual std::optional<Player> PlayerById(const std::string& id) = 0;

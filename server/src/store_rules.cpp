@@ -71,27 +71,40 @@ void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>
     groups.insert(t.path[1]);
     entries.insert(JoinPath({t.path[0], t.path[1], t.path[2]}));
   }
+  // One read of each entry tells both whether it exists and whose it is.
+  std::set<std::string> held;  // the entries that exist
   for (const std::string& entry : entries) {
-    auto holder = tx.Get(ChildPath(entry, "playerID"));
-    if (holder && *holder != mine) Deny();
+    const std::string holderPath = ChildPath(entry, "playerID");
+    bool exists = false, theirs = false;
+    tx.Scan(entry, SubtreeEnd(entry), [&](std::string_view path, std::string_view value) {
+      exists = true;
+      if (path == holderPath && value != mine) theirs = true;
+    });
+    if (theirs) Deny();
+    if (exists) held.insert(entry);
   }
-  json startInfo;
-  bool scheduleRead = false;
+  const StartDays* schedule = nullptr;
   for (const std::string& title : groups) {
     std::string group = JoinPath({kGroupsNode, title});
-    bool exists = tx.FirstPath(group, SubtreeEnd(group)).has_value();
+    auto heldHere = held.lower_bound(group);
+    bool exists = (heldHere != held.end() && heldHere->compare(0, group.size() + 1, group + kPathSep) == 0) ||
+                  tx.FirstPath(group, SubtreeEnd(group)).has_value();
     auto start = GroupTitleStart(title);
     // Only a group that is opened now may be opened: invented dates would feed the rivals for years.
     if (!exists && (!start || *start > now + skewSeconds || *start < now - skewSeconds)) Deny();
     if (!start) Deny("the group's title holds no start");
-    if (!scheduleRead) {
-      startInfo = ReadStartInfo(tx);
-      scheduleRead = true;
-    }
-    auto day = ScheduleFor(startInfo, WeekdayOf(*start));
+    if (!schedule) schedule = &ReadStartDays(tx);
+    const auto& day = schedule->day[WeekdayOf(*start)];
     if (!day) Deny("no tournament is scheduled on the group's day");
     if (now > GroupEnd(*start, *day) + kGroupGraceSeconds) Deny("the tournament group has ended");
 
+    // Only a write that adds an entry the group does not hold yet needs the group's members.
+    std::vector<const WriteTarget*> joining;
+    for (const WriteTarget& t : targets) {
+      if (t.path[1] != title || !t.value || !Adds(*t.value)) continue;
+      if (!held.count(JoinPath({t.path[0], t.path[1], t.path[2]}))) joining.push_back(&t);
+    }
+    if (joining.empty()) continue;
     // Members are the group's children; the count is taken inside the write, so two joiners racing
     // for the last place are settled one after the other.
     std::set<std::string> members;
@@ -101,11 +114,11 @@ void CheckOwnership(Tx& tx, const Caller& caller, const std::vector<WriteTarget>
       std::string_view rel = path.substr(skip);
       members.emplace(rel.substr(0, rel.find(kPathSep)));
     });
-    for (const WriteTarget& t : targets) {
-      if (t.path[1] != title || members.count(t.path[2]) || !t.value || !Adds(*t.value)) continue;
+    for (const WriteTarget* t : joining) {
+      if (members.count(t->path[2])) continue;
       if (!day->timeframe || now - *start > *day->timeframe) Deny("the tournament group takes no new members");
       if (members.size() >= static_cast<size_t>(kRoomSize)) Deny("the tournament group is full");
-      members.insert(t.path[2]);
+      members.insert(t->path[2]);
     }
   }
 }

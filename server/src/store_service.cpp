@@ -156,6 +156,10 @@ Reply StoreService::Handle(const StoreRequest& request) {
     ValidateWrites(writes);  // bad data is a 400 whoever sends it; also bounds the depth before any dump
     CheckWrite(*caller, targets);
     if (replyBody.empty()) replyBody = value.dump();
+    // Worked out here, so the transaction every writer shares holds only the rules and the rows.
+    const PlannedWrite plan = request.method == "PATCH" ? PlanUpdate(*path, value)
+                              : request.method == "POST" ? PlanSet(pushPath, value)
+                                                         : PlanSet(*path, value);
 
     bool preconditionFailed = false;
     std::string current;
@@ -170,12 +174,7 @@ Reply StoreService::Handle(const StoreRequest& request) {
           return;
         }
       }
-      if (request.method == "PATCH")
-        UpdateNode(tx, *path, value);
-      else if (request.method == "POST")
-        SetNode(tx, pushPath, value);
-      else
-        SetNode(tx, *path, value);
+      plan.Apply(tx);
     });
     outage_.Succeeded();
     if (preconditionFailed) {

@@ -194,15 +194,6 @@ std::vector<Row> ReadSubtree(Tx& tx, const std::string& path) {
   return tx.Range(path, SubtreeEnd(path));
 }
 
-// A node written under a leaf turns that leaf into an object: the leaf goes.
-static void EraseLeafAncestors(Tx& tx, const std::vector<std::string>& path, size_t from) {
-  std::string prefix;
-  for (size_t i = 0; i + 1 < path.size(); ++i) {
-    prefix = ChildPath(prefix, path[i]);
-    if (i + 1 >= from) tx.Erase(prefix);
-  }
-}
-
 void ValidateWrites(const std::vector<std::pair<std::vector<std::string>, const json*>>& writes) {
   std::vector<Row> scratch;
   for (const auto& [path, value] : writes) {
@@ -223,19 +214,38 @@ void ValidateWrites(const std::vector<std::pair<std::vector<std::string>, const 
   }
 }
 
-void SetNode(Tx& tx, const std::vector<std::string>& path, const json& value) {
+// A node written under a leaf turns that leaf into an object: the leaf goes.
+void PlannedWrite::EraseLeafAncestors(const std::vector<std::string>& path, size_t from) {
+  std::string prefix;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    prefix = ChildPath(prefix, path[i]);
+    if (i + 1 >= from) steps_.push_back({Step::kErase, prefix, std::nullopt});
+  }
+}
+
+void PlannedWrite::Apply(Tx& tx) const {
+  for (const Step& step : steps_) {
+    switch (step.kind) {
+      case Step::kErase: tx.Erase(step.path); break;
+      case Step::kEraseRange: tx.EraseRange(step.path, step.other); break;
+      case Step::kInsert: tx.Insert(step.path, *step.other); break;
+    }
+  }
+}
+
+PlannedWrite PlanSet(const std::vector<std::string>& path, const json& value) {
+  PlannedWrite plan;
   std::string joined = JoinPath(path);
   std::vector<Row> rows;
   Flatten(value, joined, path.size(), rows);
-  EraseLeafAncestors(tx, path, 0);
-  if (joined.empty())
-    tx.EraseRange("", std::nullopt);
-  else
-    tx.EraseRange(joined, SubtreeEnd(joined));
-  for (const Row& row : rows) tx.Insert(row.path, row.value);
+  plan.EraseLeafAncestors(path, 0);
+  std::optional<std::string> end = joined.empty() ? std::nullopt : std::optional<std::string>(SubtreeEnd(joined));
+  plan.steps_.push_back({PlannedWrite::Step::kEraseRange, std::move(joined), std::move(end)});
+  for (Row& row : rows) plan.steps_.push_back({PlannedWrite::Step::kInsert, std::move(row.path), std::move(row.value)});
+  return plan;
 }
 
-void UpdateNode(Tx& tx, const std::vector<std::string>& path, const json& children) {
+PlannedWrite PlanUpdate(const std::vector<std::string>& path, const json& children) {
   if (!children.is_object()) throw StoreError(400, "Invalid data; a PATCH body must be an object");
   struct Child {
     std::vector<std::string> full;
@@ -254,19 +264,28 @@ void UpdateNode(Tx& tx, const std::vector<std::string>& path, const json& childr
   std::vector<std::pair<std::vector<std::string>, const json*>> writes;
   for (const Child& c : targets) writes.emplace_back(c.full, c.value);
   ValidateWrites(writes);
-  if (targets.empty()) return;
+  PlannedWrite plan;
+  if (targets.empty()) return plan;
   // The node and its ancestors stop being leaves once it has children.
   std::vector<std::string> self = path;
   self.push_back("");
-  EraseLeafAncestors(tx, self, 0);
+  plan.EraseLeafAncestors(self, 0);
   for (const Child& c : targets) {
     std::vector<Row> rows;
     std::string joined = JoinPath(c.full);
     Flatten(*c.value, joined, c.full.size(), rows);
-    EraseLeafAncestors(tx, c.full, path.size() + 1);
-    tx.EraseRange(joined, SubtreeEnd(joined));
-    for (const Row& row : rows) tx.Insert(row.path, row.value);
+    plan.EraseLeafAncestors(c.full, path.size() + 1);
+    std::string end = SubtreeEnd(joined);
+    plan.steps_.push_back({PlannedWrite::Step::kEraseRange, std::move(joined), std::move(end)});
+    for (Row& row : rows) plan.steps_.push_back({PlannedWrite::Step::kInsert, std::move(row.path), std::move(row.value)});
   }
+  return plan;
+}
+
+void SetNode(Tx& tx, const std::vector<std::string>& path, const json& value) { PlanSet(path, value).Apply(tx); }
+
+void UpdateNode(Tx& tx, const std::vector<std::string>& path, const json& children) {
+  PlanUpdate(path, children).Apply(tx);
 }
 
 std::string ShallowRead(Tx& tx, const std::string& path) {

@@ -49,6 +49,27 @@ std::string JsonEscape(std::string_view s);
 std::vector<Row> ReadSubtree(Tx& tx, const std::string& path);
 // Refuses (StoreError 400) values with bad keys or depth, and sets of paths where one holds another.
 void ValidateWrites(const std::vector<std::pair<std::vector<std::string>, const json*>>& writes);
+// A write worked out before its transaction (checked and flattened into rows), so only the erases
+// and inserts are left for inside it.
+class PlannedWrite {
+ public:
+  void Apply(Tx& tx) const;
+
+ private:
+  friend PlannedWrite PlanSet(const std::vector<std::string>& path, const json& value);
+  friend PlannedWrite PlanUpdate(const std::vector<std::string>& path, const json& children);
+  struct Step {
+    enum Kind { kErase, kEraseRange, kInsert } kind;
+    std::string path;
+    std::optional<std::string> other;  // the range's end, or the row's value
+  };
+  void EraseLeafAncestors(const std::vector<std::string>& path, size_t from);
+  std::vector<Step> steps_;
+};
+// What SetNode and UpdateNode do; they throw StoreError(400) here, before any transaction.
+PlannedWrite PlanSet(const std::vector<std::string>& path, const json& value);
+PlannedWrite PlanUpdate(const std::vector<std::string>& path, const json& children);
+
 // Replaces the node at path (null or {} removes it).
 void SetNode(Tx& tx, const std::vector<std::string>& path, const json& value);
 // Writes only the named children; a key may be a relative path "a/b".

@@ -74,6 +74,33 @@ TEST(ServerFront, PipelinedRequestsAreAllAnsweredInOrder) {
   EXPECT_EQ(json::parse(answers[8].second)["level"], 6.5);
 }
 
+// A refusal found inside the shared write, the requests behind it and a write whose connection
+// asked to close: each answered in its place, and the closing write kept.
+TEST(ServerFront, WritesInAPipelineKeepTheirOrderRefusalsAndClose) {
+  LiveServer server;
+  Account ann = server.Join("ann", "Ann");
+  const std::string entry = GroupOpenedNow("Ann") + "/Ann.json?auth=" + ann.ticket;
+  const std::string body = json{{"name", "Ann"}, {"playerID", ann.id}, {"level", 3}}.dump();
+  std::string bytes;
+  // A group dated years back may not be opened: the rules say so inside the write.
+  bytes += Patch("/Tournaments/tournament_2020_01_04_09_00_00_Ann_2_417/Ann.json?auth=" + ann.ticket, body);
+  bytes += Patch(entry, body);
+  bytes += "GET " + entry + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string last = R"({"level":4})";
+  bytes += "PATCH " + entry + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(last.size()) + "\r\n\r\n" + last;
+  bytes += "GET /time HTTP/1.1\r\nHost: x\r\n\r\n";  // after the close: never answered
+  auto answers = Pipelined(server.port(), bytes, 5);
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0].first, 401) << answers[0].second;
+  EXPECT_EQ(answers[1].first, 200);
+  EXPECT_EQ(json::parse(answers[2].second)["level"], 3);
+  EXPECT_EQ(answers[3].first, 200);
+  EXPECT_EQ(json::parse(answers[3].second)["level"], 4);
+  // The write is in, though its connection is gone.
+  EXPECT_EQ(json::parse(server.Store("GET", entry.substr(0, entry.find(".json")), ann.ticket)->body)["level"], 4);
+}
+
 TEST(ServerFront, ABadRequestInAPipelineEndsItAfterTheGoodOnesBefore) {
   LiveServer server;
   std::string bytes = "GET /time HTTP/1.1\r\nHost: x\r\n\r\nGARBAGE\r\n\r\nGET /time HTTP/1.1\r\nHost: x\r\n\r\n";

@@ -48,6 +48,8 @@ class LiveServer {
   ~LiveServer();
 
   static Config QuietConfig();
+  // The SQLite file the server writes.
+  std::string DbFile() const { return dir_.File("store.db"); }
   int port() const { return port_; }
   httplib::Client Client() const;
   Storage& storage() { return *storage_; }

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +88,62 @@ TEST(ServerSqliteWal, APauseCopiesTheWalIntoTheDatabase) {
     copy->Read([&](Tx& tx) { copied = tx.Get("Tournaments/t/p19").has_value(); });
   }
   EXPECT_TRUE(copied) << "the writes stayed in the WAL";
+}
+
+// The writer's transaction stamps a watched subtree anew whenever its rows may have changed, and
+// only then, so what a write made of them (the schedule) can be kept across writes.
+TEST(ServerSqliteStamps, AWatchedSubtreeTakesANewStampOnlyWhenItsRowsMayHaveChanged) {
+  TempDir dir;
+  auto storage = OpenSqliteStorage(dir.File("store.db"));
+  const std::string node = "Info", inside = node + '\x01' + "a";
+  storage->Write([&](Tx& tx) { tx.Insert(inside, "1"); });
+  auto stamp = [&] {
+    std::optional<uint64_t> s;
+    storage->Write([&](Tx& tx) { s = tx.SubtreeStamp(node); });
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tx&)> change;
+    bool changes;
+  } cases[] = {
+      {"a row beside it", [](Tx& tx) { tx.Insert("Info2", "1"); }, false},
+      {"a row inside it", [&](Tx& tx) { tx.Insert(node + '\x01' + "b", "2"); }, true},
+      {"the node itself", [&](Tx& tx) { tx.Insert(node, "3"); }, true},
+      {"a row erased inside it", [&](Tx& tx) { tx.Erase(inside); }, true},
+      {"a row erased beside it", [](Tx& tx) { tx.Erase("Infn"); }, false},
+      {"a range over it", [](Tx& tx) { tx.EraseRange("A", std::string("J")); }, true},
+      {"a range ending where it starts", [&](Tx& tx) { tx.EraseRange("A", node); }, false},
+      {"a range from its end on", [&](Tx& tx) { tx.EraseRange(node + '\x02', std::nullopt); }, false},
+      {"a range from before it to the end", [](Tx& tx) { tx.EraseRange("A", std::nullopt); }, true},
+      {"nothing but reads", [&](Tx& tx) { (void)tx.Get(inside); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto before = stamp();
+    ASSERT_TRUE(before.has_value());
+    storage->Write(c.change);
+    EXPECT_EQ(stamp() != before, c.changes);
+  }
+
+  // A write undone after it changed the rows leaves them as they were, under a new stamp all the same.
+  auto before = stamp();
+  EXPECT_THROW(storage->Write([&](Tx& tx) {
+    tx.Insert(inside, "4");
+    throw std::invalid_argument("refused");
+  }),
+               std::invalid_argument);
+  EXPECT_NE(stamp(), before);
+  // Another connection to the file, as the admin command opens while the server runs.
+  before = stamp();
+  OpenSqliteStorage(dir.File("store.db"))->Write([&](Tx& tx) { tx.Insert(inside, "5"); });
+  EXPECT_NE(stamp(), before);
+  // Left alone, through the checkpoints of a pause, it keeps its stamp.
+  before = stamp();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(stamp(), before);
+  // A reader's snapshot cannot tell what the writer does meanwhile: it gives no stamp.
+  storage->Read([&](Tx& tx) { EXPECT_FALSE(tx.SubtreeStamp(node).has_value()); });
 }
 
 }  // namespace

@@ -193,6 +193,47 @@ TEST_F(ServerTournamentRules, TheScheduleOfTheGroupsOwnDayDecides) {
   }
 }
 
+TEST_F(ServerTournamentRules, TheOperatorsScheduleChangesDecideTheVeryNextWrite) {
+  const int64_t start = Utc(2026, 12, 26, 9);
+  const std::string group = TitleAt(start, "Ann");
+  const std::string saturday = "/Tournament%20Info/StartInfo/0";
+  ASSERT_EQ(Write(group, ann, "Ann", 1), 200);
+  SetClock(start + 6 * 3600 + 1);
+  struct Step {
+    std::string change;  // the operator's PATCH of Saturday's entry, or nothing
+    int status;
+    std::string error;
+  } steps[] = {
+      {"", 401, "Permission denied: the tournament group takes no new members"},
+      {R"({"Timeframe": "07:00:00"})", 200, ""},
+      {R"({"Timeframe": "01:00:00"})", 401, "Permission denied: the tournament group takes no new members"},
+      {R"({"Start Day": "Monday"})", 401, "Permission denied: no tournament is scheduled on the group's day"},
+      {R"({"Start Day": "Saturday", "Timeframe": "08:00:00"})", 200, ""},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    if (!steps[i].change.empty()) {
+      ASSERT_EQ(Patch(saturday, kOperatorKey, steps[i].change).first, 200) << i;
+    }
+    // A new joiner each time, so every step asks for a place in the group.
+    std::string name = "Joiner" + std::to_string(i);
+    Account joiner = server->Join("joiner-device-" + std::to_string(i), name);
+    EXPECT_EQ(Patch(group + "/" + name, joiner.ticket, Entry(name, joiner, 1).dump()),
+              (std::pair<int, std::string>{steps[i].status, steps[i].error}))
+        << i;
+  }
+
+  // The admin command writes the schedule through a connection of its own while the server runs.
+  const std::string file = dir.File("admin-schedule.json");
+  std::ofstream(file) << json{{"Tournament Enabled", 1},
+                              {"Version Min", 0},
+                              {"StartInfo", {{{"Start Day", "Saturday"}, {"Timeframe", "01:00:00"}, {"Duration", "24:00:00"}}}}}
+                             .dump();
+  LoadSchedule(*OpenSqliteStorage(server->DbFile()), file);
+  Account late = server->Join("late-device", "Late");
+  EXPECT_EQ(Patch(group + "/Late", late.ticket, Entry("Late", late, 1).dump()),
+            (std::pair<int, std::string>{401, "Permission denied: the tournament group takes no new members"}));
+}
+
 TEST_F(ServerTournamentRules, AGroupHoldsAHundredEvenWhenJoinersRace) {
   const int64_t start = Utc(2026, 12, 26, 9);
   const std::string group = TitleAt(start, "Ann");
