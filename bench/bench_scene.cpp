@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <random>
+#include <unordered_map>
 
 #include "platform/physics.h"
 
@@ -76,8 +78,8 @@ void BenchGame::Frame(double dt) {
 }
 
 const char* const kBareLeavesOut =
-    "the bare copy leaves out geyser forces, bumper and pusher impulses, nudges and the driving of moving "
-    "obstacles (they keep the velocity they had when copied)";
+    "the bare copy leaves out geyser forces, bumper and pusher impulses and nudges; its moving obstacles keep "
+    "the velocity they had when copied and turn back at the ends of their tracks (the pushers without their pause)";
 
 std::string SavesWhere(const BenchGame& g) {
   return g.dir.path.rfind("/dev/shm/", 0) == 0
@@ -92,6 +94,7 @@ const char* EngineTimerState() {
 
 BareWorld::BareWorld(const Playfield& field, int stagesOpen) : world_(std::make_unique<b2World>(b2Vec2(0, field.physics.Gravity().y))) {
   world_->SetContinuousPhysics(field.physics.Continuous());  // the same world: continuous collision as the game has it
+  std::unordered_map<int32_t, b2Body*> copies;  // the game's body id -> its copy
   for (const Physics::BodyCopy& c : field.physics.Snapshot()) {
     b2BodyDef bd;
     bd.type = c.def.type == BodyType::Static ? b2_staticBody
@@ -99,7 +102,7 @@ BareWorld::BareWorld(const Playfield& field, int stagesOpen) : world_(std::make_
                                                   : b2_dynamicBody;
     bd.position.Set(c.def.position.x, c.def.position.y);
     bd.angle = c.def.angle;
-    // Moving obstacles keep the velocity they have now; over one short window they barely drift.
+    // Moving obstacles keep the velocity they have now, turned back at the ends of their tracks.
     bd.linearVelocity.Set(c.velocity.x, c.velocity.y);
     bd.angularVelocity = c.angularVelocity;
     bd.awake = c.awake;
@@ -146,6 +149,21 @@ BareWorld::BareWorld(const Playfield& field, int stagesOpen) : world_(std::make_
       }
     }
     if (c.def.tag == BodyTag::Ball && c.def.user != kCashBallNumber) balls_.push_back(b);
+    copies[c.id] = b;
+  }
+  // The ends of each moving obstacle's track, as the game turns it: a slider short of its walls, a pusher
+  // at its two heights (given in its stage's frame).
+  for (const MoveBackForth& s : field.sliders) {
+    auto it = s.obstacle ? copies.find(s.obstacle->body) : copies.end();
+    if (it == copies.end() || !s.leftWall || !s.rightWall) continue;
+    const float half = s.obstacle->scale.x * 0.5f + 0.4f;
+    tracks_.push_back({it->second, false, s.leftWall->x + half, s.rightWall->x - half});
+  }
+  for (const PusherStg4& p : field.pushers) {
+    auto it = p.obstacle ? copies.find(p.obstacle->body) : copies.end();
+    if (it == copies.end()) continue;
+    const float origin = p.obstacle->stageOrigin.y;
+    tracks_.push_back({it->second, true, origin + p.yMin, origin + p.yMax});
   }
   for (int i = 0; i < kBallTypes; ++i) spawns_[i] = field.layout.spawnPoints[i];
   const size_t last = static_cast<size_t>(std::clamp(stagesOpen, 1, static_cast<int>(field.layout.stages.size()))) - 1;
@@ -259,7 +277,24 @@ b2Body* BareWorld::Respawn() {
   return b;
 }
 
-void BareWorld::Step() { world_->Step(0.02f, 8, 3); }
+float BareWorld::Track::At() const { return vertical ? body->GetPosition().y : body->GetPosition().x; }
+
+void BareWorld::KeepOnTracks() {
+  for (const Track& t : tracks_) {
+    b2Vec2 v = t.body->GetLinearVelocity();
+    const float at = t.At();
+    float& along = t.vertical ? v.y : v.x;
+    if (at <= t.lo) along = std::fabs(along);
+    else if (at >= t.hi) along = -std::fabs(along);
+    else continue;
+    t.body->SetLinearVelocity(v);
+  }
+}
+
+void BareWorld::Step() {
+  KeepOnTracks();
+  world_->Step(0.02f, 8, 3);
+}
 
 void TimeBareSteps(benchmark::State& state, BareWorld& bare) {
   for (int i = 0; i < 5; ++i) {

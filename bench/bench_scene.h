@@ -42,8 +42,9 @@ struct BenchGame {
 // listener: the game's listener only notes the contacts that began, and what that costs is the game's own
 // work, held against the game in the verdict.
 //
-// What it leaves out: geyser forces, bumper and pusher impulses, nudges and the driving of moving obstacles
-// (kinematic bodies keep the velocity they had when copied, so over a long run they drift off their track).
+// What it leaves out: geyser forces, bumper and pusher impulses and nudges. Moving obstacles keep the
+// velocity they had when copied and are turned back at the ends of their tracks (sliders between their
+// walls, pushers between their two heights, without the pushers' pause), so they do not drift away.
 class BareWorld {
  public:
   // Balls that pass the bottom of the last open stage come back at the top, as the game's gates take them.
@@ -60,6 +61,14 @@ class BareWorld {
   // Returns how many came back.
   int Recycle();
   void Step();  // one step of 0.02 s
+  // A moving obstacle kept on its track: turned back at either end of it, along x (a slider) or y (a pusher).
+  struct Track {
+    b2Body* body;
+    bool vertical;
+    float lo, hi;
+    float At() const;  // where it is along its track now
+  };
+  const std::vector<Track>& Tracks() const { return tracks_; }
 
  private:
   std::unique_ptr<b2World> world_;
@@ -70,6 +79,8 @@ class BareWorld {
   bool pooled_ = false;
   b2Body* Respawn();
   void Despawn(b2Body* b);
+  std::vector<Track> tracks_;
+  void KeepOnTracks();
   std::array<Vec2, kBallTypes> spawns_{};
   float bottom_ = -300;
   size_t next_ = 0;

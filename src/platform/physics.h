@@ -119,6 +119,7 @@ class Physics {
     Material material;
   };
   struct BodyCopy {
+    int32_t id = -1;  // the body it copies
     BodyDef def;
     Vec2 velocity;
     float angularVelocity = 0;

@@ -376,6 +376,7 @@ std::vector<Physics::BodyCopy> Physics::Snapshot() const {
     c.angularVelocity = b->GetAngularVelocity();
     c.awake = b->IsAwake();
     c.mass = info.fixedMass;
+    c.id = static_cast<int32_t>(&info - impl_->bodies.data());
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       ShapeCopy s;
       s.material = {f->GetDensity(), f->GetFriction(), f->GetRestitution(), f->IsSensor()};
