@@ -21,6 +21,18 @@ struct LateSymbol {
 bool OpenLateLibrary(const char* soname, const char* without, std::initializer_list<LateSymbol> symbols,
                      std::string* error);
 
+// The process's one table of a library, opened at the first call and kept for the run; not Loaded() when
+// the machine has no such library. `Table` has Load(), which fills it through OpenLateLibrary.
+template <class Table>
+const Table& OpenedOnce() {
+  static const Table table = [] {
+    Table t;
+    t.Load();
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace halvane
 
 // One entry of a table: the member (typed with decltype(&function) from the library's own header, so the

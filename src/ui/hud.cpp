@@ -201,8 +201,7 @@ void Hud::GateTextLocations() {
   const Camera& cam = game.main.mainCamera;
   float s = game.main.zoomLabelScale;
   // The labels move only with the camera, which stands still most frames.
-  const bool place = !gatesPlaced_.valid || !SameView(gatesPlaced_.camera, cam) || gatesPlaced_.scale != s;
-  gatesPlaced_ = {cam, s, true};
+  const bool place = gatesPlaced_.Moved(cam, s);
   for (int i = 0; i < kGateLabels; ++i) {
     Node* t = gateTextObject[i];
     if (!t) continue;
@@ -223,8 +222,7 @@ void Hud::StageLockLabels() {
   const Camera& cam = game.main.mainCamera;
   float s = std::max(0.45f, game.main.zoomLabelScale);
   // Like the gate labels, the tags move only with the camera.
-  const bool place = !locksPlaced_.valid || !SameView(locksPlaced_.camera, cam) || locksPlaced_.scale != s;
-  locksPlaced_ = {cam, s, true};
+  const bool place = locksPlaced_.Moved(cam, s);
   bool firstLocked = true;
   for (int i = 0; i < kStageRows; ++i) {
     Node* tag = stageLockLabel[i];

@@ -67,6 +67,12 @@ class Hud {
     Camera camera;
     float scale = 0;
     bool valid = false;
+    // True when what was placed for the last view must be placed again for this one, which it remembers.
+    bool Moved(const Camera& now, float nowScale) {
+      const bool moved = !valid || !SameView(camera, now) || scale != nowScale;
+      *this = {now, nowScale, true};
+      return moved;
+    }
   } gatesPlaced_, locksPlaced_;
   // What the cash label was last written for: its node, figure, "$ " prefix and notation.
   struct CashShown {

@@ -28,13 +28,6 @@ bool CurlLibrary::Load(const char* soname) {
   return ok;
 }
 
-const CurlLibrary& Curl() {
-  static const CurlLibrary loaded = [] {
-    CurlLibrary lib;
-    lib.Load();
-    return lib;
-  }();
-  return loaded;
-}
+const CurlLibrary& Curl() { return OpenedOnce<CurlLibrary>(); }
 
 }  // namespace halvane

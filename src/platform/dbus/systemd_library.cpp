@@ -18,13 +18,6 @@ bool SystemdLibrary::Load(const char* soname) {
       &error);
 }
 
-const SystemdLibrary& Systemd() {
-  static const SystemdLibrary loaded = [] {
-    SystemdLibrary lib;
-    lib.Load();
-    return lib;
-  }();
-  return loaded;
-}
+const SystemdLibrary& Systemd() { return OpenedOnce<SystemdLibrary>(); }
 
 }  // namespace halvane::dbus

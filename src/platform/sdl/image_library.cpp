@@ -17,12 +17,9 @@ bool ImageLibrary::Load(const char* soname) {
 }
 
 const ImageLibrary& Image() {
-  static const ImageLibrary loaded = [] {
-    ImageLibrary lib;
-    opened = lib.Load();
-    return lib;
-  }();
-  return loaded;
+  const ImageLibrary& lib = OpenedOnce<ImageLibrary>();
+  opened = lib.Loaded();
+  return lib;
 }
 
 void QuitImageIfOpened() {

@@ -19,13 +19,6 @@ bool MixerLibrary::Load(const char* soname) {
       &error);
 }
 
-const MixerLibrary& Mixer() {
-  static const MixerLibrary loaded = [] {
-    MixerLibrary lib;
-    lib.Load();
-    return lib;
-  }();
-  return loaded;
-}
+const MixerLibrary& Mixer() { return OpenedOnce<MixerLibrary>(); }
 
 }  // namespace halvane::sdl
