@@ -43,21 +43,26 @@ RuntimeDigits ToRuntimeDigits(double v) {
   if (v == 0) return d;
 
   // The runtime prints 41 correctly rounded significant digits, keeps the first 15 and
-  // rounds up when the 16th is 5 or more.
+  // rounds up when the 16th is 5 or more. Read straight from the buffer: every shown amount
+  // passes here, and a growing string per digit was most of its cost.
   char buf[64];
   auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 40);
-  std::string_view text(buf, static_cast<size_t>(result.ptr - buf));
-  d.negative = text.front() == '-';
-  size_t ePos = text.find('e');
-  std::string all;
-  for (char c : text.substr(0, ePos))
-    if (c >= '0' && c <= '9') all += c;
+  const char* p = buf;
+  const char* const end = result.ptr;
+  d.negative = *p == '-';
+  char all[48];
+  size_t count = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && count < sizeof all) all[count++] = *p;
+  while (count <= static_cast<size_t>(kDoubleDigits)) all[count++] = '0';
   int exponent = 0;
-  std::string_view expText = text.substr(ePos + 1);
-  if (expText.front() == '+') expText.remove_prefix(1);
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  if (p < end) {
+    ++p;
+    if (p < end && *p == '+') ++p;
+    std::from_chars(p, end, exponent);
+  }
 
-  d.digits = all.substr(0, kDoubleDigits);
+  d.digits.assign(all, kDoubleDigits);
   d.pointPos = exponent + 1;
   if (all[kDoubleDigits] >= '5') {
     int i = kDoubleDigits - 1;

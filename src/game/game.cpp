@@ -110,6 +110,7 @@ void Game::Frame(double realSeconds) {
   routines.RunDue(frameEnd);
   routines.RunFrameWaiters();
   cashPopUp.FadeStep();
+  splatter.FadeStep();
   // This frame's input has been read by everything that reads it.
   scene.pointer.EndFrame();
   scene.keyboard.EndFrame();

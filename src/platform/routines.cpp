@@ -26,7 +26,11 @@ Routines::Entry* Routines::Find(uint64_t id) {
 
 const Routines::Entry* Routines::Find(uint64_t id) const { return const_cast<Routines*>(this)->Find(id); }
 
-RoutineHandle Routines::Start(Routine routine, std::string name) {
+RoutineHandle Routines::Start(Routine routine, std::string name) { return Launch(std::move(routine), nullptr, std::move(name)); }
+
+RoutineHandle Routines::Start(Routine routine, const char* lastingName) { return Launch(std::move(routine), lastingName, {}); }
+
+RoutineHandle Routines::Launch(Routine routine, const char* lastingName, std::string name) {
   auto h = std::exchange(routine.handle_, {});
   if (!h) return {};
   uint32_t slot;
@@ -40,6 +44,7 @@ RoutineHandle Routines::Start(Routine routine, std::string name) {
   Entry& e = slots_[slot];
   ++e.generation;  // from 1, so no id is 0
   e.handle = h;
+  e.lastingName = lastingName;
   e.name = std::move(name);
   ++liveCount_;
   uint64_t id = (static_cast<uint64_t>(e.generation) << 32) | slot;
@@ -76,6 +81,7 @@ void Routines::Destroy(uint64_t id) {
   if (!e) return;
   auto h = std::exchange(e->handle, {});
   e->name.clear();
+  e->lastingName = nullptr;
   freeSlots_.push_back(static_cast<uint32_t>(id & 0xffffffffu));
   --liveCount_;  // queued entries for this id are skipped lazily
   h.destroy();
@@ -189,7 +195,7 @@ void Routines::RunFrameWaiters() {
 
 void Routines::ReportError(uint64_t id, const std::string& what) {
   const Entry* e = Find(id);
-  std::string name = e ? e->name : std::string("routine");
+  std::string name = !e ? "routine" : e->lastingName ? e->lastingName : e->name;
   if (log_) log_("Routine " + name + " failed: " + what);
 }
 

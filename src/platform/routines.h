@@ -55,6 +55,9 @@ class Routines {
 
   // Runs the routine at once up to its first wait, like the engine's start of a routine.
   RoutineHandle Start(Routine routine, std::string name = {});
+  // The same with a name that lasts as long as the program (a literal): many routines start every second
+  // (a pop-up per gate pass), and a name kept as a string was an allocation each.
+  RoutineHandle Start(Routine routine, const char* lastingName);
   void Stop(RoutineHandle& handle);  // safe on a finished or empty handle; clears it
   void StopAll();
   bool Running(RoutineHandle handle) const;
@@ -99,6 +102,7 @@ class Routines {
   struct Entry {
     std::coroutine_handle<Routine::promise_type> handle;  // null: a free slot
     std::string name;
+    const char* lastingName = nullptr;  // instead of name, when the starter gave a literal
     uint32_t generation = 0;
   };
   struct Due {
@@ -107,6 +111,7 @@ class Routines {
     uint64_t id;
     bool operator>(const Due& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
+  RoutineHandle Launch(Routine routine, const char* lastingName, std::string name);
   Entry* Find(uint64_t id);
   const Entry* Find(uint64_t id) const;
   void Resume(uint64_t id);

@@ -17,10 +17,6 @@ void Splatter::Build(int count) {
 
 void Splatter::SplatterStart(int ballInt, int ballColor) {
   if (splatterObject.empty()) return;
-  game.routines.Start(SplatterFunction(ballInt, ballColor), "SplatterFunction");
-}
-
-Routine Splatter::SplatterFunction(int ballInt, int ballColor) {
   int i = splatterInt;
   splatterInt = i + 1 >= static_cast<int>(splatterObject.size()) ? 0 : i + 1;
   Node* n = splatterSR[i];
@@ -29,14 +25,28 @@ Routine Splatter::SplatterFunction(int ballInt, int ballColor) {
   n->color = game.main.ballColor[ballColor];
   Vec2 at = game.main.ball.position[ballInt];
   n->position = {at.x, at.y};
-  co_await Wait(1);
-  float alpha = 1;
-  do {
-    alpha -= 0.02f;
-    n->color = Color{n->color.r, n->color.g, n->color.b, alpha};
-    co_await Wait(0.05);
-  } while (alpha > 0.1f);
-  n->Show(false);
+  fades_.push_back({n, Routines::OnGrid(game.GameTime() + 1), 1.f});
+}
+
+void Splatter::FadeStep() {
+  const double now = game.GameTime();
+  size_t kept = 0;
+  for (Fade f : fades_) {
+    bool gone = false;
+    // Each step falls on its own time, however many a long frame holds.
+    while (f.due <= now) {
+      if (!(f.alpha > 0.1f)) {
+        f.node->Show(false);
+        gone = true;
+        break;
+      }
+      f.alpha -= 0.02f;
+      f.node->color = Color{f.node->color.r, f.node->color.g, f.node->color.b, f.alpha};
+      f.due = Routines::OnGrid(f.due + 0.05);
+    }
+    if (!gone) fades_[kept++] = f;
+  }
+  fades_.resize(kept);
 }
 
 }  // namespace halvane

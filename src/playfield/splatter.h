@@ -25,8 +25,19 @@ class Splatter {
   // Creates the pool objects on the playfield layer.
   void Build(int count);
   void SplatterStart(int ballInt, int ballColor);
-  Routine SplatterFunction(int ballInt, int ballColor);
+  // Fades every splatter due a step, once a frame: a second at full colour, then 0.02 less every 0.05 s
+  // until it is gone.
+  void FadeStep();
 
+ private:
+  // A splatter's fade, stepped from one list: one routine per splatter was resumed 46 times over its fade,
+  // some 150 resumes a game second on a busy field.
+  struct Fade {
+    Node* node;
+    double due;  // its next step, in game time
+    float alpha;
+  };
+  std::vector<Fade> fades_;
 };
 
 }  // namespace halvane

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace halvane {
@@ -215,6 +217,31 @@ TEST(Routines, AHandleOfAFinishedRoutineDoesNotNameTheOneInItsPlace) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
   EXPECT_EQ(r.Count(), 1u);
+}
+
+Routine FailsAfter(double seconds) {
+  co_await Wait(seconds);
+  throw std::runtime_error("out of range");
+}
+
+// A failure is logged under the name the routine was started with, whether a literal or a made string, and
+// a slot taken over by another routine carries the newcomer's name, not the last one's.
+TEST(Routines, AFailureIsLoggedUnderTheNameItsRoutineWasStartedWith) {
+  Routines r;
+  std::vector<std::string> lines;
+  r.Log([&](const std::string& line) { lines.push_back(line); });
+  r.Start(FailsAfter(1), "CashPopUpFunction");
+  r.RunDue(1.5);
+  r.Start(FailsAfter(1), std::string("BallSpawnFunction") + std::to_string(3));  // in the freed slot
+  r.RunDue(3);
+  int n = 0;
+  r.Start(Ticker(n, 1));  // no name at all
+  r.Start(FailsAfter(0.5), std::string{});
+  r.RunDue(4);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Routine CashPopUpFunction failed: out of range");
+  EXPECT_EQ(lines[1], "Routine BallSpawnFunction3 failed: out of range");
+  EXPECT_EQ(lines[2], "Routine  failed: out of range");
 }
 
 }  // namespace

@@ -107,5 +107,30 @@ TEST(TapScoring, ARemovedBallLeavesASplatterThatFadesAway) {
   (void)slot;
 }
 
+// The fade is stepped on game time, not per frame: one long frame takes it through the same steps as
+// many short ones.
+TEST(TapScoring, ASplatterFadesTheSameThroughOneLongFrameAsThroughManyShortOnes) {
+  PlayfieldScene shortFrames, longFrame;
+  for (PlayfieldScene* scene : {&shortFrames, &longFrame}) {
+    scene->Drop(4, kClear, 10);
+    scene->field.Tap(kClear);
+    scene->Run(0.1);
+  }
+  Node* a = shortFrames.game.splatter.splatterObject[0];
+  Node* b = longFrame.game.splatter.splatterObject[0];
+  ASSERT_TRUE(a->shown && b->shown);
+  shortFrames.Run(1.9);
+  longFrame.game.Frame(1.9);
+  EXPECT_TRUE(a->shown && b->shown);
+  EXPECT_LT(b->color.a, 0.9f) << "the steps a long frame holds are all taken";
+  EXPECT_NEAR(a->color.a, b->color.a, 0.021f);
+  shortFrames.Run(3);
+  longFrame.game.Frame(3);
+  EXPECT_FALSE(a->shown);
+  EXPECT_FALSE(b->shown);
+  EXPECT_EQ(a->color.a, b->color.a) << "the same last step";
+  EXPECT_EQ(a->color.r, b->color.r);
+}
+
 }  // namespace
 }  // namespace halvane
