@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/font_library.h"
 #include "platform/sdl/made_once.h"
 #include "platform/sdl/text_cache.h"
 
@@ -247,16 +246,17 @@ namespace {
 // The "$" of the coin and the cash ball, printed over the painted sprites.
 void StampDollars(std::vector<uint32_t>& px, const std::map<std::string, SpriteRegion>& regions,
                   const std::string& boldFontPath) {
-  if (boldFontPath.empty()) return;
+  const FontLibrary& ttf = Fonts();
+  if (boldFontPath.empty() || !ttf.Loaded()) return;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return;
   std::lock_guard lock(TtfMutex());
-  if (TTF_Font* font = TTF_OpenFont(boldFontPath.c_str(), 84)) {
+  if (TTF_Font* font = ttf.OpenFont(boldFontPath.c_str(), 84)) {
     auto stamp = [&](const char* name, SDL_Color c) {
       auto r = regions.find(name);
       if (r == regions.end()) return;
-      SDL_Surface* g = TTF_RenderUTF8_Blended(font, "$", c);
+      SDL_Surface* g = ttf.RenderUTF8_Blended(font, "$", c);
       if (!g) return;
       int cx = static_cast<int>((r->second.u0 + r->second.u1) * 0.5f * kAtlasSize),
           cy = static_cast<int>((r->second.v0 + r->second.v1) * 0.5f * kAtlasSize);
@@ -267,7 +267,7 @@ void StampDollars(std::vector<uint32_t>& px, const std::map<std::string, SpriteR
     };
     stamp("coin", SDL_Color{150, 90, 0, 255});
     stamp("ball_cash", SDL_Color{255, 255, 255, 255});
-    TTF_CloseFont(font);
+    ttf.CloseFont(font);
   }
   SDL_FreeSurface(surface);
 }
