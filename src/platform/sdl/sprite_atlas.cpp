@@ -240,6 +240,7 @@ void SpriteAtlas::Lay(Layout& layout, std::vector<Cell>& jobs) {
     std::vector<std::pair<float, float>> t{{-1, -1}, {1, -1}, {0, 1}};
     return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};
   });
+  layout.height = std::min(kAtlasSize, cursorY + rowH + 2);
 }
 
 namespace {
@@ -308,18 +309,46 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath,
   corner_ = layout.corner;
   std::vector<uint32_t> px = painting && painting->valid() ? painting->get() : Paint(keepDir, boldFontPath);
   if (px.size() != static_cast<size_t>(kAtlasSize) * kAtlasSize) return false;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!surface) return false;
-  texture_ = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
+  // The texture has the pixels' own format where the renderer takes it (as a copy of a surface of them
+  // would), and only the rows the sprites fill are uploaded before the first frame: the empty rows below,
+  // which nothing samples, follow after it (FillRest).
+  SDL_RendererInfo info{};
+  bool direct = false;
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) direct |= info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888;
+  if (direct) {
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+    const SDL_Rect filled{0, 0, kAtlasSize, layout.height};
+    if (texture_ && SDL_UpdateTexture(texture_, &filled, px.data(), kAtlasSize * 4) != 0) {
+      SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+    }
+    restFrom_ = layout.height;
+  } else {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    texture_ = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+  }
   if (!texture_) return false;
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
   regions_["ball_vip"] = regions_["ball"];
   regions_["ball_gem"] = regions_["ball"];
   regions_["ball_promotion"] = regions_["ball"];
+  // Given back after the first frame too: unmapping four megabytes costs the first frame a millisecond.
+  painted_ = std::move(px);
   return true;
+}
+
+void SpriteAtlas::FillRest() {
+  if (texture_ && restFrom_ >= 0 && restFrom_ < kAtlasSize && painted_.size() == static_cast<size_t>(kAtlasSize) * kAtlasSize) {
+    const SDL_Rect rest{0, restFrom_, kAtlasSize, kAtlasSize - restFrom_};
+    SDL_UpdateTexture(texture_, &rest, painted_.data() + static_cast<size_t>(restFrom_) * kAtlasSize, kAtlasSize * 4);
+  }
+  restFrom_ = -1;
+  std::vector<uint32_t>().swap(painted_);
 }
 
 }  // namespace halvane::sdl
