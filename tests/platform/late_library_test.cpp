@@ -174,7 +174,8 @@ TEST(LateLibrary, NoProgramNeedsThemAtItsStart) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(r.output.find("(NEEDED)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("libSDL2-2.0"), std::string::npos) << r.output;
-    for (const char* late : {"libcurl", "libSDL2_mixer", "libSDL2_image", "libsystemd", "libSDL2_ttf"})
+    // fmt is compiled in from its headers.
+    for (const char* late : {"libcurl", "libSDL2_mixer", "libSDL2_image", "libsystemd", "libSDL2_ttf", "libfmt"})
       EXPECT_EQ(r.output.find(late), std::string::npos) << late << " is linked:\n" << r.output;
   }
 }
