@@ -41,11 +41,15 @@ bool OpenLateLibrary(const char* soname, const char* without, std::initializer_l
   for (const LateSymbol& s : symbols) *s.slot = nullptr;
   if (handle) dlclose(handle);
   if (error) *error = why;
+  ReportLateLibrary(soname, why, without);
+  return false;
+}
+
+void ReportLateLibrary(const char* soname, const std::string& why, const char* without) {
   const std::string line = std::string(soname) + " could not be loaded (" + why + "): " + without;
   std::lock_guard lock(logMutex);
   if (LogSink()) LogSink()(line);
   else std::fprintf(stderr, "%s\n", line.c_str());
-  return false;
 }
 
 }  // namespace halvane

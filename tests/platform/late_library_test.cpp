@@ -13,6 +13,7 @@
 #include "platform/dbus/dbus_notifier.h"
 #include "platform/dbus/systemd_library.h"
 #include "platform/late_library.h"
+#include "platform/sdl/font_library.h"
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/mixer_library.h"
 #include "platform/sdl/offscreen.h"
@@ -77,6 +78,8 @@ TEST(LateLibrary, EachTableLoadsTheRealLibraryAndFailsSoftOnAMissingOne) {
        sdl::ImageLibrary::kSoname, "no PNG can be written"},
       {"systemd", [](const char* s) { dbus::SystemdLibrary l; return l.Load(s) && l.Loaded(); },
        dbus::SystemdLibrary::kSoname, "no desktop notifications"},
+      {"fonts", [](const char* s) { sdl::FontLibrary l; return l.Load(s) && l.Loaded(); },
+       sdl::FontLibrary::kSoname, "no text can be shown"},
   };
   for (const TableCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,8 +173,9 @@ TEST(LateLibrary, NoProgramNeedsThemAtItsStart) {
     test::ProgramRun r = test::RunProgram("readelf -d '" + program + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(r.output.find("(NEEDED)"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("libSDL2_ttf"), std::string::npos) << "fonts are needed for the first frame";
-    for (const char* late : {"libcurl", "libSDL2_mixer", "libSDL2_image", "libsystemd"})
+    EXPECT_NE(r.output.find("libSDL2-2.0"), std::string::npos) << r.output;
+    // fmt is compiled in from its headers.
+    for (const char* late : {"libcurl", "libSDL2_mixer", "libSDL2_image", "libsystemd", "libSDL2_ttf", "libfmt"})
       EXPECT_EQ(r.output.find(late), std::string::npos) << late << " is linked:\n" << r.output;
   }
 }

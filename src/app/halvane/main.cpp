@@ -17,6 +17,7 @@
 #include "platform/open_address.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/sdl/font_library.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_window.h"
 #include "run/data_folder.h"
@@ -136,6 +137,13 @@ int main(int argc, char** argv) {
   const std::unique_ptr<halvane::Game> made = making.get();
   if (!rendering) {
     std::cerr << "halvane: no window: " << window.Error() << '\n';
+    return 1;
+  }
+  // The fonts' library was opened by the threads that made the first frame's texts; without it every
+  // label and amount would be missing.
+  if (std::string missing = halvane::sdl::FontsMissing(); !missing.empty()) {
+    std::cerr << "halvane: " << missing << '\n';
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Halvane", missing.c_str(), nullptr);
     return 1;
   }
   halvane::Game& game = *made;

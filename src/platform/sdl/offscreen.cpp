@@ -1,18 +1,18 @@
 #include "platform/sdl/offscreen.h"
 
-#include <SDL2/SDL_ttf.h>
-
+#include "platform/sdl/font_library.h"
 #include "platform/sdl/image_library.h"
 
 namespace halvane::sdl {
 
 SdlLibraries::SdlLibraries() {
-  ok = SDL_Init(0) == 0 && (TTF_WasInit() || TTF_Init() == 0);
+  ok = SDL_Init(0) == 0;
+  RestartFontsIfOpened();  // the fonts' library itself opens when the first text is made
 }
 
 SdlLibraries::~SdlLibraries() {
   QuitImageIfOpened();
-  if (TTF_WasInit()) TTF_Quit();
+  QuitFontsIfOpened();
   SDL_Quit();
 }
 
@@ -25,6 +25,11 @@ Offscreen::Offscreen(int width, int height) {
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     error_ = SDL_GetError();
+    return;
+  }
+  // A picture without its texts would pass for the game's: better none.
+  if (std::string missing = FontsMissing(); !missing.empty()) {
+    error_ = missing;
     return;
   }
   scene_ = std::make_unique<SceneRenderer>(renderer_);

@@ -29,7 +29,7 @@ class Offscreen {
   std::string error_;
 };
 
-// SDL and SDL_ttf for a run (SDL_image opens at the first PNG); safe to create more than once.
+// SDL for a run (SDL_ttf opens at the first text, SDL_image at the first PNG); safe to create more than once.
 struct SdlLibraries {
   SdlLibraries();
   ~SdlLibraries();

@@ -1020,7 +1020,7 @@ Affine SceneRenderer::WorldMap(const Camera& cam) const {
 void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   stats_ = {};
   current_ = nullptr;
-  ++frame_;
+  if (++frame_ == 2) atlas_.FillRest();  // what the first frame did not need of the sprites' texture
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Affine world = WorldMap(cam);
   Node clip;

@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <SDL2/SDL_ttf.h>
 
 namespace halvane::sdl {
 
@@ -17,7 +16,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, const std:
 bool SdlWindow::OpenWindow(const std::string& title, int width, int height, const std::string& keepDir) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || (!TTF_WasInit() && TTF_Init() != 0)) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
     return false;
   }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/font_library.h"
 #include "platform/sdl/made_once.h"
 #include "platform/sdl/text_cache.h"
 
@@ -241,22 +240,24 @@ void SpriteAtlas::Lay(Layout& layout, std::vector<Cell>& jobs) {
     std::vector<std::pair<float, float>> t{{-1, -1}, {1, -1}, {0, 1}};
     return InPolygon(u, v, t) ? Rgba{1, 1, 1, 1} : Rgba{};
   });
+  layout.height = std::min(kAtlasSize, cursorY + rowH + 2);
 }
 
 namespace {
 // The "$" of the coin and the cash ball, printed over the painted sprites.
 void StampDollars(std::vector<uint32_t>& px, const std::map<std::string, SpriteRegion>& regions,
                   const std::string& boldFontPath) {
-  if (boldFontPath.empty()) return;
+  const FontLibrary& ttf = Fonts();
+  if (boldFontPath.empty() || !ttf.Loaded()) return;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return;
   std::lock_guard lock(TtfMutex());
-  if (TTF_Font* font = TTF_OpenFont(boldFontPath.c_str(), 84)) {
+  if (TTF_Font* font = ttf.OpenFont(boldFontPath.c_str(), 84)) {
     auto stamp = [&](const char* name, SDL_Color c) {
       auto r = regions.find(name);
       if (r == regions.end()) return;
-      SDL_Surface* g = TTF_RenderUTF8_Blended(font, "$", c);
+      SDL_Surface* g = ttf.RenderUTF8_Blended(font, "$", c);
       if (!g) return;
       int cx = static_cast<int>((r->second.u0 + r->second.u1) * 0.5f * kAtlasSize),
           cy = static_cast<int>((r->second.v0 + r->second.v1) * 0.5f * kAtlasSize);
@@ -267,7 +268,7 @@ void StampDollars(std::vector<uint32_t>& px, const std::map<std::string, SpriteR
     };
     stamp("coin", SDL_Color{150, 90, 0, 255});
     stamp("ball_cash", SDL_Color{255, 255, 255, 255});
-    TTF_CloseFont(font);
+    ttf.CloseFont(font);
   }
   SDL_FreeSurface(surface);
 }
@@ -308,18 +309,46 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const std::string& boldFontPath,
   corner_ = layout.corner;
   std::vector<uint32_t> px = painting && painting->valid() ? painting->get() : Paint(keepDir, boldFontPath);
   if (px.size() != static_cast<size_t>(kAtlasSize) * kAtlasSize) return false;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!surface) return false;
-  texture_ = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
+  // The texture has the pixels' own format where the renderer takes it (as a copy of a surface of them
+  // would), and only the rows the sprites fill are uploaded before the first frame: the empty rows below,
+  // which nothing samples, follow after it (FillRest).
+  SDL_RendererInfo info{};
+  bool direct = false;
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) direct |= info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888;
+  if (direct) {
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+    const SDL_Rect filled{0, 0, kAtlasSize, layout.height};
+    if (texture_ && SDL_UpdateTexture(texture_, &filled, px.data(), kAtlasSize * 4) != 0) {
+      SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+    }
+    restFrom_ = layout.height;
+  } else {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kAtlasSize, kAtlasSize, 32, kAtlasSize * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    texture_ = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+  }
   if (!texture_) return false;
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
   regions_["ball_vip"] = regions_["ball"];
   regions_["ball_gem"] = regions_["ball"];
   regions_["ball_promotion"] = regions_["ball"];
+  // Given back after the first frame too: unmapping four megabytes costs the first frame a millisecond.
+  painted_ = std::move(px);
   return true;
+}
+
+void SpriteAtlas::FillRest() {
+  if (texture_ && restFrom_ >= 0 && restFrom_ < kAtlasSize && painted_.size() == static_cast<size_t>(kAtlasSize) * kAtlasSize) {
+    const SDL_Rect rest{0, restFrom_, kAtlasSize, kAtlasSize - restFrom_};
+    SDL_UpdateTexture(texture_, &rest, painted_.data() + static_cast<size_t>(restFrom_) * kAtlasSize, kAtlasSize * 4);
+  }
+  restFrom_ = -1;
+  std::vector<uint32_t>().swap(painted_);
 }
 
 }  // namespace halvane::sdl

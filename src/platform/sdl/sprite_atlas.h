@@ -24,6 +24,9 @@ class SpriteAtlas {
   // The sprites' pixels (kept in `keepDir`, or painted and kept there) with their "$", made on a thread of their own.
   static std::future<std::vector<uint32_t>> PaintAhead(const std::string& keepDir, const std::string& boldFontPath);
   ~SpriteAtlas();
+  // After the first frame: uploads the empty rows below the sprites, which Build left, and frees the
+  // sprites' pixels.
+  void FillRest();
   SDL_Texture* Texture() const { return texture_; }
   const SpriteRegion* Find(const std::string& name) const;
   const SpriteRegion& White() const { return white_; }
@@ -34,10 +37,13 @@ class SpriteAtlas {
   struct Layout {
     std::map<std::string, SpriteRegion> regions;
     SpriteRegion white, corner;
+    int height = 0;  // the rows the sprites take, from the top
   };
   static void Lay(Layout& layout, std::vector<Cell>& cells);
   static std::vector<uint32_t> Paint(const std::string& keepDir, const std::string& boldFontPath);
   SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> painted_;  // uploaded, and kept until FillRest
+  int restFrom_ = -1;  // the first row not uploaded yet; -1 when none is left
   std::map<std::string, SpriteRegion> regions_;
   SpriteRegion white_, corner_;
 };

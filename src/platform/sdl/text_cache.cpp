@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/sdl/font_library.h"
+
 namespace halvane::sdl {
 
 FontFiles FontFiles::Find() {
@@ -33,7 +35,7 @@ TextCache::~TextCache() {
   for (auto& [k, p] : prepared_) SDL_FreeSurface(p.surface);
   std::lock_guard lock(TtfMutex());
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f) Fonts().CloseFont(f);
 }
 
 TTF_Font* TextCache::Font(FontStyle style, int pixelSize) {
@@ -41,8 +43,9 @@ TTF_Font* TextCache::Font(FontStyle style, int pixelSize) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   const std::string& path = style == FontStyle::Icons ? files_.icons : style == FontStyle::Bold ? files_.bold : files_.regular;
-  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  const FontLibrary& ttf = Fonts();
+  TTF_Font* f = path.empty() || !ttf.Loaded() ? nullptr : ttf.OpenFont(path.c_str(), pixelSize);
+  if (f) ttf.SetFontHinting(f, TTF_HINTING_LIGHT);
   fonts_[key] = f;
   return f;
 }
@@ -64,17 +67,18 @@ SDL_Surface* TextCache::Render(FontStyle style, int pixelSize, const std::string
     std::lock_guard lock(TtfMutex());
     TTF_Font* font = Font(style, pixelSize);
     if (!font) return nullptr;
+    const FontLibrary& ttf = Fonts();
     SDL_Color white{255, 255, 255, 255};
-    TTF_SetFontOutline(font, outline);
+    ttf.SetFontOutline(font, outline);
     if (wrapWidth > 0) {
-      TTF_SetFontWrappedAlign(font, align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+      ttf.SetFontWrappedAlign(font, align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                     : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_LEFT);
-      s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+      s = ttf.RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
     } else {
-      s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+      s = ttf.RenderUTF8_Blended(font, text.c_str(), white);
     }
-    TTF_SetFontOutline(font, 0);
+    ttf.SetFontOutline(font, 0);
   }
   if (!s) return nullptr;
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;

@@ -1,5 +1,5 @@
 #pragma once
-// Text with SDL2_ttf: fonts by style and pixel size, and rendered strings kept while they are in use.
+// Text with SDL2_ttf (opened late, font_library.h): fonts by style and pixel size, and rendered strings kept while they are in use.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
