@@ -4,7 +4,26 @@
 #include <chrono>
 #include <stdexcept>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace halvane::server {
+
+namespace {
+
+// Spins until word moves from seen or the time is up; true when it moved.
+bool SpinWhile(const std::atomic<uint64_t>& word, uint64_t seen, std::chrono::steady_clock::time_point until) {
+  for (unsigned i = 0;; ++i) {
+    if (word.load(std::memory_order_acquire) != seen) return true;
+    if ((i & 63) == 0 && std::chrono::steady_clock::now() >= until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
+}  // namespace
 
 GroupCommitter::GroupCommitter(Hooks hooks, size_t maxBatch, size_t syncLanes)
     : hooks_(std::move(hooks)), maxBatch_(maxBatch), lanes_(std::max<size_t>(1, syncLanes)) {
@@ -17,12 +36,14 @@ GroupCommitter::~GroupCommitter() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    events_.fetch_add(1, std::memory_order_release);
   }
   wake_.notify_all();
   thread_.join();
   {
     std::lock_guard lock(mutex_);
     syncStopping_ = true;
+    handed_.fetch_add(1, std::memory_order_release);
   }
   syncWake_.notify_all();
   for (auto& t : syncThreads_) t.join();
@@ -41,14 +62,13 @@ void GroupCommitter::Submit(const std::function<void(Tx&)>& fn) {
     if (stopping_) throw std::runtime_error("storage is shutting down");
     queue_.push_back(&job);
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
+    events_.fetch_add(1, std::memory_order_release);
   }
   // Woken outside the lock and on a lock of its own, a thread does not wake only to wait for the
   // lock its waker still holds.
   wake_.notify_one();
-  {
-    std::unique_lock lock(job.mutex);
-    job.wake.wait(lock, [&] { return job.done; });
-  }
+  while (job.done.load(std::memory_order_acquire) == 0)
+    syscall(SYS_futex, &job.done, FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
   if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -109,7 +129,11 @@ void GroupCommitter::Deliver(std::vector<Job*>& batch, std::exception_ptr error)
     figures_.writes += static_cast<int64_t>(batch.size());
     figures_.commits += 1;
     if (!hooks_.sync) figures_.syncs += 1;  // the commit itself is durable
-    if (hooks_.sync && !error) unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
+    if (hooks_.sync && !error) {
+      unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
+      events_.fetch_add(1, std::memory_order_release);
+      handed_.fetch_add(1, std::memory_order_release);
+    }
   }
   if (!hooks_.sync || error)
     Finish(batch, error);
@@ -124,11 +148,12 @@ void GroupCommitter::Finish(const std::vector<Job*>& batch, std::exception_ptr e
     inFlight_ -= batch.size();
   }
   for (Job* job : batch) {
-    // Notified under the job's lock: the waiter cannot return and take the job away before.
-    std::lock_guard lock(job->mutex);
     if (error) job->error = error;
-    job->done = true;
-    job->wake.notify_one();
+    job->done.store(1, std::memory_order_release);
+    // The writer may be gone by now: a wake on the word it left does no harm (at worst a later
+    // waiter on the same stack slot wakes, sees its own word unset and sleeps again), and it wakes
+    // the writer straight into running rather than into waiting for a lock this thread holds.
+    syscall(SYS_futex, &job->done, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
   }
 }
 
@@ -155,6 +180,7 @@ void GroupCommitter::Loop() {
   std::chrono::steady_clock::time_point openSince;  // when the open transaction took its first write
   while (true) {
     bool commit = false;
+    bool spun = false;  // spun with nothing happening: the next wait sleeps
     {
       std::unique_lock lock(mutex_);
       while (true) {
@@ -175,10 +201,22 @@ void GroupCommitter::Loop() {
           break;
         }
         if (open.empty() && stopping_) return;
+        if (!open.empty() && !spun) {
+          // The open batch waits for a writer on its way or a sync about to end: a sleep would add
+          // a wake-up (tens of microseconds on a VM) to every write of the batch.
+          auto until = now + SpinBound();
+          if (LaneFree()) until = std::min(until, CompanyDeadline(openSince));
+          uint64_t seen = events_.load(std::memory_order_acquire);
+          lock.unlock();
+          spun = !SpinWhile(events_, seen, until);
+          lock.lock();
+          continue;
+        }
         if (!open.empty() && LaneFree())
           wake_.wait_until(lock, CompanyDeadline(openSince));
         else
           wake_.wait(lock);
+        spun = false;
       }
     }
     auto began = std::chrono::steady_clock::now();
@@ -239,6 +277,11 @@ void GroupCommitter::Loop() {
   }
 }
 
+std::chrono::steady_clock::duration GroupCommitter::SpinBound() const {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::min(0.001, syncEstimate_)));
+}
+
 bool GroupCommitter::LaneFree() const { return unsynced_.empty() && syncing_ < lanes_; }
 
 // Each lane syncs what was committed before it began; while one waits for the disk, another can
@@ -248,7 +291,17 @@ void GroupCommitter::SyncLoop() {
   while (true) {
     {
       std::unique_lock lock(mutex_);
-      syncWake_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
+      auto ready = [&] { return syncStopping_ || !unsynced_.empty(); };
+      if (!ready()) {
+        // Under steady writes the next commit comes within about a sync: waiting for it awake
+        // saves the wake-up between the commit and its sync.
+        uint64_t seen = handed_.load(std::memory_order_acquire);
+        auto until = std::chrono::steady_clock::now() + SpinBound();
+        lock.unlock();
+        SpinWhile(handed_, seen, until);
+        lock.lock();
+      }
+      syncWake_.wait(lock, ready);
       if (unsynced_.empty() && syncStopping_) return;
       committed.swap(unsynced_);
       ++syncing_;
@@ -273,10 +326,12 @@ void GroupCommitter::SyncLoop() {
       --syncing_;
       inSync_ -= committed.size();
       freeSince_ = ended;
+      events_.fetch_add(1, std::memory_order_release);
     }
+    // The next batch commits while these answers go out.
+    wake_.notify_one();
     Finish(committed, error);
     committed.clear();
-    wake_.notify_one();
   }
 }
 

@@ -1,7 +1,9 @@
 // Group commit: concurrent writes share one transaction and one sync, each replied to after COMMIT.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -39,14 +41,15 @@ class GroupCommitter {
   struct Job {
     const std::function<void(Tx&)>* fn = nullptr;
     std::exception_ptr error;
-    bool done = false;  // under mutex
-    std::mutex mutex;
-    std::condition_variable wake;
+    // Set once the write is answered; its writer sleeps on it alone (a futex word).
+    std::atomic<uint32_t> done{0};
   };
   void Loop();
   void SyncLoop();
   // A committed batch would start syncing at once.
   bool LaneFree() const;
+  // How long a thread waits awake for the next event before it sleeps: about one sync.
+  std::chrono::steady_clock::duration SpinBound() const;
   // Runs jobs in the open transaction; false when one of them threw (the transaction is then undone).
   bool RunOpen(const std::vector<Job*>& jobs);
   void RunEachGuarded(const std::vector<Job*>& batch);
@@ -66,6 +69,9 @@ class GroupCommitter {
   CommitFigures figures_;
   std::condition_variable wake_, syncWake_;
   std::deque<Job*> queue_;
+  // Moves with every submit, commit and sync end, so a waiting thread may watch it without the lock.
+  std::atomic<uint64_t> events_{0};
+  std::atomic<uint64_t> handed_{0};  // moves when a committed batch waits for a sync
   std::vector<Job*> unsynced_;
   bool stopping_ = false, syncStopping_ = false;
   size_t lanes_;

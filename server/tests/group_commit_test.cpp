@@ -1,9 +1,12 @@
 // Group commit: the writers in flight share one disk sync rather than splitting into cohorts.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -249,6 +252,99 @@ TEST(ServerGroupCommit, AFailingWriteUndoesOnlyItself) {
     EXPECT_EQ(store.committed.size(), static_cast<size_t>(writers * rounds - (c.oneThrows ? 1 : 0)));
     EXPECT_EQ(store.committed.count("3/5"), c.oneThrows ? 0u : 1u);
   }
+}
+
+// Writers still waiting when the storage closes are committed, synced and answered before the
+// close returns; none is dropped or answered before its sync.
+TEST(ServerGroupCommit, ClosingAnswersTheWritersStillWaiting) {
+  NullTx tx;
+  std::mutex m;
+  std::condition_variable changed;
+  bool release = false;
+  int commits = 0, syncedCommits = 0;
+  GroupCommitter::Hooks hooks{
+      [] {}, [&] {
+        std::lock_guard lock(m);
+        ++commits;
+      },
+      [] {}, [] {}, [] {}, [] {}, [&]() -> Tx& { return tx; },
+      [&] {
+        std::unique_lock lock(m);
+        int before = commits;
+        changed.wait(lock, [&] { return release; });  // the disk hangs until the close has begun
+        syncedCommits = std::max(syncedCommits, before);
+      },
+  };
+  auto committer = std::make_unique<GroupCommitter>(hooks, 4096, 2);
+  const int writers = 8;
+  std::atomic<int> ran{0}, answered{0}, early{0}, failed{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < writers; ++w)
+    threads.emplace_back([&] {
+      int mine = 0;
+      std::function<void(Tx&)> write = [&](Tx&) {
+        std::lock_guard lock(m);
+        mine = commits + 1;
+        ++ran;
+      };
+      try {
+        committer->Submit(write);
+      } catch (...) {
+        ++failed;
+      }
+      std::lock_guard lock(m);
+      if (syncedCommits < mine) ++early;
+      ++answered;
+    });
+  for (int i = 0; i < 1000 && ran < writers; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(ran.load(), writers);
+  EXPECT_EQ(answered.load(), 0);
+  std::atomic<bool> closed{false};
+  std::thread closing([&] {
+    committer.reset();
+    closed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(closed.load()) << "the close did not wait for the writers";
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  changed.notify_all();
+  closing.join();
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(answered.load(), writers);
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(early.load(), 0);
+}
+
+// The threads that wait awake for the next write go to sleep once writes stop: an idle storage
+// costs no processor time.
+TEST(ServerGroupCommit, AnIdleCommitterSleeps) {
+  NullTx tx;
+  GroupCommitter::Hooks hooks{
+      [] {}, [] {}, [] {}, [] {}, [] {}, [] {}, [&]() -> Tx& { return tx; },
+      [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); },
+  };
+  GroupCommitter committer(hooks, 4096, 2);
+  std::vector<std::thread> threads;
+  for (int w = 0; w < 8; ++w)
+    threads.emplace_back([&] {
+      std::function<void(Tx&)> write = [](Tx&) {};
+      for (int r = 0; r < 50; ++r) committer.Submit(write);
+    });
+  for (auto& t : threads) t.join();
+  auto cpu = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past any wait awake
+  double before = cpu();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  double used = cpu() - before;
+  // A thread left spinning would use the whole 0.3 s.
+  EXPECT_LT(used, 0.05) << "threads kept spinning with no writes";
 }
 
 }  // namespace
