@@ -88,8 +88,8 @@ double Rivals::Level(const std::string& title, int index, uint64_t seed, double 
   return std::floor(std::pow(10.0, start + growth * shape));
 }
 
-std::string Rivals::Name(const std::string& title, int index, uint64_t seed) {
-  uint64_t state = RivalSeed(title, index, seed) ^ 0x5DEECE66Dull;
+std::string Rivals::Name(const std::string& title, int index, uint64_t seed, int attempt) {
+  uint64_t state = RivalSeed(title, index, seed) ^ 0x5DEECE66Dull ^ (static_cast<uint64_t>(attempt) * 0x9E3779B97F4A7C15ull);
   std::string name = kFirst[SplitMix(state) % 16];
   name += kSecond[SplitMix(state) % 16];
   name += std::to_string(10 + index % 90);
@@ -122,7 +122,10 @@ void Rivals::OnPlayerEntry(const std::string& title) {
       }
       int room = 100 - static_cast<int>(members.size());
       for (int i = 0; i < perGroup_ && room > 0; ++i) {
+        // Two rivals, or a rival and a player, can draw the same name: the later one takes another, so
+        // the group still gets every rival it was promised.
         std::string name = Name(title, i, seed_);
+        for (int attempt = 1; members.count(name) && attempt < 64; ++attempt) name = Name(title, i, seed_, attempt);
         if (members.count(name)) continue;
         json entry = {{"name", name}, {"playerID", kRivalIdPrefix + std::to_string(i)},
                       {"level", Level(title, i, seed_, hours)}};

@@ -32,7 +32,8 @@ class Rivals {
   // The rival's world value, hours after the group started: log10 of it rises from 3..5 by 9..16
   // over 24 hours, fast at first and flattening with a per-rival time constant of 3..10 hours.
   static double Level(const std::string& title, int index, uint64_t seed, double hours);
-  static std::string Name(const std::string& title, int index, uint64_t seed);
+  // attempt > 0 gives the rival another name, for when the first is taken in its group.
+  static std::string Name(const std::string& title, int index, uint64_t seed, int attempt = 0);
   // The start written in a group title (tournament_YYYY_MM_DD_hh_mm_ss_name_league_n), as unix seconds.
   static std::optional<int64_t> TitleStart(const std::string& title);
 

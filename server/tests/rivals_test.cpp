@@ -1,7 +1,9 @@
 // Simulated rivals: a seeded, rising curve, filled once into the group a player joins.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "rivals.h"
 #include "store_path.h"
@@ -39,6 +41,39 @@ TEST(ServerRivals, TheCurveIsSeededAndOnlyRises) {
   EXPECT_NE(Rivals::Level(kTitle, 0, 1, 5), Rivals::Level(kTitle, 1, 1, 5));
   EXPECT_EQ(Rivals::Name(kTitle, 3, 9), Rivals::Name(kTitle, 3, 9));
   EXPECT_EQ(Rivals::Name(kTitle, 3, 9).find('_'), std::string::npos);
+}
+
+// Rival names are drawn from 16 x 16 words and a number that repeats every 90 rivals, so two rivals of a
+// group, or a rival and a player, can draw the same one: every rival still gets a place of its own.
+TEST(ServerRivals, RivalsWhoDrawATakenNameTakeAnother) {
+  const uint64_t seed = 7;
+  std::string title;
+  for (int day = 1; day <= 28 && title.empty(); ++day)
+    for (int n = 0; n < 200 && title.empty(); ++n) {
+      char t[80];
+      std::snprintf(t, sizeof t, "tournament_2021_05_%02d_09_03_07_Player1_2_%d", day, n);
+      for (int i = 0; i + 90 < 99; ++i)
+        if (Rivals::Name(t, i, seed) == Rivals::Name(t, i + 90, seed)) title = t;
+    }
+  ASSERT_FALSE(title.empty()) << "no group title whose rivals draw the same name";
+  const int64_t start = *Rivals::TitleStart(title);
+  TempDir dir;
+  auto storage = OpenSqliteStorage(dir.File("r.db"));
+  Rivals rivals(*storage, 99, seed, 60, [&] { return start + 60; });
+  // The player took the first rival's name before the rivals came.
+  const std::string taken = Rivals::Name(title, 0, seed);
+  storage->Write([&](Tx& tx) { SetNode(tx, {"Tournaments", title, taken}, {{"name", taken}, {"playerID", "p1"}, {"level", 5}}); });
+  rivals.OnPlayerEntry(title);
+  json group;
+  storage->Read([&](Tx& tx) { group = json::parse(Assemble(JoinPath({"Tournaments", title}), ReadSubtree(tx, JoinPath({"Tournaments", title})))); });
+  EXPECT_EQ(group.size(), 100u);
+  EXPECT_EQ(group[taken]["playerID"], "p1") << "the player keeps the name";
+  std::set<std::string> ids;
+  for (auto it = group.begin(); it != group.end(); ++it) {
+    EXPECT_EQ(it.value()["name"], it.key());
+    ids.insert(it.value()["playerID"].get<std::string>());
+  }
+  EXPECT_EQ(ids.size(), 100u) << "each rival once";
 }
 
 TEST(ServerRivals, AGroupIsFilledOnceAndItsRivalsGrow) {
