@@ -75,6 +75,23 @@ void GameAt60(benchmark::State& state, int balls) {
   }
 }
 
+// Turns a round is made of.
+constexpr int kTurns = 10;
+
+// The turns of each round taken together: the median turn, so a hiccup of the machine in one turn (another
+// guest on the host, a page of the save written) does not move the round.
+std::vector<bench::RoundResult> ByRound(const std::vector<bench::RoundResult>& turns) {
+  std::vector<bench::RoundResult> rounds;
+  for (size_t first = 0; first + kTurns <= turns.size(); first += kTurns) {
+    std::vector<double> times;
+    for (size_t t = first; t < first + kTurns; ++t) times.push_back(turns[t].secondsPerIteration);
+    bench::RoundResult r;
+    r.secondsPerIteration = bench::Median(times);
+    rounds.push_back(r);
+  }
+  return rounds;
+}
+
 // Spread of the rounds around their median, as a share of it.
 double Spread(const std::vector<double>& v) {
   double m = bench::Median(v);
@@ -85,7 +102,7 @@ double Spread(const std::vector<double>& v) {
 
 int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& ballCounts) {
   char line[500];
-  out << "bench playfield: " << rounds << " rounds, the game and a fresh bare copy of its scene taking turns\n"
+  out << "bench playfield: " << rounds << " rounds, the game and a fresh bare copy of its scene taking turns within each\n"
       << "bench playfield: " << bench::EngineTimerState() << "\n"
       << "bench playfield: " << bench::kBareLeavesOut << "\n";
   if (ballCounts.empty() || !WarmScene(ballCounts[0]).game.playfield.built) {
@@ -96,29 +113,33 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
   bench::Rounds runs;
   std::vector<std::string> order;
   for (int balls : ballCounts) {
-    // Some seconds of wall time a run: long enough that a busy machine's hiccups average out within a
-    // round (at 200 steps the 1200-ball rounds ranged over a factor of two).
+    // Some seconds of wall time a round: long enough that a busy machine's hiccups average out within it
+    // (at 200 steps the 1200-ball rounds ranged over a factor of two).
     const int steps = Small(balls) ? 20000 : 3000;
+    // Each round is kTurns short turns of the three, so a drift of the machine within the round weighs on
+    // all of them alike, and each turn's bare copy is made from the game's scene as it stands then.
+    const int perTurn = steps / kTurns;
     benchmark::RegisterBenchmark(Name(balls, "game_step").c_str(), GameStep, balls)
-        ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(perTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name(balls, "bare_copy").c_str(), BareCopy, balls)
-        ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(perTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name(balls, "game_60fps").c_str(), GameAt60, balls)
-        ->Iterations(steps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(perTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
     WarmScene(balls);  // warmed before the clock starts
-    std::snprintf(line, sizeof line, "bench playfield: %d balls on %d open stages%s, %d ball types spawning\n", balls,
-                  StagesOpen(balls), StagesOpen(balls) < kStages ? " (the others locked)" : "", BallTypes(balls));
+    std::snprintf(line, sizeof line, "bench playfield: %d balls on %d open stages%s, %d ball types spawning; a round is %d turns of %d steps each\n",
+                  balls, StagesOpen(balls), StagesOpen(balls) < kStages ? " (the others locked)" : "", BallTypes(balls),
+                  kTurns, perTurn);
     out << line;
     for (const char* what : {"game_step", "bare_copy", "game_60fps"}) order.push_back(Name(balls, what));
   }
-  runs.Run(order, rounds);
+  runs.Run(order, rounds * kTurns);
 
   out << "\nverdict (median over the rounds; range in brackets):\n";
   int failed = 0;
   for (int balls : ballCounts) {
-    const auto& game = runs.Of(Name(balls, "game_step"));
-    const auto& bare = runs.Of(Name(balls, "bare_copy"));
-    const auto& at60 = runs.Of(Name(balls, "game_60fps"));
+    const auto game = ByRound(runs.Of(Name(balls, "game_step")));
+    const auto bare = ByRound(runs.Of(Name(balls, "bare_copy")));
+    const auto at60 = ByRound(runs.Of(Name(balls, "game_60fps")));
     std::vector<double> ratio, ceiling, speed, share;
     for (size_t r = 0; r < game.size() && r < bare.size() && r < at60.size(); ++r) {
       ratio.push_back(game[r].secondsPerIteration / bare[r].secondsPerIteration);
