@@ -15,7 +15,7 @@ TEST(MadeOnce, KeepsValuesReadsThemBackAndDropsWhatAnEarlierBuildKept) {
   std::string dir = test::MakeTempDir();
   std::string old = dir + "/sprites-Jan--1-2020-00-00-00.bin";
   std::ofstream(old) << "stale";
-  std::string path = sdl::MadeOncePath(dir, "sprites");
+  std::string path = sdl::MadeOncePath(dir, "sprites", "Dec 26 2026 12:00:00");
   std::vector<uint32_t> values{1, 2, 3, 0xFFFFFFFF};
   sdl::WriteMadeOnce(path, values);
   std::vector<uint32_t> back;
@@ -25,7 +25,8 @@ TEST(MadeOnce, KeepsValuesReadsThemBackAndDropsWhatAnEarlierBuildKept) {
   EXPECT_FALSE(sdl::ReadMadeOnce(dir + "/missing.bin", back, 4));
   EXPECT_FALSE(std::filesystem::exists(old));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  EXPECT_TRUE(sdl::MadeOncePath("", "sprites").empty()) << "no folder, nothing kept";
+  EXPECT_TRUE(sdl::MadeOncePath("", "sprites", HALVANE_BUILD_STAMP).empty()) << "no folder, nothing kept";
+  EXPECT_NE(sdl::MadeOncePath(dir, "sprites", "Dec 26 2026 12:00:01"), path) << "a rebuilt painter does not read the old file";
   std::filesystem::remove_all(dir);
 }
 

@@ -10,10 +10,13 @@
 
 namespace halvane::sdl {
 
-// The file for `name` in `dir` (empty dir: none), marked with this build so an older one is ignored.
-inline std::string MadeOncePath(const std::string& dir, const std::string& name) {
+// The file for `name` in `dir` (empty dir: none), marked with the build of the code that makes it
+// (`HALVANE_BUILD_STAMP` in that code's own file), so what an older painter or synthesizer made is ignored.
+// A stamp taken here would be whichever including file the linker kept, not the maker's.
+#define HALVANE_BUILD_STAMP (__DATE__ " " __TIME__)
+inline std::string MadeOncePath(const std::string& dir, const std::string& name, const char* makerBuild) {
   if (dir.empty()) return {};
-  std::string stamp = __DATE__ " " __TIME__;
+  std::string stamp = makerBuild;
   for (char& c : stamp)
     if (c == ' ' || c == ':') c = '-';
   return dir + "/" + name + "-" + stamp + ".bin";

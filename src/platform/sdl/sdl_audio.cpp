@@ -150,7 +150,7 @@ bool SdlAudio::Open(const std::string& keepDir, const std::string& soundsDir, co
   clickPcm_ = SynthesizeClick();
   if (track0_) return open_ = (click_ = mix_->QuickLoad_RAW(reinterpret_cast<Uint8*>(clickPcm_.data()),
                                                           static_cast<Uint32>(clickPcm_.size() * 2))) != nullptr;
-  track_ = std::async(std::launch::async, [kept = MadeOncePath(keepDir, "track")] {
+  track_ = std::async(std::launch::async, [kept = MadeOncePath(keepDir, "track", HALVANE_BUILD_STAMP)] {
     std::vector<int16_t> pcm;
     if (ReadMadeOnce(kept, pcm, TrackSamples())) return pcm;
     pcm = SynthesizeTrack();

@@ -279,7 +279,7 @@ std::vector<uint32_t> SpriteAtlas::Paint(const std::string& keepDir, const std::
   std::vector<Cell> jobs;
   Layout layout;
   Lay(layout, jobs);
-  const std::string kept = MadeOncePath(keepDir, "sprites");
+  const std::string kept = MadeOncePath(keepDir, "sprites", HALVANE_BUILD_STAMP);
   if (!ReadMadeOnce(kept, px, px.size())) {
     Painter p(px);
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
