@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -241,7 +243,9 @@ std::string FormatG3(double v) {
   return out;
 }
 
-std::string FormatNumberText(double value, bool twoDecimals, bool sciNotation) {
+namespace {
+
+std::string MakeNumberText(double value, bool twoDecimals, bool sciNotation) {
   struct Suffix {
     double threshold;
     const char* text;
@@ -260,6 +264,28 @@ std::string FormatNumberText(double value, bool twoDecimals, bool sciNotation) {
   for (const Suffix& s : kSuffixes)
     if (value >= s.threshold) return FormatF2(value / s.threshold) + s.text;
   return small();
+}
+
+}  // namespace
+
+std::string FormatNumberText(double value, bool twoDecimals, bool sciNotation) {
+  // The same amounts come back all the time (a ball type's value at a gate, a price): the last texts made
+  // are kept by value, one slot per hash, so a repeat costs a copy instead of forty digits' conversion.
+  struct Kept {
+    uint64_t bits = 0;
+    uint8_t flags = 0;  // 0: empty
+    std::string text;
+  };
+  static thread_local std::array<Kept, 256> kept;
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint8_t flags = static_cast<uint8_t>(1 | (twoDecimals ? 2 : 0) | (sciNotation ? 4 : 0));
+  Kept& k = kept[((bits * 0x9E3779B97F4A7C15ull) >> 56) ^ flags];
+  if (k.flags == flags && k.bits == bits) return k.text;
+  k.text = MakeNumberText(value, twoDecimals, sciNotation);
+  k.bits = bits;
+  k.flags = flags;
+  return k.text;
 }
 
 std::string FormatRoundTrip(double v) {

@@ -66,6 +66,24 @@ TEST(NumberTextTest, TwoDecimalsOnlyBelowThousand) {
   EXPECT_EQ(FormatNumberText(-kInf, true, false), "-Infinity");
 }
 
+// Texts are kept by value and mode: asked again in any order, with the modes mixed and with thousands of
+// other amounts in between, every value still gets its own text in the mode asked.
+TEST(NumberTextTest, AKeptTextIsOnlyEverTheOneForItsValueAndMode) {
+  const double values[] = {0, -0.0, 999.6, 1234, 1500000, 1e15, 4.567e120, -2000000, 0.5, kNaN, kInf, 12.345};
+  std::vector<std::string> first;
+  for (double v : values)
+    for (int mode = 0; mode < 4; ++mode) first.push_back(FormatNumberText(v, mode & 1, mode & 2));
+  for (int i = 0; i < 5000; ++i) FormatNumberText(1e6 + i * 1234.5, i & 1, false);  // everything else shown meanwhile
+  size_t n = 0;
+  for (int mode = 3; mode >= 0; --mode)
+    for (size_t i = std::size(values); i-- > 0;)
+      EXPECT_EQ(FormatNumberText(values[i], mode & 1, mode & 2), first[i * 4 + static_cast<size_t>(mode)])
+          << values[i] << " mode " << mode << " (" << n++ << ")";
+  EXPECT_EQ(FormatNumberText(12.345, true, false), "12.35");
+  EXPECT_EQ(FormatNumberText(12.345, false, false), "12");
+  EXPECT_EQ(FormatNumberText(1e6 + 1234.5, false, false), "1.00M");
+}
+
 struct FormatCase {
   double value;
   const char* f2;
