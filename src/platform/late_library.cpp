@@ -45,8 +45,12 @@ bool OpenLateLibrary(const char* soname, const char* without, std::initializer_l
   return false;
 }
 
+std::string LateLibraryLine(const char* soname, const std::string& why, const char* without) {
+  return std::string(soname) + " could not be loaded (" + why + "): " + without;
+}
+
 void ReportLateLibrary(const char* soname, const std::string& why, const char* without) {
-  const std::string line = std::string(soname) + " could not be loaded (" + why + "): " + without;
+  const std::string line = LateLibraryLine(soname, why, without);
   std::lock_guard lock(logMutex);
   if (LogSink()) LogSink()(line);
   else std::fprintf(stderr, "%s\n", line.c_str());

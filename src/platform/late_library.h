@@ -21,8 +21,10 @@ struct LateSymbol {
 bool OpenLateLibrary(const char* soname, const char* without, std::initializer_list<LateSymbol> symbols,
                      std::string* error);
 
-// Logs the one line "<soname> could not be loaded (<why>): <without>", for a library that opened but failed
-// a check of its own afterwards.
+// The one line "<soname> could not be loaded (<why>): <without>" said about a library the game goes without.
+std::string LateLibraryLine(const char* soname, const std::string& why, const char* without);
+
+// Logs that line, for a library that opened but failed a check of its own afterwards.
 void ReportLateLibrary(const char* soname, const std::string& why, const char* without);
 
 // The process's one table of a library, opened at the first call and kept for the run; not Loaded() when

@@ -37,7 +37,7 @@ const FontLibrary& Fonts() {
 std::string FontsMissing() {
   const FontLibrary& lib = Fonts();
   if (lib.Loaded()) return {};
-  return std::string(FontLibrary::kSoname) + " could not be loaded (" + lib.error + "): " + FontLibrary::kWithout;
+  return LateLibraryLine(FontLibrary::kSoname, lib.error, FontLibrary::kWithout);
 }
 
 void QuitFontsIfOpened() {
