@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
   bench->add_option("--pg", benchOptions.pg, "measure a PostgreSQL database instead (its Tournaments node is emptied)");
   bench->add_option("--peer-port", benchOptions.peerPort,
                     "also measure another store on 127.0.0.1 at this port (e.g. firebase-server --rest)");
+  bench->add_option("--rounds", benchOptions.rounds, "rounds of turns with the peer (they share --seconds)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
   bench->add_option("--dir", benchOptions.dir, "folder for the throwaway database (default: a new one under /tmp)");
 
   CLI11_PARSE(app, argc, argv);

@@ -360,10 +360,9 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
     Figure get = Drive(port, connections, options.seconds, getGroup);
     Print(out, "GET of a 100-entry group", get, connections);
 
-    // The same two against another store speaking the same REST calls (an in-memory peer), for scale.
+    // The same two against another store speaking the same REST calls (an in-memory peer), for scale:
+    // in rounds taking turns, so a slower minute of the machine weighs on both sides of a ratio alike.
     if (options.peerPort > 0) {
-      Figure peerPatch = Drive(options.peerPort, connections, options.seconds, patchEntry);
-      Print(out, "  peer: entry PATCH (in memory)", peerPatch, connections);
       nlohmann::json group = nlohmann::json::object();
       for (int m = 0; m < 100; ++m) {
         std::string name = "Player" + std::to_string(m);
@@ -372,12 +371,51 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
       RawClient seed(options.peerPort);
       if (seed.Exchange(Request("PUT", "/Tournaments/" + hundred + ".json", group.dump())) != 200)
         out << "  peer: did not take the 100-entry group\n";
-      Figure peerGet = Drive(options.peerPort, connections, options.seconds, getGroup);
+      const int rounds = std::max(1, options.rounds);
+      const double turn = options.seconds / rounds;
+      // Both warmed first: a fresh peer is much slower over its first second, while its script engine
+      // compiles its hot paths, and a comparison with it cold would flatter this server.
+      for (int p : {port, options.peerPort}) {
+        Drive(p, connections, 1.0, patchEntry);
+        Drive(p, connections, 0.5, getGroup);
+      }
+      Figure oursPatch, peerPatch, oursGet, peerGet;
+      std::vector<double> patchRatio, getRatio;
+      std::string rows;
+      auto add = [](Figure& sum, const Figure& f) {
+        sum.done += f.done;
+        sum.failed += f.failed;
+        sum.seconds += f.seconds;
+      };
+      for (int r = 0; r < rounds; ++r) {
+        Figure a = Drive(port, connections, turn, patchEntry), b = Drive(options.peerPort, connections, turn, patchEntry);
+        Figure c = Drive(port, connections, turn, getGroup), d = Drive(options.peerPort, connections, turn, getGroup);
+        add(oursPatch, a), add(peerPatch, b), add(oursGet, c), add(peerGet, d);
+        patchRatio.push_back(b.perSecond() > 0 ? a.perSecond() / b.perSecond() : 0.0);
+        getRatio.push_back(d.perSecond() > 0 ? c.perSecond() / d.perSecond() : 0.0);
+        char line[200];
+        std::snprintf(line, sizeof line, "  round %d: PATCH %.0f /s against %.0f /s (%.2fx), group GET %.0f /s against %.0f /s (%.2fx)\n",
+                      r + 1, a.perSecond(), b.perSecond(), patchRatio.back(), c.perSecond(), d.perSecond(), getRatio.back());
+        rows += line;
+      }
+      char line[300];
+      std::snprintf(line, sizeof line, "against the peer on 127.0.0.1:%d, %d rounds taking turns, %.1f s a turn:\n",
+                    options.peerPort, rounds, turn);
+      out << line << rows;
+      Print(out, "  entry PATCH, durable", oursPatch, connections);
+      Print(out, "  peer: entry PATCH (in memory)", peerPatch, connections);
+      Print(out, "  GET of a 100-entry group", oursGet, connections);
       Print(out, "  peer: GET of a 100-entry group", peerGet, connections);
-      char line[160];
-      std::snprintf(line, sizeof line, "  against the peer: PATCH %.2fx, group GET %.2fx\n",
-                    peerPatch.perSecond() > 0 ? patch.perSecond() / peerPatch.perSecond() : 0.0,
-                    peerGet.perSecond() > 0 ? get.perSecond() / peerGet.perSecond() : 0.0);
+      auto ratio = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        char s[80];
+        std::snprintf(s, sizeof s, "%.2fx [%.2f-%.2f]", median, v.front(), v.back());
+        return std::string(s);
+      };
+      std::snprintf(line, sizeof line, "  against the peer (median of the rounds' ratios): PATCH %s, group GET %s\n",
+                    ratio(patchRatio).c_str(), ratio(getRatio).c_str());
       out << line;
     }
 
