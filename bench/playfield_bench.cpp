@@ -76,7 +76,7 @@ void GameAt60(benchmark::State& state, int balls) {
 }
 
 // Turns a round is made of.
-constexpr int kTurns = 10;
+constexpr int kTurns = 20;
 
 // The turns of each round taken together: the median turn, so a hiccup of the machine in one turn (another
 // guest on the host, a page of the save written) does not move the round.
@@ -115,7 +115,7 @@ int RunPlayfieldBench(std::ostream& out, int rounds, const std::vector<int>& bal
   for (int balls : ballCounts) {
     // Some seconds of wall time a round: long enough that a busy machine's hiccups average out within it
     // (at 200 steps the 1200-ball rounds ranged over a factor of two).
-    const int steps = Small(balls) ? 20000 : 3000;
+    const int steps = Small(balls) ? 20000 : 6000;
     // Each round is kTurns short turns of the three, so a drift of the machine within the round weighs on
     // all of them alike, and each turn's bare copy is made from the game's scene as it stands then.
     const int perTurn = steps / kTurns;
