@@ -369,54 +369,61 @@ int RunBench(const BenchOptions& options, std::ostream& out) {
         group[name] = {{"name", name}, {"playerID", "ID" + std::to_string(m)}, {"level", 1e6 * (m + 1) + 0.5}};
       }
       RawClient seed(options.peerPort);
-      if (seed.Exchange(Request("PUT", "/Tournaments/" + hundred + ".json", group.dump())) != 200)
-        out << "  peer: did not take the 100-entry group\n";
-      const int rounds = std::max(1, options.rounds);
-      const double turn = options.seconds / rounds;
-      // Both warmed first: a fresh peer is much slower over its first second, while its script engine
-      // compiles its hot paths, and a comparison with it cold would flatter this server.
-      for (int p : {port, options.peerPort}) {
-        Drive(p, connections, 1.0, patchEntry);
-        Drive(p, connections, 0.5, getGroup);
+      if (seed.Exchange(Request("PUT", "/Tournaments/" + hundred + ".json", group.dump())) != 200) {
+        out << "against the peer on 127.0.0.1:" << options.peerPort
+            << ": it did not take the 100-entry group (is it running?), so there is no comparison\n";
+      } else {
+        const int rounds = std::max(1, options.rounds);
+        const double turn = options.seconds / rounds;
+        // Both warmed first: a fresh peer is much slower over its first second, while its script engine
+        // compiles its hot paths, and a comparison with it cold would flatter this server.
+        for (int p : {port, options.peerPort}) {
+          Drive(p, connections, 1.0, patchEntry);
+          Drive(p, connections, 0.5, getGroup);
+        }
+        Figure oursPatch, peerPatch, oursGet, peerGet;
+        std::vector<double> patchRatio, getRatio;
+        std::string rows;
+        auto add = [](Figure& sum, const Figure& f) {
+          sum.done += f.done;
+          sum.failed += f.failed;
+          sum.seconds += f.seconds;
+        };
+        for (int r = 0; r < rounds; ++r) {
+          Figure a = Drive(port, connections, turn, patchEntry);
+          Figure b = Drive(options.peerPort, connections, turn, patchEntry);
+          Figure c = Drive(port, connections, turn, getGroup);
+          Figure d = Drive(options.peerPort, connections, turn, getGroup);
+          add(oursPatch, a), add(peerPatch, b), add(oursGet, c), add(peerGet, d);
+          patchRatio.push_back(b.perSecond() > 0 ? a.perSecond() / b.perSecond() : 0.0);
+          getRatio.push_back(d.perSecond() > 0 ? c.perSecond() / d.perSecond() : 0.0);
+          char line[200];
+          std::snprintf(line, sizeof line,
+                        "  round %d: PATCH %.0f /s against %.0f /s (%.2fx), group GET %.0f /s against %.0f /s (%.2fx)\n",
+                        r + 1, a.perSecond(), b.perSecond(), patchRatio.back(), c.perSecond(), d.perSecond(),
+                        getRatio.back());
+          rows += line;
+        }
+        char line[300];
+        std::snprintf(line, sizeof line, "against the peer on 127.0.0.1:%d, %d rounds taking turns, %.1f s a turn:\n",
+                      options.peerPort, rounds, turn);
+        out << line << rows;
+        Print(out, "  entry PATCH, durable", oursPatch, connections);
+        Print(out, "  peer: entry PATCH (in memory)", peerPatch, connections);
+        Print(out, "  GET of a 100-entry group", oursGet, connections);
+        Print(out, "  peer: GET of a 100-entry group", peerGet, connections);
+        auto ratio = [](std::vector<double> v) {
+          std::sort(v.begin(), v.end());
+          const size_t n = v.size();
+          const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+          char s[80];
+          std::snprintf(s, sizeof s, "%.2fx [%.2f-%.2f]", median, v.front(), v.back());
+          return std::string(s);
+        };
+        std::snprintf(line, sizeof line, "  against the peer (median of the rounds' ratios): PATCH %s, group GET %s\n",
+                      ratio(patchRatio).c_str(), ratio(getRatio).c_str());
+        out << line;
       }
-      Figure oursPatch, peerPatch, oursGet, peerGet;
-      std::vector<double> patchRatio, getRatio;
-      std::string rows;
-      auto add = [](Figure& sum, const Figure& f) {
-        sum.done += f.done;
-        sum.failed += f.failed;
-        sum.seconds += f.seconds;
-      };
-      for (int r = 0; r < rounds; ++r) {
-        Figure a = Drive(port, connections, turn, patchEntry), b = Drive(options.peerPort, connections, turn, patchEntry);
-        Figure c = Drive(port, connections, turn, getGroup), d = Drive(options.peerPort, connections, turn, getGroup);
-        add(oursPatch, a), add(peerPatch, b), add(oursGet, c), add(peerGet, d);
-        patchRatio.push_back(b.perSecond() > 0 ? a.perSecond() / b.perSecond() : 0.0);
-        getRatio.push_back(d.perSecond() > 0 ? c.perSecond() / d.perSecond() : 0.0);
-        char line[200];
-        std::snprintf(line, sizeof line, "  round %d: PATCH %.0f /s against %.0f /s (%.2fx), group GET %.0f /s against %.0f /s (%.2fx)\n",
-                      r + 1, a.perSecond(), b.perSecond(), patchRatio.back(), c.perSecond(), d.perSecond(), getRatio.back());
-        rows += line;
-      }
-      char line[300];
-      std::snprintf(line, sizeof line, "against the peer on 127.0.0.1:%d, %d rounds taking turns, %.1f s a turn:\n",
-                    options.peerPort, rounds, turn);
-      out << line << rows;
-      Print(out, "  entry PATCH, durable", oursPatch, connections);
-      Print(out, "  peer: entry PATCH (in memory)", peerPatch, connections);
-      Print(out, "  GET of a 100-entry group", oursGet, connections);
-      Print(out, "  peer: GET of a 100-entry group", peerGet, connections);
-      auto ratio = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        char s[80];
-        std::snprintf(s, sizeof s, "%.2fx [%.2f-%.2f]", median, v.front(), v.back());
-        return std::string(s);
-      };
-      std::snprintf(line, sizeof line, "  against the peer (median of the rounds' ratios): PATCH %s, group GET %s\n",
-                    ratio(patchRatio).c_str(), ratio(getRatio).c_str());
-      out << line;
     }
 
     // The day's groups by key range, at 10 and at 10,000 days of history before today.
