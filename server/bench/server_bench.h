@@ -14,7 +14,7 @@ struct BenchOptions {
   std::string dir;  // where the throwaway database goes; empty: a fresh folder under /tmp
   std::string pg;   // a PostgreSQL connection string to measure instead of SQLite (its tree is emptied)
   int peerPort = 0; // another store on 127.0.0.1 speaking the same REST calls, measured beside this one
-  int rounds = 5;    // rounds of turns with the peer, sharing `seconds` per figure
+  int rounds = 5;   // rounds of turns with the peer, sharing `seconds` per figure
 };
 
 int RunBench(const BenchOptions& options, std::ostream& out);
