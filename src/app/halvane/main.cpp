@@ -1,5 +1,7 @@
 // halvane: the game in a window.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,10 @@
 
 int main(int argc, char** argv) {
   auto launched = std::chrono::steady_clock::now();
+  // A thread's heap starts with this much room, and the main one grows by it: the threads that make the
+  // first frame would otherwise extend theirs a page at a time, each time taking the lock on the address
+  // space that the window's renderer needs while it loads.
+  mallopt(M_TOP_PAD, 16 << 20);
   CLI::App app{"Halvane"};
   std::string dataDir;
   bool timeStartup = false, firstFrame = false;

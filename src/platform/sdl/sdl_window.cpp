@@ -7,6 +7,7 @@ SdlWindow::~SdlWindow() {
   scene_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  if (glLoaded_) SDL_GL_UnloadLibrary();
 }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, const std::string& keepDir, bool audioNow) {
@@ -21,6 +22,12 @@ bool SdlWindow::OpenWindow(const std::string& title, int width, int height, cons
     return false;
   }
   keepDir_ = keepDir;
+  // The GL library (with the driver and its compiler behind it) is loaded first, alone: beside the threads
+  // below, which map and fault memory of their own, its loading ran much slower. Only for the renderer SDL
+  // picks by default (a GLES one wants the library loaded for its own profile); without it the renderer
+  // falls back to software, as it would have anyway.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!driver || !*driver || SDL_strcasecmp(driver, "opengl") == 0) glLoaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
   scene_ = std::make_unique<SceneRenderer>(nullptr);
   // The sprites are painted (or read back) while the window and its renderer are made.
   sprites_ = SpriteAtlas::PaintAhead(keepDir, scene_->Texts().Files().bold);

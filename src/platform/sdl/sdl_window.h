@@ -60,6 +60,7 @@ class SdlWindow {
   bool closeRequested_ = false;
   int vsync_ = -1;
   void (*glFinish_)() = nullptr;  // the GL renderer's glFinish; none on the software renderer
+  bool glLoaded_ = false;         // this window's own hold on the GL library, loaded before the renderer
 };
 
 }  // namespace halvane::sdl
