@@ -22,15 +22,6 @@ bool SdlWindow::OpenWindow(const std::string& title, int width, int height, cons
     return false;
   }
   keepDir_ = keepDir;
-  // The GL library (with the driver and its compiler behind it) is loaded first, alone: beside the threads
-  // below, which map and fault memory of their own, its loading ran much slower. Only for the renderer SDL
-  // picks by default (a GLES one wants the library loaded for its own profile); without it the renderer
-  // falls back to software, as it would have anyway.
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (!driver || !*driver || SDL_strcasecmp(driver, "opengl") == 0) glLoaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
-  scene_ = std::make_unique<SceneRenderer>(nullptr);
-  // The sprites are painted (or read back) while the window and its renderer are made.
-  sprites_ = SpriteAtlas::PaintAhead(keepDir, scene_->Texts().Files().bold);
   // A phone-shaped window that fits the desktop.
   SDL_Rect usable{0, 0, 1920, 1080};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -44,6 +35,16 @@ bool SdlWindow::OpenWindow(const std::string& title, int width, int height, cons
     error_ = SDL_GetError();
     return false;
   }
+  // The GL library (with the driver and its compiler behind it) is loaded next, alone: beside the threads
+  // that start below and in the game, which map and fault memory of their own, its loading ran much
+  // slower. After the window, since some video drivers (KMS) make the display GL needs with the first
+  // window; only for the renderer SDL picks by default, since a GLES one wants the library loaded for
+  // its own profile. Without it the renderer falls back to software, as it would have anyway.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!driver || !*driver || SDL_strcasecmp(driver, "opengl") == 0) glLoaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
+  scene_ = std::make_unique<SceneRenderer>(nullptr);
+  // The sprites are painted (or read back) while the renderer is made.
+  sprites_ = SpriteAtlas::PaintAhead(keepDir, scene_->Texts().Files().bold);
   SDL_SetWindowMinimumSize(window_, 270, 480);
   return true;
 }
