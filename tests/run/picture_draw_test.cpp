@@ -179,6 +179,29 @@ TEST(PictureDraw, ASteadyNodeThatChangesIsPaintedAgain) {
   }
 }
 
+// Frame by frame, including those in which pictures are painted: the card drawn after the panel must not
+// be left out as covered by itself when the panel's picture is new, nor anything else go missing.
+TEST(PictureDraw, EveryFrameMatchesWhilePicturesArePainted) {
+  for (bool liveLabel : {false, true}) {
+    SCOPED_TRACE(liveLabel ? "the panel's label drawn live" : "all of the panel in its picture");
+    TwoScreens screens;
+    ASSERT_TRUE(screens.Ok()) << screens.kept.Error() << screens.direct.Error();
+    screens.Fit();
+    SmallScene s;
+    s.label->live = liveLabel;
+    for (int frame = 1; frame <= 5; ++frame) {
+      Difference d = screens.Draw(s.scene, s.camera, 1);
+      EXPECT_LE(d.worst, kTolerance) << "frame " << frame << ": " << Describe(d);
+    }
+    EXPECT_GT(screens.kept.Scene().Stats().pictures, 1) << "the pictures were never used";
+    s.panel->color = {0.3f, 0.6f, 0.9f, 0.6f};
+    for (int frame = 1; frame <= 4; ++frame) {
+      Difference d = screens.Draw(s.scene, s.camera, 1);
+      EXPECT_LE(d.worst, kTolerance) << "frame " << frame << " after the panel changed: " << Describe(d);
+    }
+  }
+}
+
 TEST(PictureDraw, ALiveLabelChangingEveryFrameIsDrawnOverItsPanelsPicture) {
   TwoScreens screens;
   ASSERT_TRUE(screens.Ok()) << screens.kept.Error() << screens.direct.Error();

@@ -577,8 +577,11 @@ struct TreeHash {
 
 bool SceneRenderer::DrawSteady(const Node& n, const Affine& parent, Tint tint) {
   Layer layer{&n, parent};
+  const int painted = paintedThisFrame_;
   SteadyPicture* pic = PrepareSteady(&n, &layer, 1, tint);
-  if (!pic) return false;
+  // A picture painted this frame is used from the next: this frame's survey of what covers what counted
+  // the node's insides one by one, and drawn so they keep the order it gave everything after them.
+  if (!pic || paintedThisFrame_ != painted) return false;
   CopySteady(*pic);
   DrawLive(n, parent, tint);
   return true;
@@ -614,6 +617,7 @@ uint64_t SceneRenderer::SteadyHash(const Layer* layers, size_t count, Tint tint)
 }
 
 namespace {
+constexpr int kPicturesPaintedPerFrame = 1;
 constexpr int kTile = 32;
 constexpr uint32_t kOpaqueEnough = 250;  // pictures are copied in tiles: empty ones skipped, opaque ones without blending
 enum class TileKind : uint8_t { Empty, Partial, Opaque };
@@ -631,7 +635,12 @@ SceneRenderer::SteadyPicture* SceneRenderer::PrepareSteady(const void* key, cons
     pic.seen = th.h;
     return nullptr;
   }
-  if (!pic.texture || pic.w != outputW_ || pic.h != outputH_) {
+  // Painting a picture reads it back, which waits for the renderer to finish (2-5 ms on llvmpipe): the
+  // playfield's thirteen at once held the second frame for 60-75 ms. One a frame; the rest are drawn
+  // directly until their turn.
+  const bool fresh = !pic.texture || pic.w != outputW_ || pic.h != outputH_;
+  if ((fresh || pic.state != th.h) && paintedThisFrame_ >= kPicturesPaintedPerFrame) return nullptr;
+  if (fresh) {
     if (pic.texture) SDL_DestroyTexture(pic.texture);
     pic = {};
     pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
@@ -642,6 +651,7 @@ SceneRenderer::SteadyPicture* SceneRenderer::PrepareSteady(const void* key, cons
     pic.state = th.h + 1;
   }
   if (pic.state != th.h) {
+    ++paintedThisFrame_;
     Flush();
     SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, pic.texture) != 0) return nullptr;
@@ -1020,6 +1030,7 @@ Affine SceneRenderer::WorldMap(const Camera& cam) const {
 void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   stats_ = {};
   current_ = nullptr;
+  paintedThisFrame_ = 0;
   if (++frame_ == 2) atlas_.FillRest();  // what the first frame did not need of the sprites' texture
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Affine world = WorldMap(cam);

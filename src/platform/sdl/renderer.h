@@ -142,6 +142,7 @@ class SceneRenderer {
   std::vector<Cover> covers_;
   int order_ = 0;     // the node being drawn, counted in drawing order
   int painting_ = 0;  // inside a picture's painting: nothing is left out
+  int paintedThisFrame_ = 0;  // pictures painted (and read back) this frame
   std::map<const void*, SteadyPicture> steady_;
   std::vector<const Node*> underlay_;  // drawn this frame from the underlay's picture
   std::vector<Layer> underlayLayers_;  // the same with their parents' maps, for their live nodes
