@@ -8,6 +8,8 @@
 #include <openssl/ssl.h>
 #include <spdlog/spdlog.h>
 #include <sys/epoll.h>
+
+#include <algorithm>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -39,11 +41,15 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr uint64_t kListenerId = 0, kWakeId = 1;
+
+// Sets of eight threads: a set keeps threads to serve its other connections while some wait on a sync.
+int SetCount(int threads) { return std::clamp(threads / 8, 1, 16); }
 constexpr size_t kMaxHeaderBytes = 16 * 1024;
 
 struct Conn {
   uint64_t id = 0;
   int fd = -1;
+  int epollFd = -1;  // the set of the threads that serve it
   SSL* ssl = nullptr;
   bool handshaken = true;
   std::string addr;
@@ -62,9 +68,11 @@ struct Conn {
 
 }  // namespace
 
-// Every socket waits on one epoll set, armed one-shot: a thread takes a ready connection, reads,
+// Every socket waits on an epoll set, armed one-shot: a thread takes a ready connection, reads,
 // answers every whole request it holds in order, writes, and arms it again. An idle or half-sent
-// socket holds a descriptor and a little memory, never a thread.
+// socket holds a descriptor and a little memory, never a thread. The threads are split over a few
+// sets, each connection in one: every wait and every re-arm takes its set's lock in the kernel, and
+// with all threads on one set they spent a fifth of the server's time spinning on it.
 struct HttpFront::Impl {
   Config config;
   Storage& storage;
@@ -76,7 +84,8 @@ struct HttpFront::Impl {
   RateLimiter limiter;
 
   SSL_CTX* tls = nullptr;
-  int listenFd = -1, epollFd = -1, wakeFd = -1;
+  int listenFd = -1, wakeFd = -1;
+  std::vector<int> epollFds;  // the listener waits on the first
   std::atomic<bool> stopping{false};
   size_t maxConnections = 0;
 
@@ -104,7 +113,7 @@ struct HttpFront::Impl {
       if (c->fd >= 0) close(c->fd);
     }
     if (listenFd >= 0) close(listenFd);
-    if (epollFd >= 0) close(epollFd);
+    for (int fd : epollFds) close(fd);
     if (wakeFd >= 0) close(wakeFd);
     if (tls) SSL_CTX_free(tls);
   }
@@ -157,14 +166,14 @@ struct HttpFront::Impl {
     epoll_event ev{};
     ev.events = events | EPOLLONESHOT;
     ev.data.u64 = c.id;
-    epoll_ctl(epollFd, EPOLL_CTL_MOD, c.fd, &ev);
+    epoll_ctl(c.epollFd, EPOLL_CTL_MOD, c.fd, &ev);
   }
 
   // With c.mutex held.
   void Close(Conn& c) {
     if (c.closed) return;
     c.closed = true;
-    epoll_ctl(epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
+    epoll_ctl(c.epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
     if (c.ssl) {
       SSL_shutdown(c.ssl);
       SSL_free(c.ssl);
@@ -203,6 +212,7 @@ struct HttpFront::Impl {
         }
         ++count;
         c->id = nextId++;
+        c->epollFd = epollFds[c->id % epollFds.size()];
         conns.emplace(c->id, c);
       }
       int yes = 1;
@@ -217,7 +227,7 @@ struct HttpFront::Impl {
       epoll_event ev{};
       ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
       ev.data.u64 = c->id;
-      epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev);
+      epoll_ctl(c->epollFd, EPOLL_CTL_ADD, fd, &ev);
     }
   }
 
@@ -364,7 +374,7 @@ struct HttpFront::Impl {
     Arm(c, (c.in.size() < InputCap() ? EPOLLIN : 0u) | EPOLLRDHUP | (wantWrite ? EPOLLOUT : 0u));
   }
 
-  void Serve() {
+  void Serve(int epollFd) {
     epoll_event ev{};
     while (!stopping) {
       // One event at a time: a thread that blocks in a write's sync holds no other ready connection.
@@ -479,16 +489,19 @@ int HttpFront::Bind() {
   size_t room = lim.rlim_cur > 256 ? static_cast<size_t>(lim.rlim_cur) - 128 : 128;
   m.maxConnections = std::min(static_cast<size_t>(m.config.maxConnections), room);
 
-  m.epollFd = epoll_create1(EPOLL_CLOEXEC);
   m.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  for (int i = 0; i < SetCount(m.config.threads); ++i) {
+    m.epollFds.push_back(epoll_create1(EPOLL_CLOEXEC));
+    // Never read: once written, it wakes every thread so they all see the stop.
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kWakeId;
+    epoll_ctl(m.epollFds.back(), EPOLL_CTL_ADD, m.wakeFd, &ev);
+  }
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLONESHOT;
   ev.data.u64 = kListenerId;
-  epoll_ctl(m.epollFd, EPOLL_CTL_ADD, fd, &ev);
-  // Never read: once written, it wakes every thread so they all see the stop.
-  ev.events = EPOLLIN;
-  ev.data.u64 = kWakeId;
-  epoll_ctl(m.epollFd, EPOLL_CTL_ADD, m.wakeFd, &ev);
+  epoll_ctl(m.epollFds.front(), EPOLL_CTL_ADD, fd, &ev);
   return bound;
 }
 
@@ -497,9 +510,11 @@ void HttpFront::Run() {
   if (m.listenFd < 0) Bind();
   m.rivals.StartUpdating();
   std::vector<std::thread> threads;
-  for (int i = 1; i < m.config.threads; ++i) threads.emplace_back([&m] { m.Serve(); });
+  // Thread i serves set i mod the sets, so each set has about the same number of threads.
+  const int sets = static_cast<int>(m.epollFds.size());
+  for (int i = 1; i < std::max(m.config.threads, sets); ++i) threads.emplace_back([&m, i, sets] { m.Serve(m.epollFds[i % sets]); });
   threads.emplace_back([&m] { m.Sweep(); });
-  m.Serve();
+  m.Serve(m.epollFds[0]);
   for (auto& t : threads) t.join();
 }
 
