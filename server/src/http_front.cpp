@@ -42,8 +42,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr uint64_t kListenerId = 0, kWakeId = 1;
 
-// Sets of eight threads: a set keeps threads to serve its other connections while some wait on a sync.
-int SetCount(int threads) { return std::clamp(threads / 8, 1, 16); }
+// Sets of four threads: a set keeps threads to serve its other connections while some wait on a sync.
+// Smaller sets served more group GETs still (sets of two), but leave a set with no thread free sooner.
+int SetCount(int threads) { return std::clamp(threads / 4, 1, 64); }
 constexpr size_t kMaxHeaderBytes = 16 * 1024;
 
 struct Conn {
