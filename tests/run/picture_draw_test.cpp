@@ -107,6 +107,39 @@ TEST(PictureDraw, AGameWithItsConsentPanelOpenLooksAsDrawnDirectly) {
   EXPECT_LE(d.worst, kTolerance) << Describe(d);
 }
 
+// A ball seen for the first time has no picture yet: that frame draws it from the sprite itself (its
+// picture is made before the next frame draws anything), and it must look as it does from its picture.
+TEST(PictureDraw, ABallWithoutItsPictureYetLooksAsFromItsPicture) {
+  sdl::SdlLibraries libs;
+  sdl::Offscreen screen{kW, kH};
+  ASSERT_TRUE(libs.ok && screen.Ok()) << screen.Error();
+  screen.Scene().UsePictures(false);  // only the balls differ between the two frames
+  SessionOptions so;
+  so.logToStderr = false;
+  HeadlessSession session(so);
+  FitScreen(screen.Scene(), session.game, kW, kH);
+  session.Start();
+  session.Advance(6.0);
+  session.game.PrepareDraw();
+  ASSERT_GT(session.game.main.ballsOnScreen, 0);
+  auto frame = [&] {
+    SDL_FillRect(screen.Surface(), nullptr, SDL_MapRGB(screen.Surface()->format, 255, 0, 255));
+    screen.Scene().Draw(session.game.scene, session.game.main.mainCamera);
+    SDL_RenderPresent(screen.Scene().Renderer());
+    return SDL_DuplicateSurface(screen.Surface());
+  };
+  SDL_Surface* first = frame();
+  const int firstBalls = screen.Scene().Stats().balls;
+  SDL_Surface* second = frame();
+  ASSERT_TRUE(first && second);
+  EXPECT_GT(firstBalls, 0) << "the first frame left its balls out";
+  EXPECT_EQ(screen.Scene().Stats().balls, firstBalls);
+  Difference d = Compare(first, second);
+  EXPECT_LE(d.worst, kTolerance) << Describe(d);
+  SDL_FreeSurface(first);
+  SDL_FreeSurface(second);
+}
+
 // A backdrop, a steady panel with see-through corners, a label and a bar, and an opaque card
 // over part of the panel (what it covers is left out).
 struct SmallScene {

@@ -860,35 +860,46 @@ SDL_Texture* SceneRenderer::BallPicture(const SpriteRegion& r, SDL_Color c, int 
   uint64_t key = (static_cast<uint64_t>(Pack(c)) << 32) | (static_cast<uint64_t>(size & 0xFFF) << 20) |
         (static_cast<uint64_t>(std::lround(r.u0 * 1023)) << 10) | static_cast<uint64_t>(std::lround(r.v0 * 1023));
   if (auto it = balls_.find(key); it != balls_.end()) return it->second;
-  if (balls_.size() > 512) {
+  bool asked = false;
+  for (const WantedBall& w : wantedBalls_) asked = asked || w.key == key;
+  if (!asked) wantedBalls_.push_back({key, r, c, size});
+  return nullptr;
+}
+
+// Before anything of the frame is drawn, so switching to each picture's target costs only the picture.
+void SceneRenderer::PaintWantedBalls() {
+  if (wantedBalls_.empty()) return;
+  if (balls_.size() + wantedBalls_.size() > 512) {
     for (auto& [k, t] : balls_) SDL_DestroyTexture(t);
     balls_.clear();
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size);
-  if (!t) return nullptr;
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-  Flush();
-  if (SDL_SetRenderTarget(renderer_, t) != 0) {
-    SDL_DestroyTexture(t);
-    return nullptr;
+  for (const WantedBall& w : wantedBalls_) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w.size, w.size);
+    if (!t) continue;
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+      SDL_DestroyTexture(t);
+      continue;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Copied, not blended: the picture keeps the sprite's own coverage.
+    SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
+    const SpriteRegion& r = w.region;
+    float s = static_cast<float>(w.size);
+    SDL_Vertex v[4] = {{{0, 0}, w.color, {r.u0, r.v0}}, {{s, 0}, w.color, {r.u1, r.v0}}, {{s, s}, w.color, {r.u1, r.v1}},
+                       {{0, s}, w.color, {r.u0, r.v1}}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, idx, 6);
+    SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    balls_[w.key] = t;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Copied, not blended: the picture keeps the sprite's own coverage.
-  SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
-  float s = static_cast<float>(size);
-  SDL_Vertex v[4] = {{{0, 0}, c, {r.u0, r.v0}}, {{s, 0}, c, {r.u1, r.v0}}, {{s, s}, c, {r.u1, r.v1}}, {{0, s}, c, {r.u0, r.v1}}};
-  int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, idx, 6);
-  SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, screen);
-  RestoreClip();
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  balls_[key] = t;
-  return t;
+  wantedBalls_.clear();
 }
 
 // Every ball of the batch copied from its colour's picture; the marks follow over them.
@@ -907,11 +918,18 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
     if (centre.y + d < clip.y || centre.y - d > clip.y + clip.h) return OutOfView;
     int size = std::max(1, static_cast<int>(d));  // the pixels a quad of that size covers
     SDL_Texture* t = BallPicture(r, c, size);
-    if (!t) return OutOfView;
     SDL_Rect dst{static_cast<int>(std::lround(centre.x - size * 0.5f)), static_cast<int>(std::lround(centre.y - size * 0.5f)),
                  size, size};
     if (Covered(dst)) return Hidden;
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    if (t) {
+      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+      return Drawn;
+    }
+    // No picture until the next frame: the sprite itself, tinted and scaled onto the same pixels.
+    float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y), x1 = x0 + size, y1 = y0 + size;
+    SDL_Vertex v[4] = {{{x0, y0}, c, {r.u0, r.v0}}, {{x1, y0}, c, {r.u1, r.v0}}, {{x1, y1}, c, {r.u1, r.v1}}, {{x0, y1}, c, {r.u0, r.v1}}};
+    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, kIdx, 6);
     return Drawn;
   };
   int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
@@ -1032,6 +1050,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& cam) {
   current_ = nullptr;
   paintedThisFrame_ = 0;
   if (++frame_ == 2) atlas_.FillRest();  // what the first frame did not need of the sprites' texture
+  PaintWantedBalls();
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Affine world = WorldMap(cam);
   Node clip;

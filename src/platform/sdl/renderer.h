@@ -95,7 +95,11 @@ class SceneRenderer {
   void DrawImage(const Node& n, const Affine& m, Tint tint);
   void DrawText(const Node& n, const Affine& m, Tint tint);
   void DrawBalls(const Node& n, const Affine& m);
+  // The ball's kept picture, or null when it has none yet: it is then painted at the start of the next
+  // frame, since making it mid-frame switches the drawing target, and the GL renderer then renders all
+  // the frame drawn so far first (11-13 ms of the first frame on llvmpipe).
   SDL_Texture* BallPicture(const SpriteRegion& r, SDL_Color c, int size);
+  void PaintWantedBalls();
   void PushClip(const Node& n, const Affine& m);
   void PopClip();
   static SDL_Color ToColor(Color c, Tint t, float alphaScale = 1);
@@ -148,6 +152,13 @@ class SceneRenderer {
   std::vector<Layer> underlayLayers_;  // the same with their parents' maps, for their live nodes
   SteadyPicture* underlayPicture_ = nullptr;
   std::map<uint64_t, SDL_Texture*> balls_;  // ball pictures by colour, size and sprite
+  struct WantedBall {
+    uint64_t key;
+    SpriteRegion region;
+    SDL_Color color;
+    int size;
+  };
+  std::vector<WantedBall> wantedBalls_;  // pictures asked for this frame, painted before the next draws
   uint64_t frame_ = 0;
   bool usePictures_ = true, useOcclusion_ = true;
   bool preparing_ = false;  // inside PrepareTexts: texts are rendered ahead, nothing is drawn
