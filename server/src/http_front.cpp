@@ -8,13 +8,12 @@
 #include <openssl/ssl.h>
 #include <spdlog/spdlog.h>
 #include <sys/epoll.h>
-
-#include <algorithm>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
