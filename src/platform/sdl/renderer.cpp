@@ -860,11 +860,22 @@ SDL_Texture* SceneRenderer::BallPicture(const SpriteRegion& r, SDL_Color c, int 
   uint64_t key = (static_cast<uint64_t>(Pack(c)) << 32) | (static_cast<uint64_t>(size & 0xFFF) << 20) |
         (static_cast<uint64_t>(std::lround(r.u0 * 1023)) << 10) | static_cast<uint64_t>(std::lround(r.v0 * 1023));
   if (auto it = balls_.find(key); it != balls_.end()) return it->second;
-  bool asked = false;
-  for (const WantedBall& w : wantedBalls_) asked = asked || w.key == key;
-  if (!asked) wantedBalls_.push_back({key, r, c, size});
+  if (std::none_of(wantedBalls_.begin(), wantedBalls_.end(), [key](const WantedBall& w) { return w.key == key; }))
+    wantedBalls_.push_back({key, r, c, size});
   return nullptr;
 }
+
+namespace {
+// A ball's sprite in its colour on the size x size square at (x, y): its picture's painting and the
+// frame that has no picture yet draw the same square.
+void BallSquare(SDL_Renderer* renderer, SDL_Texture* atlas, const SpriteRegion& r, SDL_Color c, float x, float y, int size) {
+  const float s = static_cast<float>(size);
+  SDL_Vertex v[4] = {{{x, y}, c, {r.u0, r.v0}}, {{x + s, y}, c, {r.u1, r.v0}}, {{x + s, y + s}, c, {r.u1, r.v1}},
+                     {{x, y + s}, c, {r.u0, r.v1}}};
+  static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer, atlas, v, 4, kIdx, 6);
+}
+}  // namespace
 
 // Before anything of the frame is drawn, so switching to each picture's target costs only the picture.
 void SceneRenderer::PaintWantedBalls() {
@@ -888,12 +899,7 @@ void SceneRenderer::PaintWantedBalls() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Copied, not blended: the picture keeps the sprite's own coverage.
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_NONE);
-    const SpriteRegion& r = w.region;
-    float s = static_cast<float>(w.size);
-    SDL_Vertex v[4] = {{{0, 0}, w.color, {r.u0, r.v0}}, {{s, 0}, w.color, {r.u1, r.v0}}, {{s, s}, w.color, {r.u1, r.v1}},
-                       {{0, s}, w.color, {r.u0, r.v1}}};
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, idx, 6);
+    BallSquare(renderer_, atlas_.Texture(), w.region, w.color, 0, 0, w.size);
     SDL_SetTextureBlendMode(atlas_.Texture(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     balls_[w.key] = t;
@@ -926,10 +932,7 @@ void SceneRenderer::DrawBalls(const Node& n, const Affine& m) {
       return Drawn;
     }
     // No picture until the next frame: the sprite itself, tinted and scaled onto the same pixels.
-    float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y), x1 = x0 + size, y1 = y0 + size;
-    SDL_Vertex v[4] = {{{x0, y0}, c, {r.u0, r.v0}}, {{x1, y0}, c, {r.u1, r.v0}}, {{x1, y1}, c, {r.u1, r.v1}}, {{x0, y1}, c, {r.u0, r.v1}}};
-    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, atlas_.Texture(), v, 4, kIdx, 6);
+    BallSquare(renderer_, atlas_.Texture(), r, c, static_cast<float>(dst.x), static_cast<float>(dst.y), size);
     return Drawn;
   };
   int count = std::min<int>(b.count, static_cast<int>(b.position.size()));
