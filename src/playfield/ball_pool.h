@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/scene.h"
 
@@ -35,17 +36,24 @@ struct BallPool {
   std::array<int32_t, kPoolSize> body{};           // physics body of the slot
 };
 
-// Calls f(slot) for every switched-on slot, in slot order. The flags are read eight at a time: with a few
-// dozen balls out of 1200 nearly all are off, and a slot-by-slot walk cost more than the game's own step work.
-// f must not switch slots on or off.
+// Calls f(slot) for every switched-on slot below `end`, in slot order. The flags are read eight at a time:
+// with a few dozen balls out of 1200 nearly all are off, and a slot-by-slot walk cost more than the game's own
+// step work. f must not switch slots on or off.
 template <class F>
-void ForEachActive(const std::array<bool, kPoolSize>& on, F&& f) {
+void ForEachActiveBelow(const std::array<bool, kPoolSize>& on, int end, F&& f) {
   static_assert(kPoolSize % 8 == 0 && sizeof(bool) == 1);
-  for (int w = 0; w < kPoolSize; w += 8) {
+  end = end < 0 ? 0 : end > kPoolSize ? kPoolSize : end;
+  for (int w = 0; w < end; w += 8) {
     uint64_t word;
     std::memcpy(&word, on.data() + w, 8);
+    if (end - w < 8) word &= (uint64_t{1} << (8 * (end - w))) - 1;  // the flags from `end` on are not asked for
     for (; word != 0; word &= word - 1) f(w + std::countr_zero(word) / 8);
   }
+}
+
+template <class F>
+void ForEachActive(const std::array<bool, kPoolSize>& on, F&& f) {
+  ForEachActiveBelow(on, kPoolSize, std::forward<F>(f));
 }
 
 // The ball component of the cash ball, which lives outside the pool with the number 10000.

@@ -387,7 +387,7 @@ void Playfield::FixedStep(float dt) {
 // frees it, so no ball comes to rest on a ledge, against a wall or on a pusher at any level or width.
 void Playfield::NudgeRestingBalls() {
   BallPool& pool = game.main.ball;
-  ForEachActive(pool.objectActive, [&](int i) {
+  ForEachActiveBelow(pool.objectActive, ballsEnd_, [&](int i) {
     Vec2 at = pool.position[i], was = lastCheckedPosition_[i];
     lastCheckedPosition_[i] = at;
     float dx = at.x - was.x, dy = at.y - was.y;
@@ -454,7 +454,7 @@ void Playfield::DriveKinematics(float dt) {
 void Playfield::ApplyGeysers() {
   if (geysers.empty()) return;
   const BallPool& pool = game.main.ball;
-  ForEachActive(pool.objectActive, [&](int i) {
+  ForEachActiveBelow(pool.objectActive, ballsEnd_, [&](int i) {
     Vec2 p = pool.position[i];
     if (p.y > geyserTop_ || p.y < geyserBottom_) return;
     PushThroughGeysers(pool.body[i], p);
@@ -479,7 +479,7 @@ void Playfield::PushThroughGeysers(int32_t body, Vec2 p) {
 
 void Playfield::ReadBallPositions() {
   BallPool& pool = game.main.ball;
-  ForEachActive(pool.objectActive, [&](int i) {
+  ForEachActiveBelow(pool.objectActive, ballsEnd_, [&](int i) {
     int32_t b = pool.body[i];
     pool.position[i] = physics.Position(b);
     if (pool.scale[i] != builtScale_[i]) {
@@ -503,6 +503,7 @@ void Playfield::FrameStep(float dt) {
 
 void Playfield::ActivateBall(int slot, Vec2 position) {
   BallPool& pool = game.main.ball;
+  ballsEnd_ = std::max(ballsEnd_, slot + 1);
   int32_t b = pool.body[slot];
   if (b < 0) {
     pool.objectActive[slot] = true;
@@ -526,6 +527,7 @@ void Playfield::ActivateBall(int slot, Vec2 position) {
 void Playfield::DeactivateBall(int slot) {
   BallPool& pool = game.main.ball;
   pool.objectActive[slot] = false;
+  while (ballsEnd_ > 0 && !pool.objectActive[ballsEnd_ - 1]) --ballsEnd_;
   int32_t b = pool.body[slot];
   if (b < 0) return;
   physics.SetEnabled(b, false);

@@ -149,8 +149,11 @@ class Playfield {
   std::vector<int32_t> bodyBumper_;      // bumper index of each body, -1 for none
   std::vector<Obstacle*> kinematic_;
   std::vector<int32_t> slept_;           // balls put to sleep, woken after the next step
-  std::array<float, kPoolSize> builtScale_{};
-  std::array<Vec2, kPoolSize> lastCheckedPosition_{};  // where each ball was at the last rest check  // the size each ball's collider was made for
+  std::array<float, kPoolSize> builtScale_{};           // the size each ball's collider was made for
+  std::array<Vec2, kPoolSize> lastCheckedPosition_{};  // where each ball was at the last rest check
+  // No ball in the world sits at this slot or above. Spawns take the lowest free slot, so the per-step
+  // walks over the balls stop after a few words of flags instead of reading all 1200.
+  int ballsEnd_ = 0;
   float tapRadiusBuilt_ = 0;
   Vec2 tapPlaced_;
   Vec2 tapWorld_;

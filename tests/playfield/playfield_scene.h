@@ -26,9 +26,13 @@ struct PlayfieldScene {
 
   // A plain ball of `type` worth `value`, at rest at a world point.
   int Drop(int type, Vec2 at, double value) {
-    BallPool& pool = main.ball;
     int slot = 0;
-    while (slot < kPoolSize && pool.objectActive[slot]) ++slot;
+    while (slot < kPoolSize && main.ball.objectActive[slot]) ++slot;
+    return DropInSlot(slot, type, at, value);
+  }
+
+  int DropInSlot(int slot, int type, Vec2 at, double value) {
+    BallPool& pool = main.ball;
     pool.passThroughGateBool[slot].fill(false);
     pool.vipBallBool[slot] = pool.gemBallBool[slot] = pool.promotionBallBool[slot] = pool.ballPromotedBool[slot] = false;
     pool.ballValue[slot] = value;
