@@ -71,13 +71,15 @@ void Tooltips::Explain(const Explained& e) {
 // The mouse resting on an icon explains it too, so icons that open a panel have their tooltip as well.
 void Tooltips::HoverStep(float seconds) {
   const PointerState& p = ui.game.scene.pointer;
-  const auto table = Table();
   const Explained* over = nullptr;
   // The icons under a resting pointer are looked up again when it moves, when the icon it rests on goes,
   // and a few times a second for an icon that comes under it; in between the last answer stands.
   recheckSeconds_ -= seconds;
   const bool moved = p.position.x != hoverAt_.x || p.position.y != hoverAt_.y;
-  if (moved || p.held || recheckSeconds_ <= 0 || (hoverIcon_ && !hoverIcon_->shown)) {
+  const bool recheck = moved || p.held || recheckSeconds_ <= 0 || (hoverIcon_ && !hoverIcon_->shown);
+  if (!recheck && !hoverIcon_) return;  // a resting pointer over no icon: nothing to look up or time
+  const auto table = Table();
+  if (recheck) {
     hoverAt_ = p.position;
     recheckSeconds_ = kRecheckSeconds;
     for (const Explained& e : table)
