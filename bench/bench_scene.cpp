@@ -148,7 +148,12 @@ BareWorld::BareWorld(const Playfield& field, int stagesOpen) : world_(std::make_
         b->SetMassData(&md);
       }
     }
-    if (c.def.tag == BodyTag::Ball && c.def.user != kCashBallNumber) balls_.push_back(b);
+    if (c.def.tag == BodyTag::Ball && c.def.user != kCashBallNumber) {
+      balls_.push_back(b);
+      const int slot = c.def.user;
+      const int type = slot >= 0 && slot < kPoolSize ? field.game.main.ball.ballColorInt[static_cast<size_t>(slot)] : 0;
+      types_.push_back(std::clamp(type, 0, kBallTypes - 1));
+    }
     copies[c.id] = b;
   }
   // The ends of each moving obstacle's track, as the game turns it: a slider short of its walls, a pusher
@@ -174,14 +179,18 @@ BareWorld::~BareWorld() = default;
 
 int BareWorld::Recycle() {
   int back = 0;
-  for (b2Body*& b : balls_) {
+  for (size_t i = 0; i < balls_.size(); ++i) {
+    b2Body*& b = balls_[i];
     if (b->GetPosition().y > bottom_) continue;
     ++back;
     if (pooled_) {
       Despawn(b);
       b = Respawn();
     }
-    Vec2 s = spawns_[next_++ % kBallTypes];
+    // Its own type's spawn point: at the ball cap the game's spawns do not take turns over the types (the
+    // first types' timers take most freed places), and where the balls come in decides how closely they
+    // fall together.
+    Vec2 s = spawns_[static_cast<size_t>(types_[i])];
     b->SetTransform(b2Vec2(s.x, s.y), 0);
     b->SetLinearVelocity(b2Vec2(0, 0));
     b->SetAngularVelocity(0);

@@ -57,9 +57,11 @@ class BareWorld {
   // Adds `free` pool balls kept out in that way; from then on Recycle frees a fallen ball and brings a
   // pool ball in its place, as the game despawns and spawns.
   void AddPool(int free, FreeBodies how);
-  // Balls that dropped out of the last stage come back at the spawn points, as the game would respawn them.
-  // Returns how many came back.
+  // Balls that dropped out of the last stage come back, each at its own type's spawn point, as the game
+  // would respawn them. Returns how many came back.
   int Recycle();
+  b2Body* Ball(size_t i) const { return balls_[i]; }
+  int BallType(size_t i) const { return types_[i]; }
   void Step();  // one step of 0.02 s
   // A moving obstacle kept on its track: turned back at either end of it, along x (a slider) or y (a pusher).
   struct Track {
@@ -82,8 +84,8 @@ class BareWorld {
   std::vector<Track> tracks_;
   void KeepOnTracks();
   std::array<Vec2, kBallTypes> spawns_{};
+  std::vector<int> types_;  // each ball's type, as the game's ball it copies had it
   float bottom_ = -300;
-  size_t next_ = 0;
 };
 
 // What the bare copy does not do, for the benches to print beside its figures.
